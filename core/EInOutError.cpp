@@ -1,0 +1,65 @@
+#include "EInOutError.h"
+
+#include <cerrno>
+#include <string>
+#include <sys/stat.h>
+
+std::string InOutMessage(std::int32_t code)
+{
+    switch (code) {
+    case InOutCode::FileNotFound: return "Datei nicht gefunden";
+    case InOutCode::PathNotFound: return "Ungültiger Dateiname";
+    case InOutCode::TooManyOpenFiles: return "Zu viele geöffnete Dateien";
+    case InOutCode::AccessDenied: return "Dateizugriff verweigert";
+    case InOutCode::ReadBeyondEnd: return "Versuch hinter dem Dateiende zu lesen";
+    case InOutCode::DiskFull: return "Zu wenig Speicherplatz";
+    case InOutCode::InvalidNumber: return "Ungültige numerische Eingabe";
+    default: return "E/A-Fehler " + std::to_string(code);
+    }
+}
+
+EInOutError::EInOutError(std::int32_t code) : EInOutError(code, InOutMessage(code)) {}
+
+EInOutError::EInOutError(std::int32_t code, const std::string& message)
+    : std::runtime_error(message), code_(code)
+{
+}
+
+namespace {
+
+// ENOENT does not say which part of the path is missing: the file itself when
+// its folder exists, a folder on the way otherwise.
+bool FolderOfExists(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return true;
+    const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+    struct stat info {};
+    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}
+
+EInOutError EInOutError::FromErrno(int osError, const std::string& path)
+{
+    switch (osError) {
+    case ENOENT:
+        return EInOutError(FolderOfExists(path) ? InOutCode::FileNotFound : InOutCode::PathNotFound);
+    case ENOTDIR:
+    case ENAMETOOLONG:
+        return EInOutError(InOutCode::PathNotFound);
+    case EMFILE:
+    case ENFILE:
+        return EInOutError(InOutCode::TooManyOpenFiles);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return EInOutError(InOutCode::AccessDenied);
+    default:
+        // The OS's own number, even where it coincides with one of the table's
+        // (EIO is 5): the message then names the number rather than claiming
+        // access was denied.
+        return EInOutError(osError, "E/A-Fehler " + std::to_string(osError));
+    }
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ByteSource.h"
+
+#include <string>
+
+// A file opened for reading only, read through a ByteSource. Failures of the
+// OS's file functions raise EInOutError. The file is closed when the object
+// goes, also after a failure; Close() closes it early and reports a failing
+// close.
+class InputFile {
+public:
+    explicit InputFile(const std::string& path);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    ByteSource Source();
+    void Close();
+
+private:
+    std::size_t Read(char* buffer, std::size_t capacity);
+
+    std::string path_;
+    int fd_ = -1;
+};

@@ -1,0 +1,25 @@
+#include "ShareLoading.h"
+
+#include "PlainBitmapFile.h"
+
+std::string ShareFileName(int share) { return "../faxe/crypt" + std::to_string(share) + "_fax.pbm"; }
+
+void ExtractBlocks(FaxStore& store, int share)
+{
+    const PixelGrid& pixels = store.FaxPixels[share];
+    BlockGrid& blocks = store.FaxBlocks[share];
+    for (std::int32_t r = 0; r < store.BlockRows; ++r)
+        for (std::int32_t c = 0; c < store.BlockCols; ++c)
+            blocks(c, r) = BlockBitOf(pixels(2 * c, 2 * r));
+}
+
+void LoadShares(FaxStore& store, const std::function<void()>& redraw)
+{
+    for (int share = 1; share <= FaxCount; ++share) {
+        ReadShareFile(store, ShareFileName(share), share);
+        store.BlockRows = store.FaxHeight / 2;
+        store.BlockCols = store.FaxWidth / 2;
+        ExtractBlocks(store, share);
+        redraw();
+    }
+}

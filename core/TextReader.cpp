@@ -1,0 +1,138 @@
+#include "TextReader.h"
+
+#include "EInOutError.h"
+
+#include <string_view>
+
+namespace {
+
+constexpr int LineFeed = 10;
+constexpr int CarriageReturn = 13;
+constexpr int CtrlZ = 26;
+constexpr int Blank = 32;
+constexpr std::size_t MaxNumberChars = 32;
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+[[noreturn]] void FailNumber() { throw EInOutError(InOutCode::InvalidNumber); }
+
+// Decimal digits whose value with its sign lies in the 32-bit signed range.
+std::int32_t ParseDecimal(std::string_view digits, bool negative)
+{
+    const std::int64_t limit = negative ? 2147483648LL : 2147483647LL;
+    std::int64_t value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            FailNumber();
+        value = value * 10 + (c - '0');
+        if (value > limit)
+            FailNumber();
+    }
+    return std::int32_t(negative ? -value : value);
+}
+
+// Hex digits whose value fits in 32 bits, taken as a signed 32-bit pattern.
+std::int32_t ParseHex(std::string_view digits, bool negative)
+{
+    std::uint64_t value = 0;
+    for (char c : digits) {
+        const int digit = HexDigit(c);
+        if (digit < 0)
+            FailNumber();
+        value = value * 16 + std::uint64_t(digit);
+        if (value > 0xFFFFFFFFu)
+            FailNumber();
+    }
+    const auto pattern = std::uint32_t(value);
+    return std::int32_t(negative ? 0u - pattern : pattern);
+}
+
+std::int32_t ParseInteger(std::string_view text)
+{
+    bool negative = false;
+    if (text.front() == '+' || text.front() == '-') {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    std::string_view digits;
+    bool hex = true;
+    if (text.starts_with('$') || text.starts_with('x') || text.starts_with('X'))
+        digits = text.substr(1);
+    else if (text.starts_with("0x") || text.starts_with("0X"))
+        digits = text.substr(2);
+    else {
+        digits = text;
+        hex = false;
+    }
+    if (digits.empty())
+        FailNumber();
+    return hex ? ParseHex(digits, negative) : ParseDecimal(digits, negative);
+}
+
+}
+
+int TextReader::Peek()
+{
+    if (pos_ == length_) {
+        if (sourceEnded_)
+            return End;
+        length_ = source_(buffer_.data(), buffer_.size());
+        pos_ = 0;
+        if (length_ == 0) {
+            sourceEnded_ = true;
+            return End;
+        }
+    }
+    return static_cast<unsigned char>(buffer_[pos_]);
+}
+
+bool TextReader::AtEnd() { return Peek() == End; }
+
+std::size_t TextReader::ReadLine(char* out, std::size_t capacity)
+{
+    std::size_t stored = 0;
+    bool textEnded = false;  // a Ctrl-Z ends the text; the rest of the line is skipped
+    for (int c = Peek(); c != End; c = Peek()) {
+        Advance();
+        if (c == LineFeed)
+            break;
+        if (c == CtrlZ)
+            textEnded = true;
+        // A CR is either part of the CR LF line end or stray; neither belongs
+        // to the text.
+        if (textEnded || c == CarriageReturn)
+            continue;
+        if (stored < capacity)
+            out[stored++] = char(c);
+    }
+    return stored;
+}
+
+std::int32_t TextReader::ReadNumber()
+{
+    int c = Peek();
+    while (c != End && c != CtrlZ && c <= Blank) {
+        Advance();
+        c = Peek();
+    }
+    if (c == End || c == CtrlZ)
+        return 0;
+
+    std::array<char, MaxNumberChars> text{};
+    std::size_t length = 0;
+    while (c != End && c > Blank && length < MaxNumberChars) {
+        text[length++] = char(c);
+        Advance();
+        c = Peek();
+    }
+    return ParseInteger(std::string_view(text.data(), length));
+}
