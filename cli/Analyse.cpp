@@ -1,0 +1,60 @@
+#include "Analyse.h"
+
+#include "AnalysisPictures.h"
+#include "Differences.h"
+#include "FaxFolder.h"
+#include "Folie.h"
+#include "PlainBitmapFile.h"
+
+#include <filesystem>
+#include <memory>
+#include <ostream>
+
+namespace {
+
+int FlippedBlocks(const FaxStore& store)
+{
+    int flipped = 0;
+    for (std::int32_t r = 0; r < store.BlockRows; ++r)
+        for (std::int32_t c = 0; c < store.BlockCols; ++c)
+            flipped += store.FolieBlocks(c, r) != store.FaxBlocks[store.RefFax](c, r) ? 1 : 0;
+    return flipped;
+}
+
+} // namespace
+
+int MakeFolie(FaxStore& store, int reference, const std::string& folder)
+{
+    store.RefFax = reference;
+    for (int share = 1; share <= FaxCount; ++share) {
+        if (share != store.RefFax)
+            BuildDifferences(store, share);
+    }
+    AndDifferences(store);
+    BuildFolie(store);
+    WriteFolieFile(store, FolieFilePath(folder, store.RefFax));
+    return FlippedBlocks(store);
+}
+
+void RunAnalyse(const Arguments& args, std::ostream& out)
+{
+    const std::string folder = args.FaxeFolder.empty() ? WindowFaxeFolder() : args.FaxeFolder;
+    const int first = args.All ? 1 : args.Reference;
+    const int last = args.All ? FaxCount : args.Reference;
+
+    auto store = std::make_unique<FaxStore>();
+    // As the window starts: reference 1, then the shares.
+    store->RefFax = 1;
+    LoadSharesFrom(*store, folder);
+
+    for (int reference = first; reference <= last; ++reference) {
+        const int flipped = MakeFolie(*store, reference, folder);
+        out << std::filesystem::path(FolieFilePath(folder, reference)).filename().string() << ' ' << flipped
+            << std::endl;
+        if (!args.PictureFolder.empty()) {
+            const std::string pictures =
+                args.All ? args.PictureFolder + "/ref" + std::to_string(reference) : args.PictureFolder;
+            WriteAnalysisPictures(*store, pictures);
+        }
+    }
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Arguments.h"
+#include "FaxStore.h"
+
+#include <iosfwd>
+#include <string>
+
+// Makes the foil for one reference on the store the way the window's
+// commands do after the reference is chosen: "Differenzen", "Und Vkn (alle)"
+// and "Folie erstellen", writing the foil file into `folder`. Returns how many
+// blocks the foil flips against the reference share.
+int MakeFolie(FaxStore& store, int reference, const std::string& folder);
+
+// The analyse command: loads the shares, makes the foil for each reference
+// asked for, prints "<foil file name> <flipped blocks>" per reference to
+// `out` and writes the pictures when asked. File failures raise EInOutError.
+void RunAnalyse(const Arguments& args, std::ostream& out);

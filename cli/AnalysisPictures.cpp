@@ -1,0 +1,66 @@
+#include "AnalysisPictures.h"
+
+#include "CountPicture.h"
+#include "OutputFolder.h"
+#include "PictureDrawing.h"
+#include "PngFile.h"
+
+#include <algorithm>
+
+namespace {
+
+// The store keeps its sizes within the grids; the clamp keeps a picture
+// inside its grid whatever a file claimed.
+int PixelCols(const FaxStore& store) { return std::clamp<int>(store.FaxWidth, 0, MaxPixelCols); }
+int PixelRows(const FaxStore& store) { return std::clamp<int>(store.FaxHeight, 0, MaxPixelRows); }
+int BlockCols(const FaxStore& store) { return std::clamp<int>(store.BlockCols, 0, MaxBlockCols); }
+int BlockRows(const FaxStore& store) { return std::clamp<int>(store.BlockRows, 0, MaxBlockRows); }
+
+QImage PixelPicture(const FaxStore& store, const std::function<bool(int x, int y)>& black)
+{
+    return BlackWhitePicture(PixelCols(store), PixelRows(store), SubpixelSize, black);
+}
+
+QImage BlockPicture(const FaxStore& store, const std::function<bool(int c, int r)>& black)
+{
+    return BlackWhitePicture(BlockCols(store), BlockRows(store), BlockSize, black);
+}
+
+std::string Numbered(const std::string& folder, const char* name, int share)
+{
+    return folder + "/" + name + std::to_string(share) + ".png";
+}
+
+} // namespace
+
+void WriteAnalysisPictures(const FaxStore& store, const std::string& folder)
+{
+    MakeFolder(folder);
+    const int reference = store.RefFax;
+
+    for (int share = 1; share <= FaxCount; ++share) {
+        const PixelGrid& pixels = store.FaxPixels[share];
+        WritePngFile(PixelPicture(store, [&](int x, int y) { return pixels(x, y); }),
+                     Numbered(folder, "share", share));
+    }
+    for (int share = 1; share <= FaxCount; ++share) {
+        if (share == reference)
+            continue;
+        const BlockGrid& differences = store.DiffBlocks[share];
+        WritePngFile(BlockPicture(store, [&](int c, int r) { return differences(c, r); }),
+                     Numbered(folder, "diff", share));
+    }
+    const BlockGrid& combined = store.DiffBlocks[reference];
+    WritePngFile(BlockPicture(store, [&](int c, int r) { return combined(c, r); }), folder + "/and.png");
+    WritePngFile(PixelPicture(store, [&](int x, int y) { return store.FoliePixels(x, y); }), folder + "/folie.png");
+
+    for (int share = 1; share <= FaxCount; ++share) {
+        const PixelGrid& pixels = store.FaxPixels[share];
+        WritePngFile(PixelPicture(store, [&](int x, int y) { return pixels(x, y) || store.FoliePixels(x, y); }),
+                     Numbered(folder, "overlay", share));
+        const BlockGrid& blocks = store.FaxBlocks[share];
+        WritePngFile(BlockPicture(store, [&](int c, int r) { return blocks(c, r) != store.FolieBlocks(c, r); }),
+                     Numbered(folder, "xor", share));
+    }
+    WritePngFile(CountPicture(store), folder + "/count.png");
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "FaxStore.h"
+
+#include <string>
+
+// Writes the pictures of the analysis the store holds for its reference into
+// `folder`, creating it when missing:
+//   share<k>.png    the six shares as read
+//   diff<k>.png     the difference map of each other share
+//   and.png         the AND of those, the blocks the foil flips
+//   folie.png       the foil as written to its file
+//   overlay<k>.png  the foil laid on share k as on paper: black where either is
+//   xor<k>.png      block by block, black where share k and the foil differ
+//   count.png       how many other shares differ at each block, with a legend
+// Raises EInOutError at the first file that cannot be written.
+void WriteAnalysisPictures(const FaxStore& store, const std::string& folder);

@@ -1,0 +1,168 @@
+#include "Arguments.h"
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+// Reads options one word after another. An option's value comes from
+// "--name value" or "--name=value"; Next then moves past a value taken from
+// the following word.
+struct OptionReader {
+    const std::vector<std::string>& Words;
+    std::size_t Next = 0;
+    std::string Error;
+
+    // True when `word` is the option `name`, whether or not a value is glued on.
+    static bool Names(std::string_view word, std::string_view name)
+    {
+        return word == name || (word.starts_with(name) && word.size() > name.size() && word[name.size()] == '=');
+    }
+
+    std::optional<std::string> Value(std::string_view word, std::string_view name)
+    {
+        std::string value;
+        if (word.size() > name.size())
+            value = std::string(word.substr(name.size() + 1));
+        else if (Next < Words.size())
+            value = Words[Next++];
+        if (value.empty()) {
+            Error = std::string(name) + " needs a value";
+            return std::nullopt;
+        }
+        return value;
+    }
+};
+
+// A word as the error line quotes it: control characters would break the one
+// line, so they show as "?".
+std::string Quoted(std::string_view word)
+{
+    std::string text = "'";
+    for (char c : word)
+        text += static_cast<unsigned char>(c) < ' ' ? '?' : c;
+    return text + "'";
+}
+
+std::optional<int> ShareNumber(std::string_view text)
+{
+    if (text.size() != 1 || text[0] < '1' || text[0] > '6')
+        return std::nullopt;
+    return text[0] - '0';
+}
+
+// Takes a folder option once; a second one is an error.
+bool TakeFolder(OptionReader& reader, std::string_view word, std::string_view name, std::string& folder)
+{
+    if (!folder.empty()) {
+        reader.Error = std::string(name) + " given twice";
+        return false;
+    }
+    const auto value = reader.Value(word, name);
+    if (!value)
+        return false;
+    folder = *value;
+    return true;
+}
+
+std::string ParseAnalyse(const std::vector<std::string>& words, Arguments& args)
+{
+    OptionReader reader{words, 1, {}};
+    bool referenceGiven = false;
+    while (reader.Next < words.size()) {
+        const std::string& word = words[reader.Next++];
+        if (OptionReader::Names(word, "--faxe")) {
+            if (!TakeFolder(reader, word, "--faxe", args.FaxeFolder))
+                return reader.Error;
+        } else if (OptionReader::Names(word, "--png")) {
+            if (!TakeFolder(reader, word, "--png", args.PictureFolder))
+                return reader.Error;
+        } else if (OptionReader::Names(word, "--ref")) {
+            if (referenceGiven)
+                return "--ref given twice";
+            const auto value = reader.Value(word, "--ref");
+            if (!value)
+                return reader.Error;
+            const auto share = ShareNumber(*value);
+            if (!share)
+                return "--ref takes a share number from 1 to 6, not " + Quoted(*value);
+            args.Reference = *share;
+            referenceGiven = true;
+        } else if (word == "--all") {
+            if (args.All)
+                return "--all given twice";
+            args.All = true;
+        } else if (word.starts_with("-")) {
+            return "analyse has no option " + Quoted(word);
+        } else {
+            return "analyse takes no argument " + Quoted(word);
+        }
+    }
+    if (referenceGiven && args.All)
+        return "--ref and --all exclude each other";
+    return {};
+}
+
+std::string ParseCheck(const std::vector<std::string>& words, Arguments& args)
+{
+    OptionReader reader{words, 1, {}};
+    while (reader.Next < words.size()) {
+        const std::string& word = words[reader.Next++];
+        if (OptionReader::Names(word, "--faxe")) {
+            if (!TakeFolder(reader, word, "--faxe", args.FaxeFolder))
+                return reader.Error;
+        } else if (word.starts_with("-")) {
+            return "check has no option " + Quoted(word);
+        } else {
+            return "check takes no argument " + Quoted(word);
+        }
+    }
+    return {};
+}
+
+std::string ParseSample(const std::vector<std::string>& words, Arguments& args)
+{
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (word.starts_with("-"))
+            return "sample has no option " + Quoted(word);
+        if (!args.SampleFolder.empty())
+            return "sample takes one folder, not also " + Quoted(word);
+        if (word.empty())
+            return "sample needs a folder name, not an empty one";
+        args.SampleFolder = word;
+    }
+    if (args.SampleFolder.empty())
+        return "sample needs a folder";
+    return {};
+}
+
+} // namespace
+
+ParsedArguments ParseArguments(const std::vector<std::string>& words)
+{
+    ParsedArguments parsed;
+    if (std::any_of(words.begin(), words.end(), [](const std::string& word) { return word == "--help" || word == "-h"; }))
+        return parsed;
+    if (words.empty()) {
+        parsed.Error = "no command given";
+        return parsed;
+    }
+
+    const std::string& command = words.front();
+    Arguments& args = parsed.Args;
+    if (command == "analyse") {
+        args.Kind = CommandKind::Analyse;
+        parsed.Error = ParseAnalyse(words, args);
+    } else if (command == "check") {
+        args.Kind = CommandKind::Check;
+        parsed.Error = ParseCheck(words, args);
+    } else if (command == "sample") {
+        args.Kind = CommandKind::Sample;
+        parsed.Error = ParseSample(words, args);
+    } else {
+        parsed.Error = "unknown command " + Quoted(command);
+    }
+    return parsed;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <string_view>
+
+// What "faxkey --help" prints.
+std::string_view HelpText();

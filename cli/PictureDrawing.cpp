@@ -1,0 +1,52 @@
+#include "PictureDrawing.h"
+
+#include "LegendFont.h"
+
+#include <algorithm>
+
+QImage BlackWhitePicture(int cols, int rows, int cellSize, const std::function<bool(int x, int y)>& black)
+{
+    QImage picture(std::max(1, cols * cellSize), std::max(1, rows * cellSize), QImage::Format_Mono);
+    picture.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    picture.fill(0);
+    for (int x = 0; x < cols; ++x)
+        for (int y = 0; y < rows; ++y) {
+            if (!black(x, y))
+                continue;
+            for (int dx = 0; dx < cellSize; ++dx)
+                for (int dy = 0; dy < cellSize; ++dy)
+                    picture.setPixel(x * cellSize + dx, y * cellSize + dy, 1);
+        }
+    return picture;
+}
+
+void FillRect(QImage& picture, int x, int y, int width, int height, QRgb colour)
+{
+    const int right = std::min(x + width, picture.width());
+    const int bottom = std::min(y + height, picture.height());
+    for (int px = std::max(x, 0); px < right; ++px)
+        for (int py = std::max(y, 0); py < bottom; ++py)
+            picture.setPixel(px, py, colour);
+}
+
+int LabelWidth(std::string_view text, int scale)
+{
+    return text.empty() ? 0 : (int(text.size()) * LegendGlyphAdvance - 1) * scale;
+}
+
+int LabelHeight(int scale) { return LegendGlyphRows * scale; }
+
+void DrawLabel(QImage& picture, std::string_view text, int x, int y, int scale, QRgb colour)
+{
+    for (char ch : text) {
+        if (const int index = LegendGlyphIndex(ch); index >= 0) {
+            const LegendGlyph& glyph = LegendGlyphs[std::size_t(index)];
+            for (int row = 0; row < LegendGlyphRows; ++row)
+                for (int col = 0; col < LegendGlyphCols; ++col) {
+                    if (glyph.Rows[std::size_t(row)][std::size_t(col)] == '#')
+                        FillRect(picture, x + col * scale, y + row * scale, scale, scale, colour);
+                }
+        }
+        x += LegendGlyphAdvance * scale;
+    }
+}

@@ -1,0 +1,197 @@
+#include "CliFixture.h"
+
+#include "Differences.h"
+#include "ErrorText.h"
+#include "Folie.h"
+#include "PlainBitmapFile.h"
+#include "ShareLoading.h"
+
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The window on its own store: started (reference 1, then the shares from
+// ../faxe), then per reference the handlers' core calls in the order the
+// user presses them. The foil goes to `folder` instead of ../faxe so that it
+// does not meet faxkey's.
+class WindowSequence {
+public:
+    WindowSequence()
+    {
+        store_->RefFax = 1;
+        LoadShares(*store_, [] {});
+    }
+
+    // Choose `reference`, "Differenzen", "Und Vkn (alle)", "Folie erstellen".
+    // Returns the foil file's bytes.
+    std::string Folie(int reference, const fs::path& folder)
+    {
+        store_->RefFax = reference;
+        for (int share = 1; share <= FaxCount; ++share) {
+            if (share != store_->RefFax)
+                BuildDifferences(*store_, share);
+        }
+        AndDifferences(*store_);
+        BuildFolie(*store_);
+        const fs::path path = folder / fs::path(FolieFileName(reference)).filename();
+        WriteFolieFile(*store_, path.string());
+        return ReadBytes(path);
+    }
+
+    // The blocks the last "Und Vkn (alle)" marked for the reference.
+    int MarkedBlocks() const
+    {
+        int marked = 0;
+        for (int r = 0; r < store_->BlockRows; ++r)
+            for (int c = 0; c < store_->BlockCols; ++c)
+                marked += store_->DiffBlocks[store_->RefFax](c, r) ? 1 : 0;
+        return marked;
+    }
+
+private:
+    std::unique_ptr<FaxStore> store_ = std::make_unique<FaxStore>();
+};
+
+std::string FolieName(int reference) { return "folie" + std::to_string(reference) + ".pbm"; }
+
+class AnalyseTest : public CliTest {
+protected:
+    // Shares 151 x 111 whose blocks are not all clean: the foil must be
+    // mended into clean blocks and keep the white last column and row.
+    void WriteOddShares()
+    {
+        for (int share = 1; share <= FaxCount; ++share) {
+            PixelGrid pixels = Samples().Shares[share];
+            for (int i = 0; i < 4; ++i) {
+                const int c = 7 * share + 11 * i;
+                const int r = 5 * share + 3 * i;
+                pixels(2 * c + 1, 2 * r) = !pixels(2 * c + 1, 2 * r);
+            }
+            WritePixelFile(SharePath(share), pixels, 151, 111);
+        }
+    }
+
+    std::set<std::string> FolieFilesIn(const fs::path& folder) const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("folie"))
+                names.insert(name);
+        }
+        return names;
+    }
+};
+
+TEST_F(AnalyseTest, WritesTheWindowsFoilAndPrintsTheFlippedBlocks)
+{
+    struct Case {
+        const char* Name;
+        bool OddShares;
+        std::vector<std::string> Args;
+        std::vector<int> References;
+    };
+    const std::vector<Case> cases{
+        {"default reference", false, {"analyse"}, {1}},
+        {"--ref 4", false, {"analyse", "--ref", "4"}, {4}},
+        {"--ref=6", false, {"analyse", "--ref=6"}, {6}},
+        {"--all", false, {"analyse", "--all"}, {1, 2, 3, 4, 5, 6}},
+        {"odd sizes, unclean blocks, --all", true, {"analyse", "--all"}, {1, 2, 3, 4, 5, 6}},
+        {"odd sizes, unclean blocks, --ref 2", true, {"analyse", "--ref", "2"}, {2}},
+    };
+    const fs::path expected = Root() / "expected";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(Faxe());
+        fs::create_directories(Faxe());
+        fs::remove_all(expected);
+        fs::create_directories(expected);
+        if (c.OddShares)
+            WriteOddShares();
+        else
+            WriteSamples();
+
+        const FaxkeyRun run = Run(c.Args);
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(run.Err, "");
+
+        WindowSequence window;
+        std::vector<std::string> lines;
+        std::set<std::string> names;
+        for (int reference : c.References) {
+            const std::string bytes = window.Folie(reference, expected);
+            EXPECT_EQ(ReadBytes(Faxe() / FolieName(reference)), bytes) << "reference " << reference;
+            lines.push_back(FolieName(reference) + " " + std::to_string(window.MarkedBlocks()));
+            names.insert(FolieName(reference));
+        }
+        EXPECT_EQ(Lines(run.Out), lines);
+        EXPECT_EQ(FolieFilesIn(Faxe()), names);
+    }
+}
+
+TEST_F(AnalyseTest, FaxeFolderIsReadAndWrittenInsteadOfTheWindowsFolder)
+{
+    WriteSamples();
+    const fs::path elsewhere = Root() / "elsewhere";
+    fs::create_directories(elsewhere);
+    WriteSampleSet(Samples(), elsewhere.string());
+    fs::create_directories(Root() / "expected");
+
+    const FaxkeyRun run = Run({"analyse", "--faxe", "../elsewhere", "--ref", "2"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(ReadBytes(elsewhere / "folie2.pbm"), WindowSequence().Folie(2, Root() / "expected"));
+    EXPECT_FALSE(fs::exists(Faxe() / "folie2.pbm"));
+}
+
+TEST_F(AnalyseTest, AFailingFileStepPrintsTheErrorBoxTextAndExitsOne)
+{
+    struct Case {
+        const char* Name;
+        std::function<void()> Arrange;
+        std::vector<std::string> Args;
+        std::string Err;
+        std::vector<std::string> OutLines;
+    };
+    const std::vector<Case> cases{
+        {"no ../faxe folder", [this] { fs::remove_all(Faxe()); }, {"analyse"}, "Ungültiger Dateiname.\n", {}},
+        {"--faxe folder missing", [] {}, {"analyse", "--faxe", "../nowhere/faxe"}, "Ungültiger Dateiname.\n", {}},
+        {"share 4 missing", [this] { fs::remove(SharePath(4)); }, {"analyse"}, "Datei nicht gefunden.\n", {}},
+        {"foil name taken by a folder", [this] { fs::create_directories(Faxe() / "folie1.pbm"); }, {"analyse"},
+         "E/A-Fehler 21.\n", {}},
+        {"--all stops at the third foil", [this] { fs::create_directories(Faxe() / "folie3.pbm"); },
+         {"analyse", "--all"}, "E/A-Fehler 21.\n", {"folie1.pbm", "folie2.pbm"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(Faxe());
+        fs::create_directories(Faxe());
+        WriteSamples();
+        c.Arrange();
+
+        const FaxkeyRun run = Run(c.Args);
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Err, c.Err);
+        std::vector<std::string> printed;
+        for (const std::string& line : Lines(run.Out))
+            printed.push_back(line.substr(0, line.find(' ')));
+        EXPECT_EQ(printed, c.OutLines);
+    }
+}
+
+// The message faxkey prints for a foil that cannot be written is the one the
+// window's error box shows for the same failure.
+TEST_F(AnalyseTest, FoilFailureMessageIsTheWindowsMessage)
+{
+    WriteSamples();
+    fs::create_directories(Faxe() / "folie1.pbm");
+    std::string message;
+    ASSERT_NE(ErrorCodeOf([] { WindowSequence().Folie(1, "../faxe"); }, &message), 0);
+
+    const FaxkeyRun run = Run({"analyse"});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, ErrorText(message) + "\n");
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+#include "CliFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CheckTest : public CliTest {
+protected:
+    // Share `share` of the sample set with block (c, r)'s top-right subpixel
+    // flipped, so that the block is neither diagonal.
+    static PixelGrid Tampered(int share, int c, int r)
+    {
+        PixelGrid pixels = Samples().Shares[share];
+        pixels(2 * c + 1, 2 * r) = !pixels(2 * c + 1, 2 * r);
+        return pixels;
+    }
+
+    static std::string Located(int share, int line, int column, int c, int r)
+    {
+        return "../faxe/crypt" + std::to_string(share) + "_fax.pbm:" + std::to_string(line) + ":"
+            + std::to_string(column) + ": block " + std::to_string(c) + "," + std::to_string(r) + " ";
+    }
+};
+
+TEST_F(CheckTest, CleanSampleSetPassesSilently)
+{
+    WriteSamples();
+    const FaxkeyRun run = Run({"check"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, "");
+}
+
+// The files the program writes: "P1", the size line, then each row of 152 as
+// lines of 70, 70 and 12 characters, so row y starts on line 3 + 3y.
+TEST_F(CheckTest, FindsATamperedBlockAtItsLineAndColumn)
+{
+    struct Case {
+        int Share, C, R, Line, Column;
+    };
+    const Case cases[]{
+        {1, 0, 0, 3, 1},      // first block of the file
+        {2, 34, 10, 63, 69},  // last block of a row's first line
+        {3, 35, 0, 4, 1},     // first block of a row's second line
+        {6, 75, 55, 335, 11}, // last block of the file, on a row's third line
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("share " + std::to_string(c.Share));
+        WriteSamples();
+        WritePixelFile(SharePath(c.Share), Tampered(c.Share, c.C, c.R), MaxPixelCols, MaxPixelRows);
+
+        const FaxkeyRun run = Run({"check"});
+        EXPECT_EQ(run.Status, 1);
+        const std::vector<std::string> lines = Lines(run.Out);
+        ASSERT_EQ(lines.size(), 1u) << run.Out;
+        EXPECT_TRUE(lines[0].starts_with(Located(c.Share, c.Line, c.Column, c.C, c.R))) << lines[0];
+    }
+}
+
+// Line numbers come from the file's own text: here the sizes stand on lines of
+// their own and the lines end in LF, so row y starts on line 4 + 3y.
+TEST_F(CheckTest, LocatesBlocksInAFileOfAnotherLayout)
+{
+    WriteSamples();
+    const PixelGrid pixels = Tampered(5, 40, 2);
+    std::string text = "P1\n152\n112\n";
+    for (int y = 0; y < MaxPixelRows; ++y)
+        for (int x = 0; x < MaxPixelCols; ++x) {
+            text += pixels(x, y) ? '1' : '0';
+            if (x == 69 || x == 139 || x == 151)
+                text += '\n';
+        }
+    WriteBytes(SharePath(5), text);
+
+    const FaxkeyRun run = Run({"check", "--faxe", "../faxe"});
+    EXPECT_EQ(run.Status, 1);
+    // Block 40 starts at subpixel 80, column 11 of the row's second line.
+    const auto bit = [&](int x, int y) { return pixels(x, y) ? '1' : '0'; };
+    const std::string pattern{bit(80, 4), bit(81, 4), '/', bit(80, 5), bit(81, 5)};
+    EXPECT_EQ(Lines(run.Out), std::vector<std::string>{Located(5, 4 + 3 * 4 + 1, 11, 40, 2) + "is neither diagonal: " + pattern});
+}
+
+TEST_F(CheckTest, ReportsSharesOfAnotherSizeAndUnreadableFilesAndGoesOn)
+{
+    WriteSamples();
+    WritePixelFile(SharePath(3), Samples().Shares[3], 150, 112);
+    fs::remove(SharePath(5));
+    WritePixelFile(SharePath(6), Tampered(6, 1, 1), MaxPixelCols, MaxPixelRows);
+
+    const FaxkeyRun run = Run({"check"});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "../faxe/crypt5_fax.pbm: Datei nicht gefunden.\n");
+    const std::vector<std::string> lines = Lines(run.Out);
+    ASSERT_EQ(lines.size(), 2u) << run.Out;
+    EXPECT_EQ(lines[0], "../faxe/crypt3_fax.pbm: size 150 x 112 differs from 152 x 112 of ../faxe/crypt1_fax.pbm");
+    EXPECT_TRUE(lines[1].starts_with(Located(6, 9, 3, 1, 1))) << lines[1];
+}
+
+} // namespace

@@ -1,0 +1,159 @@
+#include "CliFixture.h"
+
+#include <QImage>
+
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int SubpixelSize = 4; // screen pixels per subpixel in the pictures
+constexpr int BlockSize = 2 * SubpixelSize;
+
+class PicturesTest : public CliTest {
+protected:
+    // Blocks where two or more messages are black: there the foil cannot tell
+    // the reference's text from the key, so no message shows cleanly.
+    static BlockGrid Overlaps()
+    {
+        BlockGrid overlaps;
+        for (int c = 0; c < MaxBlockCols; ++c)
+            for (int r = 0; r < MaxBlockRows; ++r) {
+                int black = 0;
+                for (int share = 1; share <= FaxCount; ++share)
+                    black += Samples().Messages[share](c, r) ? 1 : 0;
+                overlaps(c, r) = black > 1;
+            }
+        return overlaps;
+    }
+
+    static bool Black(const QImage& picture, int x, int y) { return qGray(picture.pixel(x, y)) < 128; }
+
+    // Every block outside the overlaps must show share `share`'s message:
+    // in the overlay as a block black all over (where share and foil agree
+    // the two diagonals leave half of it white), in the XOR picture as black.
+    void ExpectMessageRevealed(const fs::path& folder, int share)
+    {
+        SCOPED_TRACE("share " + std::to_string(share) + " in " + folder.string());
+        const QImage overlay(QString::fromStdString((folder / ("overlay" + std::to_string(share) + ".png")).string()));
+        const QImage xorPicture(QString::fromStdString((folder / ("xor" + std::to_string(share) + ".png")).string()));
+        ASSERT_EQ(overlay.size(), QSize(MaxPixelCols * SubpixelSize, MaxPixelRows * SubpixelSize));
+        ASSERT_EQ(xorPicture.size(), QSize(MaxBlockCols * BlockSize, MaxBlockRows * BlockSize));
+
+        const BlockGrid overlaps = Overlaps();
+        const BlockGrid& message = Samples().Messages[share];
+        int compared = 0;
+        int messageBlocks = 0;
+        for (int c = 0; c < MaxBlockCols; ++c)
+            for (int r = 0; r < MaxBlockRows; ++r) {
+                if (overlaps(c, r))
+                    continue;
+                bool allBlack = true;
+                for (int dx = 0; dx < 2; ++dx)
+                    for (int dy = 0; dy < 2; ++dy)
+                        allBlack = allBlack
+                            && Black(overlay, (2 * c + dx) * SubpixelSize + 1, (2 * r + dy) * SubpixelSize + 1);
+                ASSERT_EQ(allBlack, message(c, r)) << "overlay block " << c << "," << r;
+                ASSERT_EQ(Black(xorPicture, c * BlockSize + 3, r * BlockSize + 3), message(c, r))
+                    << "xor block " << c << "," << r;
+                ++compared;
+                messageBlocks += message(c, r) ? 1 : 0;
+            }
+        // The overlaps leave most of the page, and the message is on it.
+        EXPECT_GT(compared, MaxBlockCols * MaxBlockRows * 9 / 10);
+        EXPECT_GT(messageBlocks, 50);
+    }
+
+    static std::set<std::string> FilesIn(const fs::path& folder)
+    {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    static std::set<std::string> PictureNames(int reference)
+    {
+        std::set<std::string> names{"and.png", "folie.png", "count.png"};
+        for (int share = 1; share <= FaxCount; ++share) {
+            const std::string number = std::to_string(share);
+            names.insert({"share" + number + ".png", "overlay" + number + ".png", "xor" + number + ".png"});
+            if (share != reference)
+                names.insert("diff" + number + ".png");
+        }
+        return names;
+    }
+};
+
+TEST_F(PicturesTest, OverlayAndXorOfTheFoilRevealEachSharesMessage)
+{
+    WriteSamples();
+    const FaxkeyRun run = Run({"analyse", "--png", "../pictures"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(FilesIn(Root() / "pictures"), PictureNames(1));
+    for (int share = 1; share <= FaxCount; ++share)
+        ExpectMessageRevealed(Root() / "pictures", share);
+}
+
+TEST_F(PicturesTest, AllWritesAFolderPerReferenceEachRevealingTheMessages)
+{
+    WriteSamples();
+    const FaxkeyRun run = Run({"analyse", "--all", "--png", "../pictures/all"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    std::set<std::string> folders;
+    for (int reference = 1; reference <= FaxCount; ++reference)
+        folders.insert("ref" + std::to_string(reference));
+    EXPECT_EQ(FilesIn(Root() / "pictures" / "all"), folders);
+    for (int reference = 1; reference <= FaxCount; ++reference) {
+        const fs::path folder = Root() / "pictures" / "all" / ("ref" + std::to_string(reference));
+        EXPECT_EQ(FilesIn(folder), PictureNames(reference));
+        ExpectMessageRevealed(folder, reference % FaxCount + 1);
+    }
+}
+
+// Each block of the count map has the colour of the legend's swatch for the
+// number of other shares that differ there, known from the messages: share k
+// differs from the reference where their messages do.
+TEST_F(PicturesTest, CountMapColoursEachBlockAsItsLegendSays)
+{
+    constexpr int reference = 3;
+    WriteSamples();
+    ASSERT_EQ(Run({"analyse", "--ref", std::to_string(reference), "--png", "../pictures"}).Status, 0);
+    const QImage count(QString::fromStdString((Root() / "pictures" / "count.png").string()));
+    const int mapHeight = MaxBlockRows * BlockSize;
+    ASSERT_GT(count.height(), mapHeight);
+
+    // The swatches are framed in grey: on the legend's middle row each one
+    // shows as a pair of grey pixels with its colour between them.
+    const QRgb frame = qRgb(0x80, 0x80, 0x80);
+    const int legendRow = mapHeight + (count.height() - mapHeight) / 2;
+    std::vector<int> frames;
+    for (int x = 0; x < count.width(); ++x) {
+        if (count.pixel(x, legendRow) == frame)
+            frames.push_back(x);
+    }
+    ASSERT_EQ(frames.size(), 2u * FaxCount);
+    std::vector<QRgb> swatches;
+    for (std::size_t i = 0; i < frames.size(); i += 2)
+        swatches.push_back(count.pixel((frames[i] + frames[i + 1]) / 2, legendRow));
+    EXPECT_EQ(std::set<QRgb>(swatches.begin(), swatches.end()).size(), std::size_t(FaxCount));
+
+    std::set<int> seen;
+    for (int c = 0; c < MaxBlockCols; ++c)
+        for (int r = 0; r < MaxBlockRows; ++r) {
+            int differing = 0;
+            for (int share = 1; share <= FaxCount; ++share)
+                differing += share != reference
+                        && Samples().Messages[share](c, r) != Samples().Messages[reference](c, r)
+                    ? 1
+                    : 0;
+            seen.insert(differing);
+            ASSERT_EQ(count.pixel(c * BlockSize + 3, r * BlockSize + 3), swatches[std::size_t(differing)])
+                << "block " << c << "," << r << " where " << differing << " differ";
+        }
+    // The sample set has blocks where none, one, two and all five differ.
+    EXPECT_TRUE(seen.contains(0) && seen.contains(1) && seen.contains(2) && seen.contains(5));
+}
+
+} // namespace

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "TestSupport.h"
+
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+// What a run of the faxkey program left: its exit status and what it printed.
+struct FaxkeyRun {
+    int Status = -1;
+    std::string Out;
+    std::string Err;
+};
+
+// Runs the built faxkey with `args` in the folder `workingFolder`, as a
+// separate process, so that exit codes and output are the program's own.
+inline FaxkeyRun RunFaxkey(const std::vector<std::string>& args, const std::filesystem::path& workingFolder)
+{
+    const std::filesystem::path base =
+        std::filesystem::temp_directory_path() / ("faxkey-run-" + std::to_string(::getpid()));
+    const std::filesystem::path outPath = base.string() + ".out";
+    const std::filesystem::path errPath = base.string() + ".err";
+    std::vector<std::string> words{FAXKEY_PATH};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::chdir(workingFolder.c_str()) != 0 || !std::freopen(outPath.c_str(), "w", stdout)
+            || !std::freopen(errPath.c_str(), "w", stderr))
+            ::_exit(127);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    FaxkeyRun run;
+    int status = 0;
+    if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
+        run.Status = WEXITSTATUS(status);
+    run.Out = ReadBytes(outPath);
+    run.Err = ReadBytes(errPath);
+    std::filesystem::remove(outPath);
+    std::filesystem::remove(errPath);
+    return run;
+}

@@ -1,0 +1,108 @@
+#include "CliFixture.h"
+
+#include "ErrorText.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class UsageTest : public CliTest {};
+
+// A wrong command line does nothing but say so in one line and exit with 2.
+TEST_F(UsageTest, UsageErrorsExitTwoWithOneLine)
+{
+    const std::vector<std::vector<std::string>> cases{
+        {},
+        {"decrypt"},
+        {"analyse", "--ref", "7"},
+        {"analyse", "--ref", "0"},
+        {"analyse", "--ref", "x"},
+        {"analyse", "--ref", "12"},
+        {"analyse", "--ref"},
+        {"analyse", "--ref", "1", "--all"},
+        {"analyse", "--all", "--ref=2"},
+        {"analyse", "--all", "--all"},
+        {"analyse", "--faxe"},
+        {"analyse", "--faxe", "../faxe", "--faxe", "../faxe"},
+        {"analyse", "--png="},
+        {"analyse", "extra"},
+        {"analyse", "--bogus"},
+        {"analyse", "--ref", "1\n2"},
+        {"check", "--all"},
+        {"check", "../faxe"},
+        {"sample"},
+        {"sample", "../a", "../b"},
+        {"sample", "--png", "../a"},
+        {"sample", ""},
+    };
+    WriteSamples();
+    for (const auto& args : cases) {
+        std::string shown;
+        for (const std::string& word : args)
+            shown += "[" + word + "]";
+        SCOPED_TRACE(shown);
+        const FaxkeyRun run = Run(args);
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_TRUE(run.Err.starts_with("faxkey: ")) << run.Err;
+        EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+        EXPECT_TRUE(run.Err.ends_with("\n")) << run.Err;
+    }
+    // Nothing was run: no foil, no new folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(Faxe()), fs::directory_iterator()), FaxCount);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Root()), fs::directory_iterator()), 2);
+}
+
+TEST_F(UsageTest, HelpGoesToStandardOutputAndRunsNothing)
+{
+    WriteSamples();
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--help"}, {"-h"}, {"analyse", "--all", "--help"}, {"sample", "--help"}}) {
+        SCOPED_TRACE(args.back());
+        const FaxkeyRun run = Run(args);
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_TRUE(run.Out.starts_with("Usage: faxkey")) << run.Out;
+        EXPECT_EQ(run.Err, "");
+    }
+    EXPECT_FALSE(fs::exists(Faxe() / "folie1.pbm"));
+    EXPECT_FALSE(fs::exists(Root() / "work" / "--help"));
+}
+
+TEST_F(UsageTest, SampleWritesTheGeneratedSetCreatingItsFolder)
+{
+    const FaxkeyRun run = Run({"sample", "../new/set"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    WriteSampleSet(Samples(), Faxe().string());
+    for (int share = 1; share <= FaxCount; ++share) {
+        const std::string name = "crypt" + std::to_string(share) + "_fax.pbm";
+        EXPECT_EQ(ReadBytes(Root() / "new" / "set" / name), ReadBytes(Faxe() / name)) << name;
+    }
+}
+
+TEST_F(UsageTest, SampleIntoAFolderThatCannotBeMadeExitsOne)
+{
+    WriteBytes(Root() / "file", "not a folder");
+    const FaxkeyRun run = Run({"sample", "../file/set"});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "Ungültiger Dateiname.\n");
+}
+
+// The error box's rule: "." is appended when the message is not empty and
+// its last character's code is above that of "." (46).
+TEST(ErrorTextTest, AppendsAPeriodAfterACharacterAboveIt)
+{
+    const std::pair<std::string, std::string> cases[]{
+        {"Ungültiger Dateiname", "Ungültiger Dateiname."},
+        {"E/A-Fehler 21", "E/A-Fehler 21."},
+        {"", ""},
+        {"Ende.", "Ende."},
+        {"Ende-", "Ende-"},   // 45
+        {"Ende!", "Ende!"},   // 33
+        {"Ende/", "Ende/."},  // 47
+        {"Größe ß", "Größe ß."}, // beyond ASCII
+    };
+    for (const auto& [message, text] : cases)
+        EXPECT_EQ(ErrorText(message), text) << message;
+}
+
+} // namespace
