@@ -1,0 +1,440 @@
+// Runs the built program in a real X server (Xvfb) from a temporary working
+// folder, clicks through its commands with xdotool as a user would, and
+// compares what the screen shows with WindowModel.
+
+#include "Folie.h"
+#include "PlainBitmapFile.h"
+#include "SampleFaxes.h"
+#include "WindowModel.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Last: Xlib defines macros such as Status and None.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// A child process, killed when the test lets go of it still running.
+class Process {
+public:
+    // Starts `argv` in `folder` with exactly the environment `env`; its
+    // standard output and error go to `log`. `keepFd` stays open in the child.
+    Process(const std::vector<std::string>& argv, const fs::path& folder, const std::vector<std::string>& env,
+            const fs::path& log, int keepFd = -1)
+    {
+        std::vector<char*> args;
+        for (const std::string& arg : argv)
+            args.push_back(const_cast<char*>(arg.c_str()));
+        args.push_back(nullptr);
+        std::vector<char*> environment;
+        for (const std::string& entry : env)
+            environment.push_back(const_cast<char*>(entry.c_str()));
+        environment.push_back(nullptr);
+
+        Pid = fork();
+        if (Pid == 0) {
+            const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            dup2(out, 1);
+            dup2(out, 2);
+            if (chdir(folder.c_str()) != 0)
+                _exit(126);
+            for (int fd = 3; fd < 256; ++fd)
+                if (fd != keepFd)
+                    close(fd);
+            execvpe(args[0], args.data(), environment.data());
+            _exit(127);
+        }
+    }
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+    ~Process()
+    {
+        if (Running()) {
+            kill(Pid, SIGKILL);
+            waitpid(Pid, nullptr, 0);
+        }
+    }
+
+    bool Running() const { return Pid > 0 && !ExitStatus; }
+
+    // The exit status once the process has ended within `timeout`.
+    std::optional<int> Wait(std::chrono::milliseconds timeout)
+    {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (Running()) {
+            int status = 0;
+            if (waitpid(Pid, &status, WNOHANG) == Pid)
+                ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            else if (std::chrono::steady_clock::now() > end)
+                return std::nullopt;
+            else
+                std::this_thread::sleep_for(10ms);
+        }
+        return ExitStatus;
+    }
+
+    pid_t Pid = -1;
+
+private:
+    std::optional<int> ExitStatus;
+};
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Rgb {
+    int R = 0, G = 0, B = 0;
+    bool operator==(const Rgb&) const = default;
+};
+
+std::string Describe(Rgb colour)
+{
+    return "(" + std::to_string(colour.R) + "," + std::to_string(colour.G) + "," + std::to_string(colour.B) + ")";
+}
+
+struct Screenshot {
+    int Width = 0, Height = 0;
+    std::vector<Rgb> Pixels;
+    Rgb At(int x, int y) const { return Pixels[std::size_t(y) * Width + x]; }
+};
+
+struct ViewPlace {
+    int Left, Top;
+};
+// Where the six views stand in the window's client area.
+constexpr std::array<ViewPlace, FaxCount> ViewPlaces{{{8, 56}, {176, 56}, {344, 56}, {8, 184}, {176, 184}, {344, 184}}};
+
+// One virtual X server for all tests of the suite, on a display number it
+// picks itself.
+class RealWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        Scratch = fs::temp_directory_path() / ("faxe-xvfb-" + std::to_string(getpid()));
+        fs::create_directories(Scratch / "runtime");
+        fs::permissions(Scratch / "runtime", fs::perms::owner_all);
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        Server = new Process({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", "800x600x24",
+                              "-nolisten", "tcp", "-noreset"},
+                             Scratch, {"PATH=" + std::string(std::getenv("PATH"))}, Scratch / "xvfb.log", pipeFds[1]);
+        close(pipeFds[1]);
+        std::string number;
+        pollfd ready{pipeFds[0], POLLIN, 0};
+        char c = 0;
+        while (poll(&ready, 1, 10000) == 1 && read(pipeFds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(pipeFds[0]);
+        ASSERT_FALSE(number.empty()) << "Xvfb did not start: " << ReadText(Scratch / "xvfb.log");
+        DisplayName = ":" + number;
+        Connection = XOpenDisplay(DisplayName.c_str());
+        ASSERT_NE(Connection, nullptr) << "cannot connect to " << DisplayName;
+    }
+
+    static void TearDownTestSuite()
+    {
+        if (Connection)
+            XCloseDisplay(Connection);
+        Connection = nullptr;
+        if (Server)
+            kill(Server->Pid, SIGTERM);
+        delete Server;
+        Server = nullptr;
+        fs::remove_all(Scratch);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_NE(Connection, nullptr);
+        Root = Scratch / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::create_directories(Root / "work");
+    }
+
+    std::vector<std::string> Environment() const
+    {
+        return {"DISPLAY=" + DisplayName, "PATH=" + std::string(std::getenv("PATH")), "HOME=" + Root.string(),
+                "XDG_RUNTIME_DIR=" + (Scratch / "runtime").string(),
+                "LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS};
+    }
+
+    // Writes the sample shares into ../faxe, leaving out share `missing`.
+    PerShare<std::optional<ShareFileContent>> WriteSamples(int missing = 0) const
+    {
+        fs::create_directories(Root / "faxe");
+        const SampleSet samples = MakeSampleSet();
+        PerShare<std::optional<ShareFileContent>> files;
+        for (int share = 1; share <= FaxCount; ++share) {
+            if (share == missing)
+                continue;
+            files[share] = ShareFileContent{samples.Shares[share], MaxPixelCols, MaxPixelRows};
+            WritePixelFile((Root / "faxe" / SampleFileName(share)).string(), samples.Shares[share], MaxPixelCols,
+                           MaxPixelRows);
+        }
+        return files;
+    }
+
+    std::unique_ptr<Process> StartFaxe() const
+    {
+        return std::make_unique<Process>(std::vector<std::string>{FAXE_EXECUTABLE}, Root / "work", Environment(),
+                                         Root / "faxe.log");
+    }
+
+    // The viewable top-level window with this title, if there is one.
+    static std::optional<Window> FindWindow(const std::string& title)
+    {
+        const Atom netName = XInternAtom(Connection, "_NET_WM_NAME", False);
+        const Atom utf8 = XInternAtom(Connection, "UTF8_STRING", False);
+        Window rootWindow = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        std::optional<Window> found;
+        if (!XQueryTree(Connection, DefaultRootWindow(Connection), &rootWindow, &parent, &children, &count))
+            return found;
+        for (unsigned i = 0; i < count && !found; ++i) {
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(Connection, children[i], &attributes) || attributes.map_state != IsViewable)
+                continue;
+            Atom type = 0;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* name = nullptr;
+            if (XGetWindowProperty(Connection, children[i], netName, 0, 256, False, utf8, &type, &format, &items,
+                                   &after, &name) == Success &&
+                name) {
+                if (std::string(reinterpret_cast<char*>(name), items) == title)
+                    found = children[i];
+                XFree(name);
+            }
+        }
+        if (children)
+            XFree(children);
+        return found;
+    }
+
+    static std::pair<int, int> Origin(Window window)
+    {
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(Connection, window, DefaultRootWindow(Connection), 0, 0, &x, &y, &child);
+        return {x, y};
+    }
+
+    static Screenshot Capture(Window window)
+    {
+        XWindowAttributes attributes;
+        XGetWindowAttributes(Connection, window, &attributes);
+        const auto [left, top] = Origin(window);
+        XImage* image = XGetImage(Connection, DefaultRootWindow(Connection), left, top, unsigned(attributes.width),
+                                  unsigned(attributes.height), AllPlanes, ZPixmap);
+        Screenshot shot{attributes.width, attributes.height, {}};
+        for (int y = 0; y < shot.Height; ++y)
+            for (int x = 0; x < shot.Width; ++x) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                shot.Pixels.push_back({int((pixel & image->red_mask) >> 16), int((pixel & image->green_mask) >> 8),
+                                       int(pixel & image->blue_mask)});
+            }
+        XDestroyImage(image);
+        return shot;
+    }
+
+    // Empty when every view shows what the model says; the window's
+    // background stands where a view has no picture yet.
+    static std::string Mismatch(const Screenshot& shot, const WindowModel& model)
+    {
+        const Rgb background = shot.At(2, 50);
+        for (int share = 1; share <= FaxCount; ++share) {
+            const ViewPicture& view = model.Views[share];
+            for (int y = 0; y < ViewPicture::Height; ++y)
+                for (int x = 0; x < ViewPicture::Width; ++x) {
+                    const Rgb want = !view.Exists     ? background
+                                     : view.BlackAt(x, y) ? Rgb{0, 0, 0}
+                                                          : Rgb{255, 255, 255};
+                    const Rgb shown = shot.At(ViewPlaces[share - 1].Left + x, ViewPlaces[share - 1].Top + y);
+                    if (shown != want)
+                        return "view " + std::to_string(share) + " at (" + std::to_string(x) + ", " +
+                               std::to_string(y) + ") shows " + Describe(shown) + ", expected " + Describe(want);
+                }
+        }
+        return {};
+    }
+
+    // Waits for the screen to catch up with the model.
+    static std::string AwaitViews(Window window, const WindowModel& model)
+    {
+        std::string last;
+        WaitFor([&] {
+            last = Mismatch(Capture(window), model);
+            return last.empty();
+        });
+        return last;
+    }
+
+    void Run(const std::vector<std::string>& args) const
+    {
+        std::vector<std::string> argv{"xdotool"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        Process tool(argv, Root, Environment(), Root / "xdotool.log");
+        ASSERT_EQ(tool.Wait(10s), 0) << ReadText(Root / "xdotool.log");
+    }
+
+    // A left click at (x, y) of the window's client area.
+    void Click(Window window, int x, int y) const
+    {
+        const auto [left, top] = Origin(window);
+        // No --sync: it waits for a motion that never comes when the pointer
+        // already stands there. The server handles the motion before the click.
+        Run({"mousemove", std::to_string(left + x), std::to_string(top + y), "click", "1"});
+    }
+
+    // What a window manager sends when the user closes the window.
+    static void Close(Window window)
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(Connection, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = long(XInternAtom(Connection, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(Connection, window, False, NoEventMask, &event);
+        XFlush(Connection);
+    }
+
+    static inline fs::path Scratch;
+    static inline Process* Server = nullptr;
+    static inline std::string DisplayName;
+    static inline Display* Connection = nullptr;
+    fs::path Root;
+};
+
+const std::string Caption = "Fax (qel 05)";
+
+TEST_F(RealWindowTest, ClicksThroughTheCommandsAsAUserWould)
+{
+    WindowModel model;
+    model.Start(WriteSamples());
+    const auto faxe = StartFaxe();
+    std::optional<Window> window;
+    ASSERT_TRUE(WaitFor([&] { return (window = FindWindow(Caption)).has_value(); })) << ReadText(Root / "faxe.log");
+    EXPECT_EQ(Origin(*window), std::make_pair(198, 118));
+    XWindowAttributes attributes;
+    XGetWindowAttributes(Connection, *window, &attributes);
+    EXPECT_EQ(attributes.width, 505);
+    EXPECT_EQ(attributes.height, 314);
+    EXPECT_EQ(AwaitViews(*window, model), "") << "at start";
+
+    Click(*window, 264 + 33, 16 + 12); // "Differenzen"
+    model.Differenzen();
+    EXPECT_EQ(AwaitViews(*window, model), "") << "after Differenzen";
+    const Screenshot shot = Capture(*window);
+    QImage picture(shot.Width, shot.Height, QImage::Format_RGB32);
+    for (int y = 0; y < shot.Height; ++y)
+        for (int x = 0; x < shot.Width; ++x)
+            picture.setPixel(x, y, qRgb(shot.At(x, y).R, shot.At(x, y).G, shot.At(x, y).B));
+    EXPECT_TRUE(picture.save(QString::fromStdString(SCREENSHOT_FOLDER "/window-differenzen.png")));
+
+    Click(*window, 56 + 8 + 2 * 31 + 8, 8 + 19); // item "3" of "Referenz-Fax"
+    model.Select(3);
+    EXPECT_EQ(AwaitViews(*window, model), "") << "after choosing reference 3";
+
+    Click(*window, 336 + 36, 16 + 12); // "Und Vkn (alle)"
+    model.UndVkn();
+    EXPECT_EQ(AwaitViews(*window, model), "") << "after Und Vkn (alle)";
+
+    Click(*window, 416 + 37, 16 + 12); // "Folie erstellen"
+    const fs::path foilFile = Root / "faxe" / "folie3.pbm";
+    const PixelGrid foil = model.Folie();
+    FaxStore written;
+    EXPECT_TRUE(WaitFor([&] {
+        if (!fs::exists(foilFile))
+            return false;
+        written = FaxStore{};
+        ReadShareFile(written, foilFile.string(), 1);
+        return written.FaxPixels[1] == foil;
+    })) << "the foil file does not hold the expected foil";
+    EXPECT_EQ(AwaitViews(*window, model), "") << "after Folie erstellen";
+
+    Click(*window, 8 + 20, 16 + 12); // "Reset"
+    model.Reset();
+    EXPECT_EQ(AwaitViews(*window, model), "") << "after Reset";
+
+    Close(*window);
+    EXPECT_EQ(faxe->Wait(10s), 0) << ReadText(Root / "faxe.log");
+}
+
+TEST_F(RealWindowTest, ShowsALoadingErrorBeforeTheWindow)
+{
+    WindowModel model;
+    model.Start(WriteSamples(1));
+    const auto faxe = StartFaxe();
+    std::optional<Window> box;
+    ASSERT_TRUE(WaitFor([&] { return (box = FindWindow("Faxe")).has_value(); })) << ReadText(Root / "faxe.log");
+    EXPECT_FALSE(FindWindow(Caption).has_value()) << "the window is up before the error box is closed";
+
+    // OK is the box's focused button.
+    Run({"windowfocus", "--sync", std::to_string(*box), "key", "--clearmodifiers", "Return"});
+    std::optional<Window> window;
+    ASSERT_TRUE(WaitFor([&] { return (window = FindWindow(Caption)).has_value(); }));
+    EXPECT_FALSE(FindWindow("Faxe").has_value());
+    // No view has been drawn: the background shows through all six.
+    EXPECT_EQ(AwaitViews(*window, model), "") << "after the error box";
+
+    Click(*window, 8 + 20, 16 + 12); // "Reset"
+    model.Reset();
+    EXPECT_EQ(AwaitViews(*window, model), "") << "after Reset";
+
+    Close(*window);
+    EXPECT_EQ(faxe->Wait(10s), 0) << ReadText(Root / "faxe.log");
+}
+
+TEST_F(RealWindowTest, SaysInOneLineThatThereIsNoDisplay)
+{
+    Process faxe({FAXE_EXECUTABLE}, Root / "work", {"PATH=" + std::string(std::getenv("PATH"))}, Root / "faxe.log");
+    const std::optional<int> status = faxe.Wait(10s);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_NE(*status, 0);
+    const std::string said = ReadText(Root / "faxe.log");
+    EXPECT_NE(said.find("no display"), std::string::npos) << said;
+    EXPECT_NE(said.find("xvfb-run"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+} // namespace

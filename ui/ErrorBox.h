@@ -1,0 +1,17 @@
+#pragma once
+
+class QString;
+
+// The standard error box: error icon, one OK button, the error's message as
+// text and the application's title as title.
+
+// The message with "." appended when it is not empty and its last character's
+// code is above that of "." (46).
+QString ErrorBoxText(const QString& message);
+
+// The title for an executable file name: the name up to its first ".", every
+// character after the first in lower case.
+QString ApplicationTitle(const QString& executableFileName);
+
+// Shows the box for `message` and returns when the user has pressed OK.
+void ShowErrorBox(const QString& message);

@@ -1,0 +1,266 @@
+#include "FaxUnit.h"
+
+#include "Differences.h"
+#include "FaxApplication.h"
+#include "Folie.h"
+#include "PlainBitmapFile.h"
+#include "ShareLoading.h"
+#include "ShareView.h"
+
+#include <QButtonGroup>
+#include <QFont>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+
+FaxStore Store;
+TFaxForm* FaxForm = nullptr;
+
+namespace {
+
+QPushButton* MakeButton(QWidget* parent, const char* caption, int left, int top, int width, int height)
+{
+    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setGeometry(left, top, width, height);
+    // No button is the window's default: Enter acts only on the focused one.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+TShareView* MakeView(QWidget* parent, int left, int top)
+{
+    auto* view = new TShareView(parent);
+    view->move(left, top);
+    return view;
+}
+
+// Connects a control's click to a handler, the way the event loop runs it.
+void Bind(QAbstractButton* button, TFaxForm* form, void (TFaxForm::*handler)())
+{
+    QObject::connect(button, &QAbstractButton::clicked, form,
+                     [form, handler] { RunHandler([form, handler] { (form->*handler)(); }); });
+}
+
+template <int GridCols, int GridRows>
+void DrawGrid(TShareView* view, const Grid<GridCols, GridRows>& grid, std::int32_t cols, std::int32_t rows,
+              std::int32_t scale)
+{
+    // The store keeps its sizes within the grids; the clamp keeps a view
+    // inside its grid whatever it is asked.
+    view->DrawCells(grid.Cells.data(), GridRows, std::min<std::int32_t>(cols, GridCols),
+                    std::min<std::int32_t>(rows, GridRows), scale);
+}
+
+void ShowShare(TShareView* view, int share, bool pixelMode, std::int32_t cols, std::int32_t rows, std::int32_t scale)
+{
+    if (pixelMode)
+        DrawGrid(view, Store.FaxPixels[share], cols, rows, scale);
+    else
+        DrawGrid(view, Store.DiffBlocks[share], cols, rows, scale);
+}
+
+using FaxShowMethod = void (TFaxForm::*)(bool, std::int32_t, std::int32_t, std::int32_t);
+
+// The drawing operation of view `share`.
+FaxShowMethod FaxShowOf(int share)
+{
+    static constexpr std::array<FaxShowMethod, FaxCount> methods{
+        &TFaxForm::Fax1Show, &TFaxForm::Fax2Show, &TFaxForm::Fax3Show,
+        &TFaxForm::Fax4Show, &TFaxForm::Fax5Show, &TFaxForm::Fax6Show,
+    };
+    assert(share >= 1 && share <= FaxCount);
+    return methods[std::size_t(share - 1)];
+}
+
+} // namespace
+
+TFaxForm::TFaxForm(QWidget* parent)
+    : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("Fax (qel 05)"));
+    // The designed frame is 513 x 341 with its caption bar; its client area
+    // is 505 x 314. The place is that of the frame.
+    move(198, 118);
+    resize(505, 314);
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+    // Where the designed font is missing, sans-serif fonts of similar width
+    // keep the captions inside their buttons.
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                      QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Nimbus Sans"),
+                      QStringLiteral("DejaVu Sans Condensed")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    setFont(font);
+
+    // Created in the order of the window's description; every control keeps
+    // its place and size, as no layout manages them.
+    Fax1ShowImage = MakeView(this, 8, 56);
+    Fax2ShowImage = MakeView(this, 176, 56);
+    Fax3ShowImage = MakeView(this, 344, 56);
+    Fax4ShowImage = MakeView(this, 8, 184);
+    Fax5ShowImage = MakeView(this, 176, 184);
+    Fax6ShowImage = MakeView(this, 344, 184);
+    XorButton = MakeButton(this, "Differenzen", 264, 16, 67, 25);
+    AndButton = MakeButton(this, "Und Vkn (alle)", 336, 16, 73, 25);
+
+    ReferenzRadioGroup = new QGroupBox(QStringLiteral("Referenz-Fax"), this);
+    ReferenzRadioGroup->setGeometry(56, 8, 201, 33);
+    ReferenzRadioGroup->setLayoutDirection(Qt::LeftToRight);
+    // The caption sits on the frame line rather than above the frame, which
+    // leaves room for a row of items in the designed 33 pixels.
+    ReferenzRadioGroup->setStyleSheet(QStringLiteral(
+        "QGroupBox { border: 1px solid palette(mid); margin-top: 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0px 1px; }"));
+    ReferenzItems = new QButtonGroup(ReferenzRadioGroup);
+    // Six columns share the width inside the frame, so the items stand in one
+    // row, centred in the height the style leaves below the frame's caption.
+    constexpr int itemCount = 6;
+    ReferenzRadioGroup->ensurePolished();
+    const QRect inside = ReferenzRadioGroup->contentsRect();
+    const int itemWidth = (ReferenzRadioGroup->width() - 10) / itemCount;
+    for (int item = 0; item < itemCount; ++item) {
+        auto* radio = new QRadioButton(QString::number(item + 1), ReferenzRadioGroup);
+        // Under a style sheet Qt no longer passes the window's font down.
+        radio->setFont(font);
+        const int itemHeight = radio->sizeHint().height();
+        radio->setGeometry(8 + item * itemWidth, inside.top() + (inside.height() - itemHeight) / 2, itemWidth,
+                           itemHeight);
+        ReferenzItems->addButton(radio, item);
+    }
+    // The described selection, made before the click is bound, so it fires nothing.
+    ReferenzItems->button(0)->setChecked(true);
+
+    FolieButton = MakeButton(this, "Folie erstellen", 416, 16, 75, 25);
+    ResetButton = MakeButton(this, "Reset", 8, 16, 41, 25);
+
+    // Only the checked radio item is a tab stop, so the group is one stop.
+    QWidget::setTabOrder(XorButton, AndButton);
+    QWidget* previous = AndButton;
+    for (QAbstractButton* radio : ReferenzItems->buttons()) {
+        QWidget::setTabOrder(previous, radio);
+        previous = radio;
+    }
+    QWidget::setTabOrder(previous, FolieButton);
+    QWidget::setTabOrder(FolieButton, ResetButton);
+    XorButton->setFocus();
+
+    Bind(XorButton, this, &TFaxForm::XorButtonClick);
+    Bind(AndButton, this, &TFaxForm::AndButtonClick);
+    Bind(FolieButton, this, &TFaxForm::FolieButtonClick);
+    Bind(ResetButton, this, &TFaxForm::ResetButtonClick);
+    // A toggle on, rather than a click, so that clicking the item already
+    // selected fires nothing while arrow keys that move the selection do.
+    connect(ReferenzItems, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            RunHandler([this] { ReferenzRadioGroupClick(); });
+    });
+}
+
+void TFaxForm::DatenLaden()
+{
+    LoadShares(Store, [this] { CryptFaxeShow(); });
+}
+
+void TFaxForm::XorButtonClick()
+{
+    for (int share = 1; share <= FaxCount; ++share) {
+        if (share == Store.RefFax)
+            continue;
+        BuildDifferences(Store, share);
+        (this->*FaxShowOf(share))(false, Store.BlockCols, Store.BlockRows, 2);
+    }
+    (this->*FaxShowOf(Store.RefFax))(true, Store.FaxWidth, Store.FaxHeight, 1);
+}
+
+void TFaxForm::AndButtonClick()
+{
+    AndDifferences(Store);
+    (this->*FaxShowOf(Store.RefFax))(false, Store.BlockCols, Store.BlockRows, 2);
+}
+
+void TFaxForm::CryptFaxeShow()
+{
+    Fax1Show(true, Store.FaxWidth, Store.FaxHeight, 1);
+    Fax2Show(true, Store.FaxWidth, Store.FaxHeight, 1);
+    Fax3Show(true, Store.FaxWidth, Store.FaxHeight, 1);
+    Fax4Show(true, Store.FaxWidth, Store.FaxHeight, 1);
+    Fax5Show(true, Store.FaxWidth, Store.FaxHeight, 1);
+    Fax6Show(true, Store.FaxWidth, Store.FaxHeight, 1);
+}
+
+void TFaxForm::Fax1Show(bool PixelMode, std::int32_t Cols, std::int32_t Rows, std::int32_t Scale)
+{
+    ShowShare(Fax1ShowImage, 1, PixelMode, Cols, Rows, Scale);
+}
+
+void TFaxForm::Fax2Show(bool PixelMode, std::int32_t Cols, std::int32_t Rows, std::int32_t Scale)
+{
+    ShowShare(Fax2ShowImage, 2, PixelMode, Cols, Rows, Scale);
+}
+
+void TFaxForm::Fax3Show(bool PixelMode, std::int32_t Cols, std::int32_t Rows, std::int32_t Scale)
+{
+    ShowShare(Fax3ShowImage, 3, PixelMode, Cols, Rows, Scale);
+}
+
+void TFaxForm::Fax4Show(bool PixelMode, std::int32_t Cols, std::int32_t Rows, std::int32_t Scale)
+{
+    ShowShare(Fax4ShowImage, 4, PixelMode, Cols, Rows, Scale);
+}
+
+void TFaxForm::Fax5Show(bool PixelMode, std::int32_t Cols, std::int32_t Rows, std::int32_t Scale)
+{
+    ShowShare(Fax5ShowImage, 5, PixelMode, Cols, Rows, Scale);
+}
+
+void TFaxForm::Fax6Show(bool PixelMode, std::int32_t Cols, std::int32_t Rows, std::int32_t Scale)
+{
+    ShowShare(Fax6ShowImage, 6, PixelMode, Cols, Rows, Scale);
+}
+
+void TFaxForm::ReferenzRadioGroupClick()
+{
+    Store.RefFax = ReferenzItemIndex() + 1;
+}
+
+void TFaxForm::FormCreate()
+{
+    ReferenzRadioGroupClick();
+    DatenLaden();
+}
+
+void TFaxForm::ResetButtonClick()
+{
+    CryptFaxeShow();
+}
+
+void TFaxForm::FolieButtonClick()
+{
+    BuildFolie(Store);
+    WriteFolieFile(Store, FolieFileName(Store.RefFax));
+}
+
+int TFaxForm::ReferenzItemIndex() const
+{
+    return ReferenzItems->checkedId();
+}
+
+void TFaxForm::keyPressEvent(QKeyEvent* event)
+{
+    // Enter on a focused push button clicks it, as Space does. Qt leaves that
+    // to default buttons, which this window has none of, so the key comes here.
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
+    if (button && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        button->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

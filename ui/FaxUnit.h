@@ -1,0 +1,74 @@
+#pragma once
+
+#include "FaxStore.h"
+
+#include <QWidget>
+
+#include <cstdint>
+
+class QButtonGroup;
+class QGroupBox;
+class QKeyEvent;
+class QPushButton;
+class TShareView;
+
+// The tool's one window: six share views, the reference choice and four
+// commands. All image state lives in Store; the window owns its controls and
+// nothing else.
+class TFaxForm : public QWidget {
+public:
+    explicit TFaxForm(QWidget* parent = nullptr);
+
+    QPushButton* XorButton;
+    QPushButton* AndButton;
+    TShareView* Fax1ShowImage;
+    TShareView* Fax2ShowImage;
+    TShareView* Fax3ShowImage;
+    TShareView* Fax4ShowImage;
+    TShareView* Fax5ShowImage;
+    TShareView* Fax6ShowImage;
+    QGroupBox* ReferenzRadioGroup;
+    QPushButton* FolieButton;
+    QPushButton* ResetButton;
+
+    // Reads the six shares in order, redrawing all views after each one.
+    void DatenLaden();
+    // "Differenzen": each other share's differences to the reference, drawn as
+    // they are computed, then the reference itself.
+    void XorButtonClick();
+    // "Und Vkn (alle)": the AND of the difference maps into the reference's
+    // slot, drawn in the reference's view.
+    void AndButtonClick();
+    // All six views as full views of their shares.
+    void CryptFaxeShow();
+    // View n draws Cols x Rows cells of share n, Scale x Scale pixels each: its
+    // subpixels when PixelMode is true, else its difference map.
+    void Fax1Show(bool PixelMode, std::int32_t Cols, std::int32_t Rows, std::int32_t Scale);
+    void Fax2Show(bool PixelMode, std::int32_t Cols, std::int32_t Rows, std::int32_t Scale);
+    void Fax3Show(bool PixelMode, std::int32_t Cols, std::int32_t Rows, std::int32_t Scale);
+    void Fax4Show(bool PixelMode, std::int32_t Cols, std::int32_t Rows, std::int32_t Scale);
+    void Fax5Show(bool PixelMode, std::int32_t Cols, std::int32_t Rows, std::int32_t Scale);
+    void Fax6Show(bool PixelMode, std::int32_t Cols, std::int32_t Rows, std::int32_t Scale);
+    // The user picked another reference item: RefFax follows, nothing else.
+    void ReferenzRadioGroupClick();
+    // Runs once the window is built and before it is shown.
+    void FormCreate();
+    // "Reset": the six shares again, as read.
+    void ResetButtonClick();
+    // "Folie erstellen": builds the foil and writes it for the reference.
+    void FolieButtonClick();
+
+    // The selected item of "Referenz-Fax", counted from 0; -1 for none.
+    int ReferenzItemIndex() const;
+
+private:
+    void keyPressEvent(QKeyEvent* event) override;
+
+    QButtonGroup* ReferenzItems;
+};
+
+// The one image store, from program start to program end.
+extern FaxStore Store;
+
+// The main window once the program has created it.
+extern TFaxForm* FaxForm;

@@ -1,0 +1,77 @@
+#include "ShareView.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+constexpr QRgb Black = 0xFF000000u;
+constexpr QRgb White = 0xFFFFFFFFu;
+
+constexpr QRgb ColourOf(bool black) { return White - QRgb(black) * (White - Black); }
+}
+
+TShareView::TShareView(QWidget* parent)
+    : QWidget(parent)
+{
+    setFixedSize(ViewWidth, ViewHeight);
+}
+
+QImage& TShareView::Canvas()
+{
+    if (Surface.isNull()) {
+        Surface = QImage(ViewWidth, ViewHeight, QImage::Format_RGB32);
+        Surface.fill(White);
+    }
+    return Surface;
+}
+
+void TShareView::DrawCells(const bool* cells, int cellsPerColumn, int cols, int rows, int scale)
+{
+    QImage& picture = Canvas();
+    // Whatever was drawn, the view now has a picture to show.
+    update();
+    if (scale < 1)
+        return;
+
+    // Cells wholly outside the picture are left out; the last cell of a row
+    // or column may be cut at the picture's edge.
+    const int width = picture.width();
+    const int height = picture.height();
+    const int drawnCols = int(std::min<std::int64_t>(cols, (width + std::int64_t(scale) - 1) / scale));
+    const int drawnRows = int(std::min<std::int64_t>(rows, (height + std::int64_t(scale) - 1) / scale));
+    const int drawnWidth = int(std::min<std::int64_t>(std::int64_t(drawnCols) * scale, width));
+    // Pixels are written straight into the scanlines, with the colour chosen
+    // without a branch: a painter call or a mispredicted jump per cell would
+    // cost many times the cell itself.
+    for (int y = 0; y < drawnRows; ++y) {
+        const int top = y * scale;
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(top));
+        const bool* cell = cells + y;
+        if (scale == 1) {
+            for (int x = 0; x < drawnCols; ++x, cell += cellsPerColumn)
+                line[x] = ColourOf(*cell);
+        } else {
+            for (int x = 0; x < drawnCols; ++x, cell += cellsPerColumn)
+                std::fill(line + x * scale, line + std::min(x * scale + scale, drawnWidth), ColourOf(*cell));
+        }
+        // The other pixel rows of these cells repeat the first.
+        const int bottom = std::min(top + scale, height);
+        for (int py = top + 1; py < bottom; ++py)
+            std::copy_n(line, drawnWidth, reinterpret_cast<QRgb*>(picture.scanLine(py)));
+    }
+}
+
+void TShareView::paintEvent(QPaintEvent* event)
+{
+    if (Surface.isNull())
+        return;
+    // Told the screen's ratio, the painter maps each picture pixel to exactly
+    // one device pixel instead of scaling the picture up.
+    Surface.setDevicePixelRatio(devicePixelRatioF());
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    painter.drawImage(QPointF(0, 0), Surface);
+}

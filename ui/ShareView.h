@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+// Stands in for an image control: a fixed 152 x 112 area showing its picture
+// unscaled at its top-left corner, one device pixel per picture pixel. The
+// picture does not exist until the first drawing asks for it; until then the
+// window's background shows through.
+class TShareView : public QWidget {
+public:
+    static constexpr int ViewWidth = 152;
+    static constexpr int ViewHeight = 112;
+
+    explicit TShareView(QWidget* parent);
+
+    // The picture as drawn so far; a null image before the first drawing.
+    const QImage& Picture() const { return Surface; }
+
+    // Draws cols x rows cells of a grid stored column after column
+    // (`cellsPerColumn` cells per column), each cell as a scale x scale square,
+    // black where the cell is true and white where it is false, rows from the
+    // top and each row from the left. The picture is created first if it does
+    // not exist yet, even when no cell is drawn. Pixels outside the cells keep
+    // what they showed; the screen follows at the next repaint.
+    void DrawCells(const bool* cells, int cellsPerColumn, int cols, int rows, int scale);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage& Canvas();
+
+    QImage Surface;
+};
