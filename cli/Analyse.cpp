@@ -2,7 +2,7 @@
 
 #include "AnalysisPictures.h"
 #include "Differences.h"
-#include "FaxFolder.h"
+#include "ShareLoading.h"
 #include "Folie.h"
 #include "PlainBitmapFile.h"
 
@@ -32,24 +32,24 @@ int MakeFolie(FaxStore& store, int reference, const std::string& folder)
     }
     AndDifferences(store);
     BuildFolie(store);
-    WriteFolieFile(store, FolieFilePath(folder, store.RefFax));
+    WriteFolieFile(store, FolieFileName(store.RefFax, folder));
     return FlippedBlocks(store);
 }
 
 void RunAnalyse(const Arguments& args, std::ostream& out)
 {
-    const std::string folder = args.FaxeFolder.empty() ? WindowFaxeFolder() : args.FaxeFolder;
+    const std::string folder = args.FaxeFolder.empty() ? std::string(FaxeFolder) : args.FaxeFolder;
     const int first = args.All ? 1 : args.Reference;
     const int last = args.All ? FaxCount : args.Reference;
 
     auto store = std::make_unique<FaxStore>();
     // As the window starts: reference 1, then the shares.
     store->RefFax = 1;
-    LoadSharesFrom(*store, folder);
+    LoadShares(*store, [] {}, folder);
 
     for (int reference = first; reference <= last; ++reference) {
         const int flipped = MakeFolie(*store, reference, folder);
-        out << std::filesystem::path(FolieFilePath(folder, reference)).filename().string() << ' ' << flipped
+        out << std::filesystem::path(FolieFileName(reference, folder)).filename().string() << ' ' << flipped
             << std::endl;
         if (!args.PictureFolder.empty()) {
             const std::string pictures =

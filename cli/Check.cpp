@@ -2,7 +2,7 @@
 
 #include "EInOutError.h"
 #include "ErrorText.h"
-#include "FaxFolder.h"
+#include "ShareLoading.h"
 #include "PlainBitmapFile.h"
 #include "ShareTextPlaces.h"
 
@@ -68,11 +68,11 @@ int ReportOddBlocks(const FaxStore& store, int share, const std::string& path, s
 
 bool RunCheck(const Arguments& args, std::ostream& out, std::ostream& err)
 {
-    const std::string folder = args.FaxeFolder.empty() ? WindowFaxeFolder() : args.FaxeFolder;
+    const std::string folder = args.FaxeFolder.empty() ? std::string(FaxeFolder) : args.FaxeFolder;
     bool clean = true;
     std::optional<ShareSize> first;
     for (int share = 1; share <= FaxCount; ++share) {
-        const std::string path = ShareFilePath(folder, share);
+        const std::string path = ShareFileName(share, folder);
         // A fresh store per share, so that a file cut short shows nothing of
         // the one before.
         auto store = std::make_unique<FaxStore>();

@@ -2,7 +2,10 @@
 
 #include "PlainBitmapFile.h"
 
-std::string ShareFileName(int share) { return "../faxe/crypt" + std::to_string(share) + "_fax.pbm"; }
+std::string ShareFileName(int share, const std::string& folder)
+{
+    return folder + "/crypt" + std::to_string(share) + "_fax.pbm";
+}
 
 void ExtractBlocks(FaxStore& store, int share)
 {
@@ -13,10 +16,10 @@ void ExtractBlocks(FaxStore& store, int share)
             blocks(c, r) = BlockBitOf(pixels(2 * c, 2 * r));
 }
 
-void LoadShares(FaxStore& store, const std::function<void()>& redraw)
+void LoadShares(FaxStore& store, const std::function<void()>& redraw, const std::string& folder)
 {
     for (int share = 1; share <= FaxCount; ++share) {
-        ReadShareFile(store, ShareFileName(share), share);
+        ReadShareFile(store, ShareFileName(share, folder), share);
         store.BlockRows = store.FaxHeight / 2;
         store.BlockCols = store.FaxWidth / 2;
         ExtractBlocks(store, share);

@@ -5,14 +5,17 @@
 #include <functional>
 #include <string>
 
-// "../faxe/crypt<share>_fax.pbm", relative to the working directory.
-std::string ShareFileName(int share);
+// The folder of the share and foil files, relative to the working directory.
+inline constexpr const char* FaxeFolder = "../faxe";
+
+// "<folder>/crypt<share>_fax.pbm".
+std::string ShareFileName(int share, const std::string& folder = FaxeFolder);
 
 // Sets FaxBlocks[share] within BlockCols x BlockRows from the top-left
 // subpixel of each block.
 void ExtractBlocks(FaxStore& store, int share);
 
-// Reads shares 1 to 6 in order; after each one derives the block sizes and the
-// share's block map, then calls `redraw`. The first failing file step ends the
-// loading with EInOutError, leaving what was loaded so far.
-void LoadShares(FaxStore& store, const std::function<void()>& redraw);
+// Reads shares 1 to 6 from `folder` in order; after each one derives the block
+// sizes and the share's block map, then calls `redraw`. The first failing file
+// step ends the loading with EInOutError, leaving what was loaded so far.
+void LoadShares(FaxStore& store, const std::function<void()>& redraw, const std::string& folder = FaxeFolder);
