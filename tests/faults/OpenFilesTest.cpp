@@ -1,0 +1,138 @@
+#include "FaultSupport.h"
+#include "ShareBuilder.h"
+#include "ShareLoading.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <vector>
+
+// Too many open files, made for real: a child lowers its descriptor limit and
+// takes every descriptor left before the file steps run.
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr rlim_t DescriptorLimit = 32;
+
+// Takes descriptors until the OS refuses with EMFILE; returns the last one
+// taken, or -1 when the limit could not be reached.
+int TakeAllDescriptors()
+{
+    // The undefined-behaviour sanitizer checks an object's type the first time
+    // it meets it, through a pipe of its own; with no descriptor left that
+    // check fails and reports a false type error. Raising the error once
+    // beforehand lets it know the type.
+    Outcome warmUp;
+    Record(warmUp, [] { throw EInOutError(InOutCode::TooManyOpenFiles); });
+
+    const rlimit limit{DescriptorLimit, DescriptorLimit};
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return -1;
+    int last = -1;
+    for (;;) {
+        const int fd = ::open("/dev/null", O_RDONLY);
+        if (fd < 0)
+            return errno == EMFILE ? last : -1;
+        last = fd;
+    }
+}
+
+struct Outcomes {
+    Outcome read, write, load;
+    int redraws = 0;
+    bool limitReached = false;
+};
+
+class TooManyOpenFiles : public WorkingFolder {
+protected:
+    fs::path Share(int share) const { return Faxe() / ("crypt" + std::to_string(share) + "_fax.pbm"); }
+};
+
+TEST_F(TooManyOpenFiles, EveryFileStepFailsWith4AndChangesNothing)
+{
+    for (int share = 1; share <= FaxCount; ++share)
+        WriteTestShare(Share(share).string(), share);
+    auto old = std::make_unique<FaxStore>();
+    old->FaxWidth = MaxPixelCols;
+    old->FaxHeight = MaxPixelRows;
+    old->FoliePixels = TestShare(7);
+    WriteFolieFile(*old, "../faxe/folie1.pbm");
+    const std::string previous = ReadBytes(Faxe() / "folie1.pbm");
+    const auto listing = Listing(Faxe());
+
+    Shared<FaxStore> store;
+    store->FaxWidth = 7;
+    store->FaxHeight = 9;
+    store->FaxPixels[1] = TestShare(9);
+    store->FoliePixels = TestShare(8);
+    Shared<Outcomes> outcomes;
+    const int status = RunInChild([] { return true; }, [&] {
+        outcomes->limitReached = TakeAllDescriptors() >= 0;
+        Record(outcomes->read, [&] { ReadShareFile(*store, "../faxe/crypt1_fax.pbm", 1); });
+        Record(outcomes->write, [&] { WriteFolieFile(*store, "../faxe/folie1.pbm"); });
+        Record(outcomes->load, [&] { LoadShares(*store, [&] { ++outcomes->redraws; }); });
+    });
+    ASSERT_EQ(status, ChildDone);
+    ASSERT_TRUE(outcomes->limitReached);
+
+    for (const Outcome* outcome : {&outcomes->read, &outcomes->write, &outcomes->load}) {
+        EXPECT_EQ(outcome->code, 4);
+        EXPECT_EQ(outcome->Message(), "Zu viele geöffnete Dateien");
+    }
+    EXPECT_EQ(outcomes->redraws, 0);
+    EXPECT_EQ(store->FaxWidth, 7);
+    EXPECT_EQ(store->FaxHeight, 9);
+    EXPECT_EQ(store->BlockCols, 0);
+    EXPECT_EQ(store->FaxPixels[1], TestShare(9));
+    EXPECT_EQ(ReadBytes(Faxe() / "folie1.pbm"), previous);
+    EXPECT_EQ(Listing(Faxe()), listing) << "no temporary file may stay";
+}
+
+// With a single descriptor free, every step still works as long as each one
+// gives its descriptor back, also when it fails.
+TEST_F(TooManyOpenFiles, OneFreeDescriptorIsEnoughBecauseFailedStepsCloseTheirFile)
+{
+    WriteTestShare(Share(1).string(), 1);
+    WriteBytes(Share(2), "P1\r\n152 112\r\n0101\r\n");
+    WriteBytes(Share(3), "P1\r\n# comment\r\n");
+
+    struct Counts {
+        int good = 0, truncated = 0, invalid = 0, written = 0, other = 0;
+        bool limitReached = false;
+    };
+    Shared<Counts> counts;
+    const int status = RunInChild([] { return true; }, [&] {
+        const int last = TakeAllDescriptors();
+        counts->limitReached = last >= 0;
+        ::close(last);
+        auto store = std::make_unique<FaxStore>();
+        store->FaxWidth = MaxPixelCols;
+        store->FaxHeight = MaxPixelRows;
+        for (int round = 0; round < 3 * int(DescriptorLimit); ++round) {
+            Outcome outcome;
+            Record(outcome, [&] { ReadShareFile(*store, ShareFileName(1 + round % 3), 1); });
+            switch (outcome.code) {
+            case 0: ++counts->good; break;
+            case 100: ++counts->truncated; break;
+            case 106: ++counts->invalid; break;
+            default: ++counts->other;
+            }
+            store->FaxWidth = MaxPixelCols;
+            store->FaxHeight = MaxPixelRows;
+            Outcome write;
+            Record(write, [&] { WriteFolieFile(*store, "../faxe/folie1.pbm"); });
+            counts->written += write.code == 0;
+            counts->other += write.code != 0;
+        }
+    });
+    ASSERT_EQ(status, ChildDone);
+    ASSERT_TRUE(counts->limitReached);
+    EXPECT_EQ(counts->good, int(DescriptorLimit));
+    EXPECT_EQ(counts->truncated, int(DescriptorLimit));
+    EXPECT_EQ(counts->invalid, int(DescriptorLimit));
+    EXPECT_EQ(counts->written, 3 * int(DescriptorLimit));
+    EXPECT_EQ(counts->other, 0);
+}
+
+}
