@@ -27,7 +27,7 @@ mode_t CheckTarget(const std::string& path)
     }
     if (S_ISDIR(info.st_mode))
         Fail(EISDIR, path);
-    if (::access(path.c_str(), W_OK) != 0)
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
         Fail(errno, path);
     return info.st_mode & 07777;
 }
