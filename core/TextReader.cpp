@@ -2,6 +2,8 @@
 
 #include "EInOutError.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -21,6 +23,22 @@ int HexDigit(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
+}
+
+// Appends the text in [begin, end) to out[stored..capacity), leaving out CRs:
+// a CR is either part of the CR LF line end or stray, and neither belongs to
+// the text. Returns the new count of stored characters.
+std::size_t CopyText(const char* begin, const char* end, char* out, std::size_t capacity, std::size_t stored)
+{
+    while (begin != end && stored < capacity) {
+        const auto* cr = static_cast<const char*>(std::memchr(begin, CarriageReturn, std::size_t(end - begin)));
+        const char* const runEnd = cr ? cr : end;
+        const std::size_t count = std::min(std::size_t(runEnd - begin), capacity - stored);
+        std::memcpy(out + stored, begin, count);
+        stored += count;
+        begin = cr ? cr + 1 : end;
+    }
+    return stored;
 }
 
 [[noreturn]] void FailNumber() { throw EInOutError(InOutCode::InvalidNumber); }
@@ -97,22 +115,34 @@ int TextReader::Peek()
 
 bool TextReader::AtEnd() { return Peek() == End; }
 
+std::string_view TextReader::Buffered()
+{
+    if (Peek() == End)
+        return {};
+    return {buffer_.data() + pos_, length_ - pos_};
+}
+
 std::size_t TextReader::ReadLine(char* out, std::size_t capacity)
 {
+    // Works on the buffered bytes a stretch at a time, not byte by byte: the
+    // line end, a Ctrl-Z and CRs are found with memchr and the text between
+    // them copied whole. Rows laid out other than the writer lays them out
+    // come through here, and byte by byte they read three times slower.
     std::size_t stored = 0;
     bool textEnded = false;  // a Ctrl-Z ends the text; the rest of the line is skipped
-    for (int c = Peek(); c != End; c = Peek()) {
-        Advance();
-        if (c == LineFeed)
+    while (Peek() != End) {
+        const char* begin = buffer_.data() + pos_;
+        const char* const available = buffer_.data() + length_;
+        const auto* lineFeed = static_cast<const char*>(std::memchr(begin, LineFeed, std::size_t(available - begin)));
+        const char* const stretchEnd = lineFeed ? lineFeed : available;
+        pos_ = std::size_t(stretchEnd - buffer_.data()) + (lineFeed ? 1 : 0);
+        if (!textEnded) {
+            const auto* ctrlZ = static_cast<const char*>(std::memchr(begin, CtrlZ, std::size_t(stretchEnd - begin)));
+            textEnded = ctrlZ != nullptr;
+            stored = CopyText(begin, ctrlZ ? ctrlZ : stretchEnd, out, capacity, stored);
+        }
+        if (lineFeed)
             break;
-        if (c == CtrlZ)
-            textEnded = true;
-        // A CR is either part of the CR LF line end or stray; neither belongs
-        // to the text.
-        if (textEnded || c == CarriageReturn)
-            continue;
-        if (stored < capacity)
-            out[stored++] = char(c);
     }
     return stored;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 // Lines and numbers of a plain bitmap file, read through a buffer so that a
 // whole share costs a few calls of the byte source.
@@ -31,6 +32,14 @@ public:
     // True when no byte is left.
     bool AtEnd();
 
+    // The bytes taken from the source and not read yet, filling the buffer
+    // first when none are left; empty at the end of the data. Lets a caller
+    // take text straight from the buffer instead of line by line.
+    std::string_view Buffered();
+
+    // Moves past the first `count` bytes of Buffered().
+    void Skip(std::size_t count) { pos_ += count; }
+
 private:
     static constexpr int End = -1;
 
@@ -38,7 +47,9 @@ private:
     void Advance() { ++pos_; }
 
     const ByteSource& source_;
-    std::array<char, 8192> buffer_{};
+    // Larger than a full share file, so that reading one takes a single fill.
+    // Left uninitialised: only bytes the source filled in are ever read.
+    std::array<char, 32768> buffer_;
     std::size_t pos_ = 0;
     std::size_t length_ = 0;
     bool sourceEnded_ = false;
