@@ -1,0 +1,26 @@
+// The tool's start-up up to its first painted window: the form is created and
+// shown as the program's main does, then the probe leaves after the first
+// paint (see FirstPaint.h). Run from a folder whose ../faxe holds the shares.
+
+#include "FirstPaint.h"
+
+#include "FaxApplication.h"
+#include "FaxUnit.h"
+#include "ShareView.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    const auto form = CreateFaxForm();
+    ExitAfterFirstPaint(*form, [&form] {
+        for (TShareView* view : {form->Fax1ShowImage, form->Fax2ShowImage, form->Fax3ShowImage,
+                                 form->Fax4ShowImage, form->Fax5ShowImage, form->Fax6ShowImage})
+            if (view->Picture().isNull())
+                return false;
+        return Store.FaxWidth == MaxPixelCols && Store.FaxHeight == MaxPixelRows;
+    });
+    form->show();
+    return application.exec();
+}
