@@ -1,0 +1,631 @@
+// The window under long random runs of user actions: the reference chosen
+// with the radio items, the four buttons pressed by mouse, by keyboard or by
+// click, on every share set of ShareSets.h, with the share folder taken away
+// and brought back and writes made to fail in between. After every action
+// each view, the store, the error boxes and, after a foil, the share folder
+// are compared with an independent model; every few actions the screen too.
+// Seeds are fixed, so every run presses the same buttons in the same order.
+// The process's resident memory and the heap in use are measured after a
+// warm-up and at the end.
+
+#include "EInOutError.h"
+#include "ErrorBoxWatcher.h"
+#include "FaxApplication.h"
+#include "FaxUnit.h"
+#include "PlainBitmapFile.h"
+#include "ResidentMemory.h"
+#include "SampleFaxes.h"
+#include "ShareSets.h"
+#include "ShareView.h"
+#include "SoakModel.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cerrno>
+#include <csignal>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <sys/resource.h>
+
+#ifndef SOAK_ROUNDS
+#define SOAK_ROUNDS 2
+#endif
+#ifndef SOAK_ACTIONS_PER_SESSION
+#define SOAK_ACTIONS_PER_SESSION 600
+#endif
+#ifndef SOAK_WARMUP_ACTIONS
+#define SOAK_WARMUP_ACTIONS 60
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int Rounds = SOAK_ROUNDS;
+constexpr int ActionsPerSession = SOAK_ACTIONS_PER_SESSION;
+constexpr int WarmUpActions = SOAK_WARMUP_ACTIONS;
+// The screen is compared every this many actions; the pictures after every one.
+constexpr int ScreenEvery = 50;
+// Memory may grow by this much from the end of the warm-up to the end of the
+// soak: less than 200 bytes an action over 10,000, or one view's picture
+// (68 KiB) every 350 actions.
+constexpr std::int64_t MaxGrowthBytes = 2 * 1024 * 1024;
+
+// The title of this program's boxes: its file name is "FaxSoak.tests".
+const QString OwnTitle = QStringLiteral("Faxsoak");
+
+// The offscreen platform says this for every message box it shows; thousands
+// of them would bury the soak's own output.
+QtMessageHandler QtTestHandler = nullptr;
+
+void DropOffscreenNotices(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message == QStringLiteral("This plugin does not support propagateSizeHints()"))
+        return;
+    QtTestHandler(type, context, message);
+}
+
+// splitmix64: the same numbers with every compiler and library.
+class Random {
+public:
+    explicit Random(std::uint64_t seed) : State(seed) {}
+    int Below(int bound)
+    {
+        std::uint64_t z = (State += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return int((z ^ (z >> 31)) % std::uint64_t(bound));
+    }
+
+private:
+    std::uint64_t State;
+};
+
+QString BoxText(const char* message) { return QString::fromUtf8(message) + u'.'; }
+
+// Lowers the limit on the size of files this process writes to nothing while
+// it lives: every write into a file then fails part-way with EFBIG, as for a
+// process over its file size limit. SIGXFSZ is ignored for the whole test.
+class NoRoomToWrite {
+public:
+    NoRoomToWrite()
+    {
+        ::getrlimit(RLIMIT_FSIZE, &Previous);
+        rlimit none = Previous;
+        none.rlim_cur = 0;
+        ::setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~NoRoomToWrite() { ::setrlimit(RLIMIT_FSIZE, &Previous); }
+    NoRoomToWrite(const NoRoomToWrite&) = delete;
+    NoRoomToWrite& operator=(const NoRoomToWrite&) = delete;
+
+private:
+    rlimit Previous{};
+};
+
+// One start of the window on one share set, followed by random actions.
+class Session {
+public:
+    Session(const ShareSetPlan& set, std::uint64_t seed, ErrorBoxWatcher& boxes)
+        : Set(set), Seed(seed), Rng(seed), Boxes(boxes)
+    {
+    }
+
+    ~Session()
+    {
+        Form.reset();
+        FaxForm = nullptr;
+        QDir::setCurrent(PreviousDir);
+    }
+
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Runs `actions` user actions; empty when the window kept to the model
+    // throughout, else what went wrong, where, and the steps that led there.
+    QString Run(int actions)
+    {
+        if (QString wrong = Start(); !wrong.isEmpty())
+            return Context(wrong);
+        while (ActionsRun < actions) {
+            if (QString wrong = Step(); !wrong.isEmpty())
+                return Context(wrong);
+        }
+        // A last look at the screen and the files, whatever the last step was.
+        if (QString wrong = CheckScreen(); !wrong.isEmpty())
+            return Context(wrong);
+        if (QString wrong = CheckFolder(); !wrong.isEmpty())
+            return Context(wrong);
+        return {};
+    }
+
+    int Actions() const { return ActionsRun; }
+
+private:
+    fs::path Faxe() const { return fs::path(Root->path().toStdString()) / "faxe"; }
+    fs::path HiddenFaxe() const { return fs::path(Root->path().toStdString()) / "faxe-hidden"; }
+
+    QString Start()
+    {
+        if (!Root->isValid() || !QDir(Root->path()).mkpath(QStringLiteral("work")))
+            return QStringLiteral("no temporary folder");
+        QDir::setCurrent(Root->filePath(QStringLiteral("work")));
+
+        const auto files = WriteShareSet(Set, Seed, Faxe().string());
+        for (int share = 1; share <= FaxCount; ++share)
+            if (files[share])
+                ShareNames.insert(SampleFileName(share));
+        FolderVisible = Set.FolderExists;
+        // Without a share folder the soak still has one to bring in later:
+        // empty, so that foils can be written there.
+        if (!FolderVisible)
+            fs::create_directories(HiddenFaxe());
+
+        // The first share without a file stops the loading with one box.
+        QStringList boxes;
+        for (int share = 1; share <= FaxCount && boxes.isEmpty(); ++share)
+            if (!files[share])
+                boxes.append(Set.FolderExists ? BoxText("Datei nicht gefunden") : BoxText("Ungültiger Dateiname"));
+
+        // A fresh program start: the store all zero, no window yet.
+        Store = FaxStore{};
+        FaxForm = nullptr;
+        Model.Window.Start(files);
+        Form = CreateFaxForm();
+        if (FaxForm != Form.get())
+            return QStringLiteral("FaxForm is not the window created");
+        Form->show();
+        if (!QTest::qWaitForWindowExposed(Form.get()))
+            return QStringLiteral("the window is not exposed");
+        History.push_back(QStringLiteral("start"));
+        if (QString wrong = CheckBoxes(boxes); !wrong.isEmpty())
+            return wrong;
+        if (QString wrong = CheckPictures(); !wrong.isEmpty())
+            return wrong;
+        if (QString wrong = CheckStore(); !wrong.isEmpty())
+            return wrong;
+        return CheckScreen();
+    }
+
+    // One random user action, or now and then a change to the share folder,
+    // and the checks after it.
+    QString Step()
+    {
+        const int roll = Rng.Below(100);
+        if (roll >= 94)
+            return ToggleFolder();
+
+        QStringList boxes;
+        bool filesChanged = false;
+        if (roll < 30) {
+            const int share = 1 + Rng.Below(FaxCount);
+            Note(QStringLiteral("reference %1").arg(share));
+            Choose(share);
+            Model.Window.Select(share);
+        } else if (roll < 48) {
+            Press(Form->XorButton, QStringLiteral("Differenzen"));
+            Model.Window.Differenzen();
+        } else if (roll < 62) {
+            Press(Form->AndButton, QStringLiteral("Und Vkn (alle)"));
+            Model.Window.UndVkn();
+        } else if (roll < 72) {
+            Press(Form->ResetButton, QStringLiteral("Reset"));
+            Model.Window.Reset();
+        } else {
+            // Mostly a plain foil; sometimes one whose file cannot be written.
+            const bool noRoom = roll >= 88;
+            if (noRoom) {
+                const NoRoomToWrite limit;
+                Press(Form->FolieButton, QStringLiteral("Folie erstellen, no room to write"));
+            } else {
+                Press(Form->FolieButton, QStringLiteral("Folie erstellen"));
+            }
+            Model.BuildFoil();
+            if (!FolderVisible)
+                boxes.append(BoxText("Ungültiger Dateiname"));
+            else if (noRoom)
+                boxes.append(QStringLiteral("E/A-Fehler %1.").arg(EFBIG));
+            else
+                Model.FoilWritten();
+            filesChanged = true;
+        }
+        ++ActionsRun;
+
+        if (QString wrong = CheckBoxes(boxes); !wrong.isEmpty())
+            return wrong;
+        if (QString wrong = CheckPictures(); !wrong.isEmpty())
+            return wrong;
+        if (QString wrong = CheckStore(); !wrong.isEmpty())
+            return wrong;
+        if (filesChanged)
+            if (QString wrong = CheckFolder(); !wrong.isEmpty())
+                return wrong;
+        if (ActionsRun % ScreenEvery == 0)
+            return CheckScreen();
+        return {};
+    }
+
+    // Takes the share folder away or brings it back, foils and all.
+    QString ToggleFolder()
+    {
+        std::error_code error;
+        if (FolderVisible)
+            fs::rename(Faxe(), HiddenFaxe(), error);
+        else
+            fs::rename(HiddenFaxe(), Faxe(), error);
+        if (error)
+            return QStringLiteral("cannot move the share folder: %1").arg(QString::fromStdString(error.message()));
+        FolderVisible = !FolderVisible;
+        Note(FolderVisible ? QStringLiteral("folder back") : QStringLiteral("folder away"));
+        return CheckFolder();
+    }
+
+    // The user picks item `share` of "Referenz-Fax".
+    void Choose(int share)
+    {
+        QRadioButton* item = Item(share);
+        if (Rng.Below(2) == 0)
+            QTest::mouseClick(item, Qt::LeftButton);
+        else
+            item->click();
+    }
+
+    // The user presses `button` by mouse, with Space or Enter while it has
+    // the focus, or through its click.
+    void Press(QPushButton* button, const QString& name)
+    {
+        switch (Rng.Below(4)) {
+        case 0:
+            Note(name + QStringLiteral(" (mouse)"));
+            QTest::mouseClick(button, Qt::LeftButton);
+            break;
+        case 1:
+            Note(name + QStringLiteral(" (space)"));
+            button->setFocus();
+            QTest::keyClick(button, Qt::Key_Space);
+            break;
+        case 2:
+            Note(name + QStringLiteral(" (enter)"));
+            button->setFocus();
+            QTest::keyClick(button, Qt::Key_Return);
+            break;
+        default:
+            Note(name + QStringLiteral(" (click)"));
+            button->click();
+            break;
+        }
+    }
+
+    QRadioButton* Item(int share) const
+    {
+        for (auto* radio : Form->ReferenzRadioGroup->findChildren<QRadioButton*>())
+            if (radio->text() == QString::number(share))
+                return radio;
+        return nullptr;
+    }
+
+    TShareView* View(int share) const
+    {
+        const std::array<TShareView*, FaxCount> views{Form->Fax1ShowImage, Form->Fax2ShowImage,
+                                                      Form->Fax3ShowImage, Form->Fax4ShowImage,
+                                                      Form->Fax5ShowImage, Form->Fax6ShowImage};
+        return views[std::size_t(share - 1)];
+    }
+
+    // Exactly the boxes expected, each the standard error box of this program.
+    QString CheckBoxes(const QStringList& expected)
+    {
+        const QList<SeenBox> seen = Boxes.Take();
+        QStringList texts;
+        for (const SeenBox& box : seen) {
+            texts.append(box.Text);
+            if (box.Title != OwnTitle || box.Icon != QMessageBox::Critical ||
+                box.Buttons != QMessageBox::StandardButtons(QMessageBox::Ok) || box.ButtonCount != 1)
+                return QStringLiteral("the box \"%1\" is not the standard error box (title \"%2\")")
+                    .arg(box.Text, box.Title);
+        }
+        if (texts != expected)
+            return QStringLiteral("error boxes [%1], expected [%2]")
+                .arg(texts.join(QStringLiteral(" | ")), expected.join(QStringLiteral(" | ")));
+        return {};
+    }
+
+    // Each view's picture, pixel by pixel, and whether it has one at all.
+    QString CheckPictures() const
+    {
+        for (int share = 1; share <= FaxCount; ++share) {
+            const QImage& picture = View(share)->Picture();
+            const ViewPicture& expected = Model.Window.Views[share];
+            if (picture.isNull() == expected.Exists)
+                return QStringLiteral("view %1 %2 a picture")
+                    .arg(share)
+                    .arg(expected.Exists ? QStringLiteral("lacks") : QStringLiteral("has"));
+            if (!expected.Exists)
+                continue;
+            if (picture.size() != QSize(ViewPicture::Width, ViewPicture::Height))
+                return QStringLiteral("view %1's picture is %2 x %3")
+                    .arg(share)
+                    .arg(picture.width())
+                    .arg(picture.height());
+            const QImage rgb =
+                picture.format() == QImage::Format_RGB32 ? picture : picture.convertToFormat(QImage::Format_RGB32);
+            for (int y = 0; y < ViewPicture::Height; ++y) {
+                const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+                for (int x = 0; x < ViewPicture::Width; ++x) {
+                    const QRgb want = expected.BlackAt(x, y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+                    if (line[x] != want)
+                        return QStringLiteral("view %1, pixel (%2, %3): %4, expected %5")
+                            .arg(share)
+                            .arg(x)
+                            .arg(y)
+                            .arg(QColor(line[x]).name(), QColor(want).name());
+                }
+            }
+        }
+        return {};
+    }
+
+    // The store and the reference choice against the model.
+    QString CheckStore() const
+    {
+        const WindowModel& w = Model.Window;
+        if (Store.RefFax != w.Ref)
+            return QStringLiteral("RefFax is %1, expected %2").arg(Store.RefFax).arg(w.Ref);
+        if (Form->ReferenzItemIndex() != w.Ref - 1 || !Item(w.Ref)->isChecked())
+            return QStringLiteral("item %1 is selected, expected %2").arg(Form->ReferenzItemIndex() + 1).arg(w.Ref);
+        if (Store.FaxWidth != w.Width || Store.FaxHeight != w.Height || Store.BlockCols != w.BlockCols ||
+            Store.BlockRows != w.BlockRows)
+            return QStringLiteral("sizes %1 x %2, blocks %3 x %4; expected %5 x %6, blocks %7 x %8")
+                .arg(Store.FaxWidth)
+                .arg(Store.FaxHeight)
+                .arg(Store.BlockCols)
+                .arg(Store.BlockRows)
+                .arg(w.Width)
+                .arg(w.Height)
+                .arg(w.BlockCols)
+                .arg(w.BlockRows);
+        for (int share = 1; share <= FaxCount; ++share) {
+            if (!(Store.FaxPixels[share] == w.Pixels[share]))
+                return QStringLiteral("share %1's subpixels differ").arg(share);
+            if (!(Store.FaxBlocks[share] == w.Blocks[share]))
+                return QStringLiteral("share %1's block bits differ").arg(share);
+            if (!(Store.DiffBlocks[share] == w.Diff[share]))
+                return QStringLiteral("difference slot %1 differs").arg(share);
+        }
+        if (!(Store.FolieBlocks == Model.FolieBlocks) || !(Store.FoliePixels == Model.FoliePixels))
+            return QStringLiteral("the foil in the store differs");
+        return {};
+    }
+
+    // The share folder, wherever it is now, holds the share files and one
+    // file per foil written, each as last written: no foil lost or spoilt by a
+    // failed write, and nothing left over from one.
+    QString CheckFolder() const
+    {
+        const fs::path folder = FolderVisible ? Faxe() : HiddenFaxe();
+        std::set<std::string> expected = ShareNames;
+        for (const auto& [ref, foil] : Model.Foils)
+            expected.insert("folie" + std::to_string(ref) + ".pbm");
+        std::set<std::string> present;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            present.insert(entry.path().filename().string());
+        for (const std::string& name : present)
+            if (!expected.count(name))
+                return QStringLiteral("the share folder holds %1").arg(QString::fromStdString(name));
+        for (const std::string& name : expected)
+            if (!present.count(name))
+                return QStringLiteral("the share folder lacks %1").arg(QString::fromStdString(name));
+
+        for (const auto& [ref, foil] : Model.Foils) {
+            const std::string path = (folder / ("folie" + std::to_string(ref) + ".pbm")).string();
+            FaxStore& read = *ReadBack;
+            read = FaxStore{};
+            try {
+                ReadShareFile(read, path, 1);
+            } catch (const EInOutError& error) {
+                return QStringLiteral("foil %1 cannot be read: %2").arg(ref).arg(QString::fromUtf8(error.what()));
+            }
+            if (read.FaxWidth != foil.Width || read.FaxHeight != foil.Height)
+                return QStringLiteral("foil %1 is %2 x %3, expected %4 x %5")
+                    .arg(ref)
+                    .arg(read.FaxWidth)
+                    .arg(read.FaxHeight)
+                    .arg(foil.Width)
+                    .arg(foil.Height);
+            for (int x = 0; x < foil.Width; ++x)
+                for (int y = 0; y < foil.Height; ++y)
+                    if (read.FaxPixels[1](x, y) != foil.Pixels(x, y))
+                        return QStringLiteral("foil %1 differs at (%2, %3)").arg(ref).arg(x).arg(y);
+        }
+        return {};
+    }
+
+    // What the screen shows once the pending repaints are done: each view's
+    // picture at its place, the window's background where it has none.
+    QString CheckScreen() const
+    {
+        QString wrong;
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            QCoreApplication::processEvents();
+            wrong = ScreenMismatch();
+            if (wrong.isEmpty() || waited.elapsed() > 2000)
+                return wrong;
+            QTest::qWait(5);
+        }
+    }
+
+    QString ScreenMismatch() const
+    {
+        const QImage shot =
+            Form->screen()->grabWindow(Form->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        if (shot.size() != Form->size())
+            return QStringLiteral("the screen shows the window at %1 x %2").arg(shot.width()).arg(shot.height());
+        const QRgb background = Form->palette().color(QPalette::Button).rgb();
+        for (int share = 1; share <= FaxCount; ++share) {
+            const QRect place = View(share)->geometry();
+            const ViewPicture& expected = Model.Window.Views[share];
+            for (int y = 0; y < place.height(); ++y)
+                for (int x = 0; x < place.width(); ++x) {
+                    QRgb want = background;
+                    if (expected.Exists)
+                        want = expected.BlackAt(x, y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+                    const QRgb shown = shot.pixel(place.x() + x, place.y() + y);
+                    if (shown != want)
+                        return QStringLiteral("screen, view %1, pixel (%2, %3): %4, expected %5")
+                            .arg(share)
+                            .arg(x)
+                            .arg(y)
+                            .arg(QColor(shown).name(), QColor(want).name());
+                }
+        }
+        return {};
+    }
+
+    void Note(const QString& step)
+    {
+        History.push_back(step);
+        if (History.size() > 12)
+            History.pop_front();
+    }
+
+    QString Context(const QString& wrong) const
+    {
+        QStringList steps(History.begin(), History.end());
+        return QStringLiteral("set \"%1\", seed %2, after action %3: %4\n  last steps: %5")
+            .arg(QString::fromUtf8(Set.Name))
+            .arg(Seed)
+            .arg(ActionsRun)
+            .arg(wrong, steps.join(QStringLiteral(", ")));
+    }
+
+    const ShareSetPlan& Set;
+    const std::uint64_t Seed;
+    Random Rng;
+    ErrorBoxWatcher& Boxes;
+    std::unique_ptr<QTemporaryDir> Root = std::make_unique<QTemporaryDir>();
+    QString PreviousDir = QDir::currentPath();
+    std::unique_ptr<TFaxForm> Form;
+    SoakModel Model;
+    std::set<std::string> ShareNames;
+    bool FolderVisible = true;
+    int ActionsRun = 0;
+    std::deque<QString> History;
+    // Scratch store for reading foils back; too big for the stack.
+    std::unique_ptr<FaxStore> ReadBack = std::make_unique<FaxStore>();
+};
+
+long long KiB(std::int64_t bytes) { return static_cast<long long>(bytes / 1024); }
+
+std::uint64_t SeedOf(std::size_t set, int round) { return 0x50414B ^ (std::uint64_t(round) << 32) ^ (set * 7919); }
+
+} // namespace
+
+class CommandOrderSoak : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void commandOrder_data();
+    void commandOrder();
+    void memoryStaysFlat();
+
+private:
+    std::unique_ptr<ErrorBoxWatcher> Boxes;
+    std::int64_t ResidentAfterWarmUp = 0;
+    std::int64_t HeapAfterWarmUp = 0;
+    int MeasuredActions = 0;
+    int MeasuredSessions = 0;
+    QElapsedTimer Clock;
+};
+
+void CommandOrderSoak::initTestCase()
+{
+    // A button face unlike the window colour, so that the screen check tells
+    // the window's background from anything else.
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Button, QColor(0xd4, 0xd0, 0xc8));
+    palette.setColor(QPalette::Window, QColor(0xef, 0xef, 0xef));
+    QApplication::setPalette(palette);
+    // A write over the file size limit is to fail, not to end the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+    QtTestHandler = qInstallMessageHandler(DropOffscreenNotices);
+    Boxes = std::make_unique<ErrorBoxWatcher>();
+
+    // Every set once, so that what Qt and the C library keep for good (fonts,
+    // caches, pools) is in place before the memory is measured.
+    QElapsedTimer warmUp;
+    warmUp.start();
+    int actions = 0;
+    for (std::size_t set = 0; set < ShareSets().size(); ++set) {
+        Session session(ShareSets()[set], SeedOf(set, 99), *Boxes);
+        const QString wrong = session.Run(WarmUpActions);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        actions += session.Actions();
+    }
+    DropCaches();
+    ResidentAfterWarmUp = ResidentBytes();
+    HeapAfterWarmUp = LiveHeapBytes();
+    qInfo("warm-up: %d actions in %lld ms, resident %lld KiB, heap in use %lld KiB", actions, warmUp.elapsed(),
+          KiB(ResidentAfterWarmUp), KiB(HeapAfterWarmUp));
+    Clock.start();
+}
+
+void CommandOrderSoak::commandOrder_data()
+{
+    QTest::addColumn<int>("set");
+    QTest::addColumn<int>("round");
+    for (int round = 0; round < Rounds; ++round)
+        for (std::size_t set = 0; set < ShareSets().size(); ++set)
+            QTest::addRow("%s, round %d", ShareSets()[set].Name, round) << int(set) << round;
+}
+
+void CommandOrderSoak::commandOrder()
+{
+    QFETCH(int, set);
+    QFETCH(int, round);
+    Session session(ShareSets()[std::size_t(set)], SeedOf(std::size_t(set), round), *Boxes);
+    const QString wrong = session.Run(ActionsPerSession);
+    MeasuredActions += session.Actions();
+    ++MeasuredSessions;
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+}
+
+void CommandOrderSoak::memoryStaysFlat()
+{
+    DropCaches();
+    const std::int64_t resident = ResidentBytes();
+    const std::int64_t heap = LiveHeapBytes();
+    const std::int64_t residentGrowth = resident - ResidentAfterWarmUp;
+    const std::int64_t heapGrowth = heap - HeapAfterWarmUp;
+    qInfo("soak: %d actions in %d sessions, %lld ms", MeasuredActions, MeasuredSessions, Clock.elapsed());
+    qInfo("resident after warm-up %lld KiB, at the end %lld KiB, growth %lld KiB", KiB(ResidentAfterWarmUp),
+          KiB(resident), KiB(residentGrowth));
+    qInfo("heap in use after warm-up %lld KiB, at the end %lld KiB, growth %lld KiB", KiB(HeapAfterWarmUp), KiB(heap),
+          KiB(heapGrowth));
+    // Only a whole soak says anything about growth.
+    if (MeasuredSessions < Rounds * int(ShareSets().size()))
+        QSKIP("the soak did not run every session");
+    QVERIFY(ResidentAfterWarmUp > 0);
+    QVERIFY2(heapGrowth < MaxGrowthBytes, qPrintable(QStringLiteral("the heap grew by %1 KiB").arg(heapGrowth / 1024)));
+    if (ResidentSizeCountsFreedMemory) {
+        qInfo("the resident size also holds the freed blocks the sanitizer keeps back; only the heap in use is "
+              "held to the bound");
+        return;
+    }
+    QVERIFY2(residentGrowth < MaxGrowthBytes,
+             qPrintable(QStringLiteral("resident memory grew by %1 KiB").arg(residentGrowth / 1024)));
+}
+
+QTEST_MAIN(CommandOrderSoak)
+#include "CommandOrderSoak.moc"
