@@ -1,6 +1,6 @@
 #include "CountPicture.h"
 
-#include "LegendFont.h"
+#include "TinyFont.h"
 #include "PictureDrawing.h"
 
 #include <algorithm>
@@ -17,7 +17,7 @@ constexpr std::array<QRgb, FaxCount> CountColours{
 };
 
 constexpr std::string_view LegendTitle = "OTHER FAXES DIFFERING:";
-static_assert(CanDrawLegend(LegendTitle));
+static_assert(CanWrite(LegendTitle));
 
 constexpr int LabelScale = 2;
 constexpr int Margin = 10;

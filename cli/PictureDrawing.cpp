@@ -1,6 +1,6 @@
 #include "PictureDrawing.h"
 
-#include "LegendFont.h"
+#include "TinyFont.h"
 
 #include <algorithm>
 
@@ -29,24 +29,21 @@ void FillRect(QImage& picture, int x, int y, int width, int height, QRgb colour)
             picture.setPixel(px, py, colour);
 }
 
-int LabelWidth(std::string_view text, int scale)
-{
-    return text.empty() ? 0 : (int(text.size()) * LegendGlyphAdvance - 1) * scale;
-}
+int LabelWidth(std::string_view text, int scale) { return TextWidth(text, scale); }
 
-int LabelHeight(int scale) { return LegendGlyphRows * scale; }
+int LabelHeight(int scale) { return TextHeight(scale); }
 
 void DrawLabel(QImage& picture, std::string_view text, int x, int y, int scale, QRgb colour)
 {
     for (char ch : text) {
-        if (const int index = LegendGlyphIndex(ch); index >= 0) {
-            const LegendGlyph& glyph = LegendGlyphs[std::size_t(index)];
-            for (int row = 0; row < LegendGlyphRows; ++row)
-                for (int col = 0; col < LegendGlyphCols; ++col) {
+        if (const int index = GlyphIndex(ch); index >= 0) {
+            const Glyph& glyph = Glyphs[std::size_t(index)];
+            for (int row = 0; row < GlyphRows; ++row)
+                for (int col = 0; col < GlyphCols; ++col) {
                     if (glyph.Rows[std::size_t(row)][std::size_t(col)] == '#')
                         FillRect(picture, x + col * scale, y + row * scale, scale, scale, colour);
                 }
         }
-        x += LegendGlyphAdvance * scale;
+        x += GlyphAdvance * scale;
     }
 }
