@@ -71,6 +71,17 @@ inline constexpr std::array<BlockPattern, 2> BlockKinds{{
 constexpr bool BlockBitOf(bool topLeftBlack) { return !topLeftBlack; }
 constexpr const BlockPattern& PatternOf(bool blockBit) { return BlockKinds[blockBit ? 1 : 0]; }
 
+// Writes block (c, r) as the pattern of its bit: top-left, top-right,
+// bottom-left, bottom-right.
+inline void DrawBlock(PixelGrid& pixels, int c, int r, bool blockBit)
+{
+    const BlockPattern& pattern = PatternOf(blockBit);
+    pixels(2 * c, 2 * r) = pattern.TopLeft;
+    pixels(2 * c + 1, 2 * r) = pattern.TopRight;
+    pixels(2 * c, 2 * r + 1) = pattern.BottomLeft;
+    pixels(2 * c + 1, 2 * r + 1) = pattern.BottomRight;
+}
+
 struct FaxStore {
     PerShare<PixelGrid> FaxPixels;  // the shares as read
     PerShare<BlockGrid> FaxBlocks;  // one bit per block of each share

@@ -20,13 +20,8 @@ inline PixelGrid TestShare(int seed)
 {
     PixelGrid pixels{};
     for (int c = 0; c < MaxBlockCols; ++c)
-        for (int r = 0; r < MaxBlockRows; ++r) {
-            const BlockPattern& p = PatternOf(TestBlockBit(seed, c, r));
-            pixels(2 * c, 2 * r) = p.TopLeft;
-            pixels(2 * c + 1, 2 * r) = p.TopRight;
-            pixels(2 * c, 2 * r + 1) = p.BottomLeft;
-            pixels(2 * c + 1, 2 * r + 1) = p.BottomRight;
-        }
+        for (int r = 0; r < MaxBlockRows; ++r)
+            DrawBlock(pixels, c, r, TestBlockBit(seed, c, r));
     return pixels;
 }
 

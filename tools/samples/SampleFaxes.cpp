@@ -88,15 +88,9 @@ BlockGrid MakeSampleKey(std::uint64_t seed)
 PixelGrid ExpandBlocks(const BlockGrid& blocks)
 {
     PixelGrid pixels;
-    for (int x = 0; x < MaxBlockCols; ++x) {
-        for (int y = 0; y < MaxBlockRows; ++y) {
-            const BlockPattern& pattern = PatternOf(blocks(x, y));
-            pixels(2 * x, 2 * y) = pattern.TopLeft;
-            pixels(2 * x + 1, 2 * y) = pattern.TopRight;
-            pixels(2 * x, 2 * y + 1) = pattern.BottomLeft;
-            pixels(2 * x + 1, 2 * y + 1) = pattern.BottomRight;
-        }
-    }
+    for (int c = 0; c < MaxBlockCols; ++c)
+        for (int r = 0; r < MaxBlockRows; ++r)
+            DrawBlock(pixels, c, r, blocks(c, r));
     return pixels;
 }
 
