@@ -11,8 +11,8 @@ void ExtractBlocks(FaxStore& store, int share)
 {
     const PixelGrid& pixels = store.FaxPixels[share];
     BlockGrid& blocks = store.FaxBlocks[share];
-    for (std::int32_t r = 0; r < store.BlockRows; ++r)
-        for (std::int32_t c = 0; c < store.BlockCols; ++c)
+    for (std::int32_t c = 0; c < store.BlockCols; ++c)
+        for (std::int32_t r = 0; r < store.BlockRows; ++r)
             blocks(c, r) = BlockBitOf(pixels(2 * c, 2 * r));
 }
 
