@@ -10,6 +10,7 @@
 #include "SampleFaxes.h"
 #include "ShareLoading.h"
 #include "ShareView.h"
+#include "ErrorBoxWatcher.h"
 #include "WindowModel.h"
 
 #include <QApplication>
@@ -27,45 +28,6 @@
 #include <string>
 
 namespace {
-
-struct SeenBox {
-    QString Title;
-    QString Text;
-    QMessageBox::Icon Icon;
-    QMessageBox::StandardButtons Buttons;
-    qsizetype ButtonCount;
-};
-
-// Closes every message box as soon as it is up, noting what it showed, so a
-// test never hangs on a modal box.
-class ErrorBoxCloser {
-public:
-    ErrorBoxCloser()
-    {
-        Timer.setInterval(1);
-        QObject::connect(&Timer, &QTimer::timeout, [this] { Poll(); });
-        Timer.start();
-    }
-
-    QList<SeenBox> Seen;
-
-private:
-    void Poll()
-    {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<QMessageBox*>(widget);
-            if (!box || !box->isVisible())
-                continue;
-            Seen.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->buttons().size()});
-            if (QAbstractButton* ok = box->button(QMessageBox::Ok))
-                ok->click();
-            else
-                box->reject();
-        }
-    }
-
-    QTimer Timer;
-};
 
 // The title this test program's boxes carry: its file name is
 // "FaxWindow.tests".
@@ -444,7 +406,7 @@ void FaxFormTest::sessions()
     QFETCH(QString, script);
     QFETCH(QStringList, boxes);
 
-    ErrorBoxCloser closer;
+    ErrorBoxWatcher closer;
     Model.Start(WriteShares(files, missing));
     Start();
     QCOMPARE(Disagreement(), QString());
@@ -477,7 +439,7 @@ void FaxFormTest::sessions()
     }
 
     QStringList texts;
-    for (const SeenBox& box : closer.Seen) {
+    for (const SeenBox& box : closer.Take()) {
         texts.append(box.Text);
         QCOMPARE(box.Title, OwnTitle);
         QCOMPARE(box.Icon, QMessageBox::Critical);
