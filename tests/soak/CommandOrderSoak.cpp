@@ -187,11 +187,7 @@ private:
         if (!QTest::qWaitForWindowExposed(Form.get()))
             return QStringLiteral("the window is not exposed");
         History.push_back(QStringLiteral("start"));
-        if (QString wrong = CheckBoxes(boxes); !wrong.isEmpty())
-            return wrong;
-        if (QString wrong = CheckPictures(); !wrong.isEmpty())
-            return wrong;
-        if (QString wrong = CheckStore(); !wrong.isEmpty())
+        if (QString wrong = CheckState(boxes); !wrong.isEmpty())
             return wrong;
         return CheckScreen();
     }
@@ -240,11 +236,7 @@ private:
         }
         ++ActionsRun;
 
-        if (QString wrong = CheckBoxes(boxes); !wrong.isEmpty())
-            return wrong;
-        if (QString wrong = CheckPictures(); !wrong.isEmpty())
-            return wrong;
-        if (QString wrong = CheckStore(); !wrong.isEmpty())
+        if (QString wrong = CheckState(boxes); !wrong.isEmpty())
             return wrong;
         if (filesChanged)
             if (QString wrong = CheckFolder(); !wrong.isEmpty())
@@ -322,6 +314,17 @@ private:
     }
 
     // Exactly the boxes expected, each the standard error box of this program.
+    // The error boxes, every view's picture and the store, in that order; the
+    // first mismatch found, or empty.
+    QString CheckState(const QStringList& boxes)
+    {
+        if (QString wrong = CheckBoxes(boxes); !wrong.isEmpty())
+            return wrong;
+        if (QString wrong = CheckPictures(); !wrong.isEmpty())
+            return wrong;
+        return CheckStore();
+    }
+
     QString CheckBoxes(const QStringList& expected)
     {
         const QList<SeenBox> seen = Boxes.Take();

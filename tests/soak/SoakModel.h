@@ -8,12 +8,9 @@
 
 #include <map>
 
-// A foil file as the model expects to read it back.
-struct FoilFile {
-    PixelGrid Pixels;
-    std::int32_t Width = 0;
-    std::int32_t Height = 0;
-};
+// A foil file as the model expects to read it back: a plain bitmap file like
+// the shares.
+using FoilFile = ShareFileContent;
 
 struct SoakModel {
     WindowModel Window;
