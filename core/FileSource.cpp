@@ -4,13 +4,31 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 InputFile::InputFile(const std::string& path) : path_(path)
 {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a FIFO nobody writes to would block the open for
+    // ever. On a regular file the flag changes nothing.
+    // Only a regular file is sure to end: a FIFO, a socket or a device such as
+    // /dev/zero may never do so. A folder fails as reading it would (EISDIR,
+    // 21); anything else that is not a regular file gets ESPIPE (29), which
+    // is what seeking in a FIFO or a socket gives: a stream, not a file. A
+    // socket, or a device without its hardware, is refused by open itself
+    // with ENXIO and gets the same answer.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd_ < 0)
-        throw EInOutError::FromErrno(errno, path_);
+        throw EInOutError::FromErrno(errno == ENXIO ? ESPIPE : errno, path_);
+    struct stat info {};
+    const int refusal = ::fstat(fd_, &info) != 0 ? errno
+        : S_ISREG(info.st_mode)                  ? 0
+        : S_ISDIR(info.st_mode)                  ? EISDIR
+                                                 : ESPIPE;
+    if (refusal != 0) {
+        ::close(fd_);
+        throw EInOutError::FromErrno(refusal, path_);
+    }
 }
 
 InputFile::~InputFile()
