@@ -6,6 +6,16 @@
 
 namespace {
 
+// A word as the error line quotes it: control characters would break the one
+// line, so they show as "?".
+std::string Quoted(std::string_view word)
+{
+    std::string text = "'";
+    for (char c : word)
+        text += static_cast<unsigned char>(c) < ' ' ? '?' : c;
+    return text + "'";
+}
+
 // Reads options one word after another. An option's value comes from
 // "--name value" or "--name=value"; Next then moves past a value taken from
 // the following word.
@@ -23,10 +33,17 @@ struct OptionReader {
     std::optional<std::string> Value(std::string_view word, std::string_view name)
     {
         std::string value;
-        if (word.size() > name.size())
+        if (word.size() > name.size()) {
             value = std::string(word.substr(name.size() + 1));
-        else if (Next < Words.size())
+        } else if (Next < Words.size()) {
+            // "--png --all" forgot the folder rather than naming one "--all";
+            // a value that does start with "-" can be glued on: "--png=-x".
+            if (Words[Next].starts_with("-")) {
+                Error = std::string(name) + " needs a value, not the option " + Quoted(Words[Next]);
+                return std::nullopt;
+            }
             value = Words[Next++];
+        }
         if (value.empty()) {
             Error = std::string(name) + " needs a value";
             return std::nullopt;
@@ -34,16 +51,6 @@ struct OptionReader {
         return value;
     }
 };
-
-// A word as the error line quotes it: control characters would break the one
-// line, so they show as "?".
-std::string Quoted(std::string_view word)
-{
-    std::string text = "'";
-    for (char c : word)
-        text += static_cast<unsigned char>(c) < ' ' ? '?' : c;
-    return text + "'";
-}
 
 std::optional<int> ShareNumber(std::string_view text)
 {

@@ -4,10 +4,8 @@
 #include "ErrorText.h"
 #include "ShareLoading.h"
 #include "PlainBitmapFile.h"
-#include "ShareTextPlaces.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -30,21 +28,48 @@ bool IsBlockKind(const BlockPattern& block)
     return false;
 }
 
-std::string FileText(const std::string& path)
+// A path as the one-problem-per-line output shows it: as it is, unless a
+// control character (a line end above all) or a quote would break the line
+// or make it ambiguous; then in single quotes, with \n, \r, \t, \\, \' and
+// \xNN for the other control characters.
+std::string ShownPath(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    bool plain = true;
+    for (const char c : path)
+        plain = plain && static_cast<unsigned char>(c) >= ' ' && c != '\x7f' && c != '\'' && c != '\\';
+    if (plain)
+        return path;
+    std::string shown = "'";
+    for (const char c : path) {
+        switch (c) {
+        case '\n': shown += "\\n"; break;
+        case '\r': shown += "\\r"; break;
+        case '\t': shown += "\\t"; break;
+        case '\\': shown += "\\\\"; break;
+        case '\'': shown += "\\'"; break;
+        default:
+            if (static_cast<unsigned char>(c) < ' ' || c == '\x7f') {
+                char code[5];
+                std::snprintf(code, sizeof code, "\\x%02x", static_cast<unsigned char>(c));
+                shown += code;
+            } else {
+                shown += c;
+            }
+        }
+    }
+    return shown + "'";
 }
 
 char SubpixelChar(bool black) { return black ? '1' : '0'; }
 
-// Reports the share's blocks that are neither kind; returns how many.
-int ReportOddBlocks(const FaxStore& store, int share, const std::string& path, std::ostream& out)
+// Reports the share's blocks that are neither kind, at the places the reader
+// read them from; returns how many.
+int ReportOddBlocks(const FaxStore& store, const BlockPlaces& places, int share, const std::string& path,
+                    std::ostream& out)
 {
     const PixelGrid& pixels = store.FaxPixels[share];
     const std::int32_t cols = store.FaxWidth / 2;
     const std::int32_t rows = store.FaxHeight / 2;
-    std::optional<ShareTextPlaces> places;
     int found = 0;
     for (std::int32_t r = 0; r < rows; ++r)
         for (std::int32_t c = 0; c < cols; ++c) {
@@ -52,10 +77,7 @@ int ReportOddBlocks(const FaxStore& store, int share, const std::string& path, s
                                      pixels(2 * c + 1, 2 * r + 1)};
             if (IsBlockKind(block))
                 continue;
-            // The text is read again only for a share that has something to report.
-            if (!places)
-                places.emplace(FileText(path), store.FaxWidth, store.FaxHeight);
-            const TextPlace place = places->PlaceOf(2 * c, 2 * r);
+            const TextPlace& place = places(c, r);
             out << path << ':' << place.Line << ':' << place.Column << ": block " << c << ',' << r
                 << " is neither diagonal: " << SubpixelChar(block.TopLeft) << SubpixelChar(block.TopRight) << '/'
                 << SubpixelChar(block.BottomLeft) << SubpixelChar(block.BottomRight) << '\n';
@@ -73,24 +95,26 @@ bool RunCheck(const Arguments& args, std::ostream& out, std::ostream& err)
     std::optional<ShareSize> first;
     for (int share = 1; share <= FaxCount; ++share) {
         const std::string path = ShareFileName(share, folder);
+        const std::string shown = ShownPath(path);
         // A fresh store per share, so that a file cut short shows nothing of
         // the one before.
         auto store = std::make_unique<FaxStore>();
+        auto places = std::make_unique<BlockPlaces>();
         try {
-            ReadShareFile(*store, path, share);
+            ReadShareFile(*store, path, share, places.get());
         } catch (const EInOutError& error) {
-            err << path << ": " << ErrorText(error.what()) << '\n';
+            err << shown << ": " << ErrorText(error.what()) << '\n';
             clean = false;
             continue;
         }
-        if (ReportOddBlocks(*store, share, path, out) > 0)
+        if (ReportOddBlocks(*store, *places, share, shown, out) > 0)
             clean = false;
 
-        const ShareSize size{store->FaxWidth, store->FaxHeight, path};
+        const ShareSize size{store->FaxWidth, store->FaxHeight, shown};
         if (!first) {
             first = size;
         } else if (size.Width != first->Width || size.Height != first->Height) {
-            out << path << ": size " << size.Width << " x " << size.Height << " differs from " << first->Width
+            out << shown << ": size " << size.Width << " x " << size.Height << " differs from " << first->Width
                 << " x " << first->Height << " of " << first->Path << '\n';
             clean = false;
         }

@@ -3,6 +3,7 @@
 #include "ByteSource.h"
 #include "FaxStore.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -10,13 +11,30 @@
 
 inline constexpr int PbmLineChars = 70;
 
+// Where in a share file's text a subpixel was read: line and column, both
+// counted from 1, the column in bytes from the start of the line.
+struct TextPlace {
+    std::int32_t Line = 0;
+    std::int32_t Column = 0;
+};
+
+// The place of each block's top-left subpixel (2c, 2r), for the blocks within
+// the sizes read. A subpixel that its row's text does not reach (it reads as
+// white) is placed just after the end of the row's last line.
+struct BlockPlaces {
+    std::array<TextPlace, std::size_t(MaxBlockCols) * MaxBlockRows> Cells{};
+
+    TextPlace& operator()(int c, int r) { return Cells[std::size_t(r) * MaxBlockCols + std::size_t(c)]; }
+    const TextPlace& operator()(int c, int r) const { return Cells[std::size_t(r) * MaxBlockCols + std::size_t(c)]; }
+};
+
 // Reads the share file at `path` into FaxPixels[share] and sets FaxWidth and
 // FaxHeight. Throws EInOutError at the first failing step; what was stored
-// before it stays.
-void ReadShareFile(FaxStore& store, const std::string& path, int share);
+// before it stays. Given `places`, also notes where each block was read.
+void ReadShareFile(FaxStore& store, const std::string& path, int share, BlockPlaces* places = nullptr);
 
 // The same reading from any byte source.
-void ReadShare(FaxStore& store, const ByteSource& source, int share);
+void ReadShare(FaxStore& store, const ByteSource& source, int share, BlockPlaces* places = nullptr);
 
 // Writes FoliePixels, FaxWidth x FaxHeight, to `path`. The previous file of
 // that name is replaced only once the new one is complete.

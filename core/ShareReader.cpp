@@ -78,7 +78,7 @@ bool HasControl(std::string_view text)
 // character, and ends in CR LF or LF, all within the reader's buffer. Such a
 // row reads the same as through ReadLine and is stored straight from the
 // buffer. Returns false, having read and stored nothing, for any other row.
-bool ReadPlainRow(FaxStore& store, TextReader& reader, int share, std::int32_t y)
+bool ReadPlainRow(FaxStore& store, TextReader& reader, int share, std::int32_t y, BlockPlaces* places)
 {
     const std::int32_t width = store.FaxWidth;
     if (width <= 0)
@@ -103,7 +103,12 @@ bool ReadPlainRow(FaxStore& store, TextReader& reader, int share, std::int32_t y
     PixelGrid& pixels = store.FaxPixels[share];
     for (std::int32_t line = 0; line <= LastLineOf(width); ++line)
         StoreRowText(pixels, y, line * PbmLineChars, bytes.data() + starts[std::size_t(line)], LineLength(width, line));
-    reader.Skip(at);
+    // Each line starts a line of the text, so a subpixel's column is its
+    // place in its line.
+    if (places && y % 2 == 0)
+        for (std::int32_t x = 0; x < width; x += 2)
+            (*places)(x / 2, y / 2) = {reader.Line() + x / PbmLineChars, x % PbmLineChars + 1};
+    reader.SkipLines(at, LastLineOf(width) + 1);
     return true;
 }
 
@@ -111,25 +116,37 @@ bool ReadPlainRow(FaxStore& store, TextReader& reader, int share, std::int32_t y
 // `width` characters count; "1" is black, anything else white. A row cut
 // short by the end of the data is a truncated file; one cut short by a Ctrl-Z
 // or a short line with data following reads its missing subpixels as white.
-void ReadRow(FaxStore& store, TextReader& reader, int share, std::int32_t y)
+void ReadRow(FaxStore& store, TextReader& reader, int share, std::int32_t y, BlockPlaces* places)
 {
-    if (ReadPlainRow(store, reader, share, y))
+    if (ReadPlainRow(store, reader, share, y, places))
         return;
     const std::int32_t width = store.FaxWidth;
     const std::size_t wanted = width > 0 ? std::size_t(width) : 0;
     // Zeroed, so the subpixels the lines left out read as white.
     std::array<char, MaxPixelCols> text{};
+    std::array<std::int32_t, MaxPixelCols> columns;
+    TextReader::LinePlaces line{0, columns.data(), 0};
+    TextReader::LinePlaces* const linePlaces = places && y % 2 == 0 ? &line : nullptr;
     std::size_t length = 0;
-    for (std::int32_t line = 0; line <= LastLineOf(width); ++line)
-        length += reader.ReadLine(text.data() + length, wanted - length);
+    for (std::int32_t lineIndex = 0; lineIndex <= LastLineOf(width); ++lineIndex) {
+        line.Columns = columns.data() + length;
+        const std::size_t stored = reader.ReadLine(text.data() + length, wanted - length, linePlaces);
+        if (linePlaces)
+            for (std::size_t x = length + length % 2; x < length + stored; x += 2)
+                (*places)(int(x / 2), y / 2) = {line.Line, columns[x]};
+        length += stored;
+    }
     if (length < wanted && reader.AtEnd())
         throw EInOutError(InOutCode::ReadBeyondEnd);
+    if (linePlaces)
+        for (std::size_t x = length + length % 2; x < wanted; x += 2)
+            (*places)(int(x / 2), y / 2) = {line.Line, line.EndColumn + std::int32_t(x - length)};
     StoreRowText(store.FaxPixels[share], y, 0, text.data(), std::int32_t(wanted));
 }
 
 }
 
-void ReadShare(FaxStore& store, const ByteSource& source, int share)
+void ReadShare(FaxStore& store, const ByteSource& source, int share, BlockPlaces* places)
 {
     TextReader reader(source);
     reader.SkipLine();  // the magic line is not checked
@@ -137,12 +154,12 @@ void ReadShare(FaxStore& store, const ByteSource& source, int share)
     store.FaxHeight = ReadSize(reader, MaxPixelRows);
     reader.SkipLine();  // whatever follows the height on its line
     for (std::int32_t y = 0; y < store.FaxHeight; ++y)
-        ReadRow(store, reader, share, y);
+        ReadRow(store, reader, share, y, places);
 }
 
-void ReadShareFile(FaxStore& store, const std::string& path, int share)
+void ReadShareFile(FaxStore& store, const std::string& path, int share, BlockPlaces* places)
 {
     InputFile file(path);
-    ReadShare(store, file.Source(), share);
+    ReadShare(store, file.Source(), share, places);
     file.Close();
 }

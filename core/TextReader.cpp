@@ -27,14 +27,21 @@ int HexDigit(char c)
 
 // Appends the text in [begin, end) to out[stored..capacity), leaving out CRs:
 // a CR is either part of the CR LF line end or stray, and neither belongs to
-// the text. Returns the new count of stored characters.
-std::size_t CopyText(const char* begin, const char* end, char* out, std::size_t capacity, std::size_t stored)
+// the text. Given `columns`, notes the column of each character stored, the
+// one at `begin` being `firstColumn`. Returns the new count of stored
+// characters.
+std::size_t CopyText(const char* begin, const char* end, char* out, std::size_t capacity, std::size_t stored,
+                     std::int32_t* columns, std::int32_t firstColumn)
 {
+    const char* const first = begin;
     while (begin != end && stored < capacity) {
         const auto* cr = static_cast<const char*>(std::memchr(begin, CarriageReturn, std::size_t(end - begin)));
         const char* const runEnd = cr ? cr : end;
         const std::size_t count = std::min(std::size_t(runEnd - begin), capacity - stored);
         std::memcpy(out + stored, begin, count);
+        if (columns)
+            for (std::size_t i = 0; i < count; ++i)
+                columns[stored + i] = firstColumn + std::int32_t(begin - first) + std::int32_t(i);
         stored += count;
         begin = cr ? cr + 1 : end;
     }
@@ -103,6 +110,7 @@ int TextReader::Peek()
     if (pos_ == length_) {
         if (sourceEnded_)
             return End;
+        base_ += length_;
         length_ = source_(buffer_.data(), buffer_.size());
         pos_ = 0;
         if (length_ == 0) {
@@ -122,12 +130,16 @@ std::string_view TextReader::Buffered()
     return {buffer_.data() + pos_, length_ - pos_};
 }
 
-std::size_t TextReader::ReadLine(char* out, std::size_t capacity)
+std::size_t TextReader::ReadLine(char* out, std::size_t capacity, LinePlaces* places)
 {
     // Works on the buffered bytes a stretch at a time, not byte by byte: the
     // line end, a Ctrl-Z and CRs are found with memchr and the text between
     // them copied whole. Rows laid out other than the writer lays them out
     // come through here, and byte by byte they read three times slower.
+    if (places) {
+        places->Line = line_;
+        places->EndColumn = ColumnAt(pos_);
+    }
     std::size_t stored = 0;
     bool textEnded = false;  // a Ctrl-Z ends the text; the rest of the line is skipped
     while (Peek() != End) {
@@ -135,14 +147,24 @@ std::size_t TextReader::ReadLine(char* out, std::size_t capacity)
         const char* const available = buffer_.data() + length_;
         const auto* lineFeed = static_cast<const char*>(std::memchr(begin, LineFeed, std::size_t(available - begin)));
         const char* const stretchEnd = lineFeed ? lineFeed : available;
-        pos_ = std::size_t(stretchEnd - buffer_.data()) + (lineFeed ? 1 : 0);
+        if (places) {
+            const char* textEnd = stretchEnd;
+            while (textEnd != begin && textEnd[-1] == CarriageReturn)
+                --textEnd;
+            if (textEnd != begin)
+                places->EndColumn = ColumnAt(std::size_t(textEnd - buffer_.data()));
+        }
         if (!textEnded) {
             const auto* ctrlZ = static_cast<const char*>(std::memchr(begin, CtrlZ, std::size_t(stretchEnd - begin)));
             textEnded = ctrlZ != nullptr;
-            stored = CopyText(begin, ctrlZ ? ctrlZ : stretchEnd, out, capacity, stored);
+            stored = CopyText(begin, ctrlZ ? ctrlZ : stretchEnd, out, capacity, stored,
+                              places ? places->Columns : nullptr, ColumnAt(pos_));
         }
-        if (lineFeed)
+        pos_ = std::size_t(stretchEnd - buffer_.data()) + (lineFeed ? 1 : 0);
+        if (lineFeed) {
+            NewLine();
             break;
+        }
     }
     return stored;
 }
@@ -152,6 +174,8 @@ std::int32_t TextReader::ReadNumber()
     int c = Peek();
     while (c != End && c != CtrlZ && c <= Blank) {
         Advance();
+        if (c == LineFeed)
+            NewLine();
         c = Peek();
     }
     if (c == End || c == CtrlZ)

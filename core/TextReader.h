@@ -15,11 +15,19 @@ public:
     TextReader(const TextReader&) = delete;
     TextReader& operator=(const TextReader&) = delete;
 
+    // Where the characters ReadLine stored stand in the text.
+    struct LinePlaces {
+        std::int32_t Line = 0;         // the line's number, from 1
+        std::int32_t* Columns = nullptr; // per stored character its column, from 1, in bytes
+        std::int32_t EndColumn = 0;    // the column just after the line's text, CRs at its end left out
+    };
+
     // Reads the next line with its line end. Its text goes to `out`, at most
     // `capacity` characters; the rest of a longer line is read and dropped.
     // Returns how many characters went to `out`. At the end of the data the
-    // line is empty.
-    std::size_t ReadLine(char* out, std::size_t capacity);
+    // line is empty. Given `places`, also says where those characters stood;
+    // its Columns must have room for `capacity`.
+    std::size_t ReadLine(char* out, std::size_t capacity, LinePlaces* places = nullptr);
 
     // Reads the next line and drops it.
     void SkipLine() { ReadLine(nullptr, 0); }
@@ -32,19 +40,36 @@ public:
     // True when no byte is left.
     bool AtEnd();
 
+    // The number of the line the next byte is on, from 1.
+    std::int32_t Line() const { return line_; }
+
     // The bytes taken from the source and not read yet, filling the buffer
     // first when none are left; empty at the end of the data. Lets a caller
     // take text straight from the buffer instead of line by line.
     std::string_view Buffered();
 
-    // Moves past the first `count` bytes of Buffered().
-    void Skip(std::size_t count) { pos_ += count; }
+    // Moves past the first `count` bytes of Buffered(), which hold `lines`
+    // whole lines, each with its line end.
+    void SkipLines(std::size_t count, std::int32_t lines)
+    {
+        pos_ += count;
+        line_ += lines;
+        lineStart_ = base_ + pos_;
+    }
 
 private:
     static constexpr int End = -1;
 
     int Peek();
     void Advance() { ++pos_; }
+    // Called with pos_ just past a line feed.
+    void NewLine()
+    {
+        ++line_;
+        lineStart_ = base_ + pos_;
+    }
+    // The column, from 1, of buffer_[index].
+    std::int32_t ColumnAt(std::size_t index) const { return std::int32_t(base_ + index - lineStart_ + 1); }
 
     const ByteSource& source_;
     // Larger than a full share file, so that reading one takes a single fill.
@@ -53,4 +78,9 @@ private:
     std::size_t pos_ = 0;
     std::size_t length_ = 0;
     bool sourceEnded_ = false;
+    // For places: where buffer_[0] lies in the whole text, the current line's
+    // number and where it started.
+    std::size_t base_ = 0;
+    std::int32_t line_ = 1;
+    std::size_t lineStart_ = 0;
 };

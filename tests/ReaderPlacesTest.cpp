@@ -1,5 +1,3 @@
-#include "ShareTextPlaces.h"
-
 #include "PlainBitmapFile.h"
 #include "ShareBuilder.h"
 #include "TestSupport.h"
@@ -48,18 +46,21 @@ std::size_t OffsetOf(const std::string& text, TextPlace place)
     return offset + std::size_t(place.Column - 1);
 }
 
-std::unique_ptr<FaxStore> Read(const std::string& text)
+std::unique_ptr<FaxStore> Read(const std::string& text, BlockPlaces* places = nullptr,
+                               std::size_t chunk = 4096)
 {
     auto store = std::make_unique<FaxStore>();
-    ReadShare(*store, MemorySource(text), 1);
+    ReadShare(*store, MemorySource(text, chunk), 1, places);
     return store;
 }
 
-// For layouts the reader accepts, the place of every subpixel is where the
-// reader takes it from: the character there is the subpixel's, no two
-// subpixels share a place, and changing that character changes that subpixel
-// and no other.
-TEST(ShareTextPlacesTest, PlacesAreWhereTheReaderTakesEachSubpixelFrom)
+// For layouts the reader accepts, the place of every block's top-left
+// subpixel is where the reader takes it from: the character there is the
+// subpixel's, no two blocks share a place, and changing that character
+// changes that subpixel and no other. Plain rows take the reader's fast path,
+// the others its line by line path; single bytes from the source make every
+// step cross a refill of its buffer.
+TEST(ReaderPlacesTest, PlacesAreWhereTheReaderTakesEachBlockFrom)
 {
     struct Case {
         const char* Name;
@@ -100,41 +101,60 @@ TEST(ShareTextPlacesTest, PlacesAreWhereTheReaderTakesEachSubpixelFrom)
             for (int x = 0; x < c.Width; ++x)
                 ASSERT_EQ(store->FaxPixels[1](x, y), pixels(x, y)) << x << "," << y;
 
-        const ShareTextPlaces places(text, c.Width, MaxPixelRows);
-        std::set<std::size_t> offsets;
-        for (int y = 0; y < MaxPixelRows; ++y)
-            for (int x = 0; x < c.Width; ++x) {
-                const std::size_t offset = OffsetOf(text, places.PlaceOf(x, y));
-                ASSERT_LT(offset, text.size());
-                ASSERT_EQ(text[offset], pixels(x, y) ? '1' : '0') << x << "," << y;
-                offsets.insert(offset);
-            }
-        EXPECT_EQ(offsets.size(), std::size_t(c.Width) * MaxPixelRows);
+        for (const std::size_t chunk : {std::size_t(1), std::size_t(4096), text.size()}) {
+            SCOPED_TRACE("chunk " + std::to_string(chunk));
+            auto places = std::make_unique<BlockPlaces>();
+            EXPECT_EQ(Read(text, places.get(), chunk)->FaxPixels[1], store->FaxPixels[1]);
+            std::set<std::size_t> offsets;
+            for (int r = 0; r < MaxBlockRows; ++r)
+                for (int c2 = 0; c2 < c.Width / 2; ++c2) {
+                    const std::size_t offset = OffsetOf(text, (*places)(c2, r));
+                    ASSERT_LT(offset, text.size());
+                    ASSERT_EQ(text[offset], pixels(2 * c2, 2 * r) ? '1' : '0') << c2 << "," << r;
+                    offsets.insert(offset);
+                }
+            EXPECT_EQ(offsets.size(), std::size_t(c.Width / 2) * MaxBlockRows);
 
-        for (const auto& [x, y] : {std::pair{0, 0}, {69, 0}, {70, 1}, {c.Width - 1, 7}, {c.Width - 1, MaxPixelRows - 1}}) {
-            std::string changed = text;
-            char& ch = changed[OffsetOf(text, places.PlaceOf(x, y))];
-            ch = ch == '1' ? '0' : '1';
-            PixelGrid expected = store->FaxPixels[1];
-            expected(x, y) = !expected(x, y);
-            EXPECT_EQ(Read(changed)->FaxPixels[1], expected) << x << "," << y;
+            for (const auto& [bc, br] : {std::pair{0, 0}, {34, 0}, {35, 1}, {c.Width / 2 - 1, 3}, {c.Width / 2 - 1, MaxBlockRows - 1}}) {
+                std::string changed = text;
+                char& ch = changed[OffsetOf(text, (*places)(bc, br))];
+                ch = ch == '1' ? '0' : '1';
+                PixelGrid expected = store->FaxPixels[1];
+                expected(2 * bc, 2 * br) = !expected(2 * bc, 2 * br);
+                EXPECT_EQ(Read(changed)->FaxPixels[1], expected) << bc << "," << br;
+            }
         }
     }
 }
 
-TEST(ShareTextPlacesTest, SubpixelsARowLacksArePlacedAfterItsLastLine)
+// Row 0 has lines of 70, 70 and 5 characters: its subpixels from 145 on read
+// as white and are placed one after another after the end of its last line,
+// whose CR is not text.
+TEST(ReaderPlacesTest, SubpixelsARowLacksArePlacedAfterItsLastLine)
 {
-    std::string text = "P1\n152 2\n";
+    std::string text = "P1\n152 4\n";
     text += std::string(70, '0') + "\n" + std::string(70, '0') + "\n" + std::string(5, '0') + "\r\n";
-    text += std::string(70, '1') + "\n" + std::string(70, '1') + "\n" + std::string(12, '1') + "\n";
-    const ShareTextPlaces places(text, 152, 2);
-    EXPECT_EQ(places.PlaceOf(144, 0).Line, 5);
-    EXPECT_EQ(places.PlaceOf(144, 0).Column, 5);
-    EXPECT_EQ(places.PlaceOf(145, 0).Line, 5);
-    EXPECT_EQ(places.PlaceOf(145, 0).Column, 6);
-    EXPECT_EQ(places.PlaceOf(151, 0).Column, 12);
-    EXPECT_EQ(places.PlaceOf(0, 1).Line, 6);
-    EXPECT_EQ(places.PlaceOf(0, 1).Column, 1);
+    for (int row = 1; row < 4; ++row)
+        text += std::string(70, '1') + "\n" + std::string(70, '1') + "\n" + std::string(12, '1') + "\n";
+    auto places = std::make_unique<BlockPlaces>();
+    Read(text, places.get());
+    const auto place = [&](int c, int r) { return std::pair{(*places)(c, r).Line, (*places)(c, r).Column}; };
+    EXPECT_EQ(place(72, 0), std::pair(5, 5));
+    EXPECT_EQ(place(73, 0), std::pair(5, 7));
+    EXPECT_EQ(place(75, 0), std::pair(5, 11));
+    EXPECT_EQ(place(0, 1), std::pair(9, 1));
+    EXPECT_EQ(place(75, 1), std::pair(11, 11));
+}
+
+// Lines are counted wherever the reader passes a line end: between the sizes
+// and in the lines it skips.
+TEST(ReaderPlacesTest, CountsLineEndsAroundTheSizes)
+{
+    auto places = std::make_unique<BlockPlaces>();
+    Read("P1\r\n\n4\r\n\n2 rest\n\r1001\n0110\n", places.get());
+    EXPECT_EQ((*places)(0, 0).Line, 6);
+    EXPECT_EQ((*places)(0, 0).Column, 2);
+    EXPECT_EQ((*places)(1, 0).Column, 4);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "CliFixture.h"
 
+#include <sys/resource.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -94,6 +96,46 @@ TEST_F(CheckTest, ReportsSharesOfAnotherSizeAndUnreadableFilesAndGoesOn)
     ASSERT_EQ(lines.size(), 2u) << run.Out;
     EXPECT_EQ(lines[0], "../faxe/crypt3_fax.pbm: size 150 x 112 differs from 152 x 112 of ../faxe/crypt1_fax.pbm");
     EXPECT_TRUE(lines[1].starts_with(Located(6, 9, 3, 1, 1))) << lines[1];
+}
+
+// A valid share with a tail of 2 GiB (sparse: it takes no room on disk).
+// The check reads no more of it than the reader does, so its memory stays
+// flat; under a limit of 256 MiB it still finishes normally.
+TEST_F(CheckTest, ReadsNoMoreOfAHugeFileThanTheReaderDoes)
+{
+    WriteSamples();
+    ASSERT_EQ(::truncate(SharePath(2).c_str(), off_t(fs::file_size(SharePath(2))) + (off_t(2) << 30)), 0);
+    const FaxkeyRun run = Run({"check"}, [] {
+    // The sanitizers reserve terabytes of address space and cannot start under a limit.
+#if !defined(__SANITIZE_ADDRESS__)
+        const rlimit limit{256 << 20, 256 << 20};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0)
+            ::_exit(126);
+#endif
+    });
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, "");
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(run.MaxRssKb, 32 * 1024);
+#endif
+}
+
+// A line end in a folder's name would split a problem over two lines: such
+// names are quoted.
+TEST_F(CheckTest, QuotesPathsWithControlCharacters)
+{
+    const fs::path odd = Root() / "fa\nxe";
+    fs::create_directories(odd);
+    WriteSampleSet(Samples(), odd.string());
+    WritePixelFile((odd / "crypt4_fax.pbm").string(), Tampered(4, 0, 0), MaxPixelCols, MaxPixelRows);
+    fs::remove(odd / "crypt6_fax.pbm");
+
+    const FaxkeyRun run = Run({"check", "--faxe", "../fa\nxe"});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(Lines(run.Out).size(), 1u) << run.Out;
+    EXPECT_TRUE(run.Out.starts_with("'../fa\\nxe/crypt4_fax.pbm':3:1: block 0,0 ")) << run.Out;
+    EXPECT_EQ(run.Err, "'../fa\\nxe/crypt6_fax.pbm': Datei nicht gefunden.\n");
 }
 
 } // namespace

@@ -23,7 +23,10 @@ protected:
 
     std::filesystem::path Work() const { return Root() / "work"; }
 
-    FaxkeyRun Run(const std::vector<std::string>& args) const { return RunFaxkey(args, Work()); }
+    FaxkeyRun Run(const std::vector<std::string>& args, const std::function<void()>& prepare = {}) const
+    {
+        return RunFaxkey(args, Work(), prepare);
+    }
 
     std::string SharePath(int share) const
     {

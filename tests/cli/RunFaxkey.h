@@ -3,7 +3,9 @@
 #include "TestSupport.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -13,11 +15,15 @@ struct FaxkeyRun {
     int Status = -1;
     std::string Out;
     std::string Err;
+    long MaxRssKb = 0; // the peak memory it held, in KiB
 };
 
 // Runs the built faxkey with `args` in the folder `workingFolder`, as a
 // separate process, so that exit codes and output are the program's own.
-inline FaxkeyRun RunFaxkey(const std::vector<std::string>& args, const std::filesystem::path& workingFolder)
+// `prepare`, when given, runs in the child just before the program starts,
+// to change its standard output or its limits.
+inline FaxkeyRun RunFaxkey(const std::vector<std::string>& args, const std::filesystem::path& workingFolder,
+                           const std::function<void()>& prepare = {})
 {
     const std::filesystem::path base =
         std::filesystem::temp_directory_path() / ("faxkey-run-" + std::to_string(::getpid()));
@@ -35,13 +41,17 @@ inline FaxkeyRun RunFaxkey(const std::vector<std::string>& args, const std::file
         if (::chdir(workingFolder.c_str()) != 0 || !std::freopen(outPath.c_str(), "w", stdout)
             || !std::freopen(errPath.c_str(), "w", stderr))
             ::_exit(127);
+        if (prepare)
+            prepare();
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
     FaxkeyRun run;
     int status = 0;
-    if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
+    rusage usage{};
+    if (child > 0 && ::wait4(child, &status, 0, &usage) == child && WIFEXITED(status))
         run.Status = WEXITSTATUS(status);
+    run.MaxRssKb = usage.ru_maxrss;
     run.Out = ReadBytes(outPath);
     run.Err = ReadBytes(errPath);
     std::filesystem::remove(outPath);
