@@ -60,6 +60,14 @@ const std::vector<ReadCase> Cases = {
     {"TruncatedInRows", "P1\n3 3\n101\n01", 100, 3, 3, {"101"}},
     {"EndsBeforeRows", "P1\n3 2\n", 100, 3, 2, {}},
     {"ShortRowWithDataFollowing", "P1\n4 2\n10\n0110\n", 0, 4, 2, {"1000", "0110"}},
+    {"SignBeforeHexSize", "P1\n-$98 1\n", 0, -152, 1, {}},
+    // A lone CR is no line end, also where a full line of 70 would end: the
+    // line goes on, and the row's next line is the one after.
+    {"LoneCrAtTheEndOfAFullLine", "P1\n72 2\n" + std::string(70, '1') + "\r01\n10\n" + std::string(70, '0') + "\n11\n", 0, 72, 2,
+     {std::string(70, '1') + "01", std::string(70, '0') + "11"}},
+    // A Ctrl-Z inside a full line of 70 ends its text there.
+    {"CtrlZInAFullLine", "P1\n70 2\n1111\x1a" + std::string(65, '1') + "\n\n" + std::string(70, '1') + "\n\n", 0, 70, 2,
+     {"1111" + std::string(66, '0'), std::string(70, '1')}},
 };
 
 class ReadShareCases : public ::testing::TestWithParam<ReadCase> {};
