@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -14,11 +15,22 @@ bool IsSet(const char* name)
     return value != nullptr && *value != '\0';
 }
 
+// DISPLAY may name an X server that is gone; Qt would then abort.
+bool XServerAnswers()
+{
+    xcb_connection_t* const connection = xcb_connect(nullptr, nullptr);
+    const bool answers = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return answers;
+}
+
 // Without any of these Qt has nowhere to open a window and would stop with a
 // message about platform plugins that tells a user little.
 bool DisplayAvailable()
 {
-    return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM");
+    if (IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM"))
+        return true;
+    return IsSet("DISPLAY") && XServerAnswers();
 }
 
 } // namespace
@@ -26,7 +38,8 @@ bool DisplayAvailable()
 int main(int argc, char* argv[])
 {
     if (!DisplayAvailable()) {
-        std::fputs("Faxe: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset); "
+        std::fputs("Faxe: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset, "
+                   "or no X server answers at DISPLAY); "
                    "start it from a desktop session or under a virtual X server: xvfb-run -a Faxe\n",
                    stderr);
         return 1;

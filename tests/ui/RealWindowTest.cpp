@@ -427,14 +427,23 @@ TEST_F(RealWindowTest, ShowsALoadingErrorBeforeTheWindow)
 
 TEST_F(RealWindowTest, SaysInOneLineThatThereIsNoDisplay)
 {
-    Process faxe({FAXE_EXECUTABLE}, Root / "work", {"PATH=" + std::string(std::getenv("PATH"))}, Root / "faxe.log");
-    const std::optional<int> status = faxe.Wait(10s);
-    ASSERT_TRUE(status.has_value());
-    EXPECT_NE(*status, 0);
-    const std::string said = ReadText(Root / "faxe.log");
-    EXPECT_NE(said.find("no display"), std::string::npos) << said;
-    EXPECT_NE(said.find("xvfb-run"), std::string::npos) << said;
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    // No display named at all, and one named where no X server runs.
+    const std::string noServer = "DISPLAY=:" + std::to_string(700 + ::getpid() % 200);
+    for (const std::vector<std::string>& environment :
+         {std::vector<std::string>{}, std::vector<std::string>{noServer}}) {
+        std::vector<std::string> variables = environment;
+        variables.push_back("PATH=" + std::string(std::getenv("PATH")));
+        SCOPED_TRACE(variables.front());
+        const fs::path log = Root / ("faxe-" + std::to_string(environment.size()) + ".log");
+        Process faxe({FAXE_EXECUTABLE}, Root / "work", variables, log);
+        const std::optional<int> status = faxe.Wait(10s);
+        ASSERT_TRUE(status.has_value());
+        EXPECT_EQ(*status, 1);
+        const std::string said = ReadText(log);
+        EXPECT_NE(said.find("no display"), std::string::npos) << said;
+        EXPECT_NE(said.find("xvfb-run"), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
 }
 
 } // namespace
