@@ -123,13 +123,6 @@ int TextReader::Peek()
 
 bool TextReader::AtEnd() { return Peek() == End; }
 
-std::string_view TextReader::Buffered()
-{
-    if (Peek() == End)
-        return {};
-    return {buffer_.data() + pos_, length_ - pos_};
-}
-
 std::size_t TextReader::ReadLine(char* out, std::size_t capacity, LinePlaces* places)
 {
     // Works on the buffered bytes a stretch at a time, not byte by byte: the

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 // Lines and numbers of a plain bitmap file, read through a buffer so that a
 // whole share costs a few calls of the byte source.
@@ -42,20 +41,6 @@ public:
 
     // The number of the line the next byte is on, from 1.
     std::int32_t Line() const { return line_; }
-
-    // The bytes taken from the source and not read yet, filling the buffer
-    // first when none are left; empty at the end of the data. Lets a caller
-    // take text straight from the buffer instead of line by line.
-    std::string_view Buffered();
-
-    // Moves past the first `count` bytes of Buffered(), which hold `lines`
-    // whole lines, each with its line end.
-    void SkipLines(std::size_t count, std::int32_t lines)
-    {
-        pos_ += count;
-        line_ += lines;
-        lineStart_ = base_ + pos_;
-    }
 
 private:
     static constexpr int End = -1;

@@ -57,9 +57,8 @@ std::unique_ptr<FaxStore> Read(const std::string& text, BlockPlaces* places = nu
 // For layouts the reader accepts, the place of every block's top-left
 // subpixel is where the reader takes it from: the character there is the
 // subpixel's, no two blocks share a place, and changing that character
-// changes that subpixel and no other. Plain rows take the reader's fast path,
-// the others its line by line path; single bytes from the source make every
-// step cross a refill of its buffer.
+// changes that subpixel and no other. Single bytes from the source make every
+// step cross a refill of the reader's buffer.
 TEST(ReaderPlacesTest, PlacesAreWhereTheReaderTakesEachBlockFrom)
 {
     struct Case {
