@@ -32,43 +32,39 @@ std::string Numbered(const char* name, int share) { return name + std::to_string
 
 } // namespace
 
-std::vector<std::pair<std::string, PngPicture>> AnalysisPictures(const FaxStore& store)
+void DrawAnalysisPictures(const FaxStore& store, const PictureTaker& take)
 {
-    std::vector<std::pair<std::string, PngPicture>> pictures;
     const int reference = store.RefFax;
 
     for (int share = 1; share <= FaxCount; ++share) {
         const PixelGrid& pixels = store.FaxPixels[share];
-        pictures.emplace_back(Numbered("share", share), PixelPicture(store, [&](int x, int y) { return pixels(x, y); }));
+        take(Numbered("share", share), PixelPicture(store, [&](int x, int y) { return pixels(x, y); }));
     }
     for (int share = 1; share <= FaxCount; ++share) {
         if (share == reference)
             continue;
         const BlockGrid& differences = store.DiffBlocks[share];
-        pictures.emplace_back(Numbered("diff", share),
-                              BlockPicture(store, [&](int c, int r) { return differences(c, r); }));
+        take(Numbered("diff", share), BlockPicture(store, [&](int c, int r) { return differences(c, r); }));
     }
     const BlockGrid& combined = store.DiffBlocks[reference];
-    pictures.emplace_back("and.png", BlockPicture(store, [&](int c, int r) { return combined(c, r); }));
-    pictures.emplace_back("folie.png", PixelPicture(store, [&](int x, int y) { return store.FoliePixels(x, y); }));
+    take("and.png", BlockPicture(store, [&](int c, int r) { return combined(c, r); }));
+    take("folie.png", PixelPicture(store, [&](int x, int y) { return store.FoliePixels(x, y); }));
 
     for (int share = 1; share <= FaxCount; ++share) {
         const PixelGrid& pixels = store.FaxPixels[share];
-        pictures.emplace_back(Numbered("overlay", share), PixelPicture(store, [&](int x, int y) {
-                                  return pixels(x, y) || store.FoliePixels(x, y);
-                              }));
+        take(Numbered("overlay", share),
+             PixelPicture(store, [&](int x, int y) { return pixels(x, y) || store.FoliePixels(x, y); }));
         const BlockGrid& blocks = store.FaxBlocks[share];
-        pictures.emplace_back(Numbered("xor", share), BlockPicture(store, [&](int c, int r) {
-                                  return blocks(c, r) != store.FolieBlocks(c, r);
-                              }));
+        take(Numbered("xor", share),
+             BlockPicture(store, [&](int c, int r) { return blocks(c, r) != store.FolieBlocks(c, r); }));
     }
-    pictures.emplace_back("count.png", CountPicture(store));
-    return pictures;
+    take("count.png", CountPicture(store));
 }
 
 void WriteAnalysisPictures(const FaxStore& store, const std::string& folder)
 {
     MakeFolder(folder);
-    for (const auto& [name, picture] : AnalysisPictures(store))
+    DrawAnalysisPictures(store, [&folder](const std::string& name, const PngPicture& picture) {
         WritePngFile(picture, folder + "/" + name);
+    });
 }

@@ -3,9 +3,8 @@
 #include "FaxStore.h"
 #include "PngFile.h"
 
+#include <functional>
 #include <string>
-#include <utility>
-#include <vector>
 
 // Writes the pictures of the analysis the store holds for its reference into
 // `folder`, creating it when missing:
@@ -19,5 +18,7 @@
 // Raises EInOutError at the first file that cannot be written.
 void WriteAnalysisPictures(const FaxStore& store, const std::string& folder);
 
-// The same pictures without writing them, each with its file name.
-std::vector<std::pair<std::string, PngPicture>> AnalysisPictures(const FaxStore& store);
+// Draws the same pictures one after another, in the order above, handing
+// each with its file name to `take`; one picture is held at a time.
+using PictureTaker = std::function<void(const std::string& name, const PngPicture& picture)>;
+void DrawAnalysisPictures(const FaxStore& store, const PictureTaker& take);

@@ -13,10 +13,14 @@
 
 namespace {
 
-// The pictures are large flat areas of one colour: the fastest deflate level
-// with no row filters gave files within a few per cent of the smallest at a
-// fraction of the time (bench/faxe-png-bench).
+// Every row of a picture repeats three or seven times: the "up" filter turns
+// the repeats into zeros and run-length deflate packs them. On the sample
+// set's 26 pictures (bench/faxe-png-bench) this took as long as zlib's
+// fastest level without filters and gave files a quarter smaller (53 kB);
+// level 6 was five times slower for 27 % less, trying all filters four times
+// slower, no compression three times faster but 1.2 MB.
 constexpr int CompressionLevel = 1;
+constexpr int RunLengthOnly = 3; // zlib's Z_RLE
 
 struct ContextFree {
     void operator()(spng_ctx* context) const { spng_ctx_free(context); }
@@ -53,7 +57,8 @@ std::string EncodePng(const PngPicture& picture, const std::string& path)
     if (spng_set_option(png, SPNG_ENCODE_TO_BUFFER, 1) != 0 || spng_set_ihdr(png, &header) != 0
         || spng_set_plte(png, &palette) != 0
         || spng_set_option(png, SPNG_IMG_COMPRESSION_LEVEL, CompressionLevel) != 0
-        || spng_set_option(png, SPNG_FILTER_CHOICE, SPNG_DISABLE_FILTERING) != 0
+        || spng_set_option(png, SPNG_IMG_COMPRESSION_STRATEGY, RunLengthOnly) != 0
+        || spng_set_option(png, SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_UP) != 0
         || spng_encode_image(png, picture.Pixels.data(), picture.Pixels.size(), SPNG_FMT_PNG,
                              SPNG_ENCODE_FINALIZE)
             != 0)
