@@ -36,9 +36,8 @@ int MakeFolie(FaxStore& store, int reference, const std::string& folder)
     return FlippedBlocks(store);
 }
 
-void RunAnalyse(const Arguments& args, std::ostream& out)
+void RunAnalyse(const Arguments& args, const std::string& folder, bool withFolder, std::ostream& out)
 {
-    const std::string folder = args.FaxeFolder.empty() ? std::string(FaxeFolder) : args.FaxeFolder;
     const int first = args.All ? 1 : args.Reference;
     const int last = args.All ? FaxCount : args.Reference;
 
@@ -49,8 +48,8 @@ void RunAnalyse(const Arguments& args, std::ostream& out)
 
     for (int reference = first; reference <= last; ++reference) {
         const int flipped = MakeFolie(*store, reference, folder);
-        out << std::filesystem::path(FolieFileName(reference, folder)).filename().string() << ' ' << flipped
-            << std::endl;
+        const std::string foil = FolieFileName(reference, folder);
+        out << (withFolder ? foil : std::filesystem::path(foil).filename().string()) << ' ' << flipped << std::endl;
         if (!args.PictureFolder.empty()) {
             const std::string pictures =
                 args.All ? args.PictureFolder + "/ref" + std::to_string(reference) : args.PictureFolder;

@@ -12,7 +12,9 @@
 // blocks the foil flips against the reference share.
 int MakeFolie(FaxStore& store, int reference, const std::string& folder);
 
-// The analyse command: loads the shares, makes the foil for each reference
-// asked for, prints "<foil file name> <flipped blocks>" per reference to
-// `out` and writes the pictures when asked. File failures raise EInOutError.
-void RunAnalyse(const Arguments& args, std::ostream& out);
+// The analyse command on the share set in `folder`: loads the shares, makes
+// the foil for each reference asked for, prints "<foil> <flipped blocks>" per
+// reference to `out` and writes the pictures when asked. The foil is named by
+// its file name, or by its path when `withFolder` is set, as in a batch of
+// several sets. File failures raise EInOutError.
+void RunAnalyse(const Arguments& args, const std::string& folder, bool withFolder, std::ostream& out);

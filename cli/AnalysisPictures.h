@@ -1,7 +1,9 @@
 #pragma once
 
 #include "FaxStore.h"
+#include "PngFile.h"
 
+#include <functional>
 #include <string>
 
 // Writes the pictures of the analysis the store holds for its reference into
@@ -15,3 +17,8 @@
 //   count.png       how many other shares differ at each block, with a legend
 // Raises EInOutError at the first file that cannot be written.
 void WriteAnalysisPictures(const FaxStore& store, const std::string& folder);
+
+// Draws the same pictures one after another, in the order above, handing
+// each with its file name to `take`; one picture is held at a time.
+using PictureTaker = std::function<void(const std::string& name, const PngPicture& picture)>;
+void DrawAnalysisPictures(const FaxStore& store, const PictureTaker& take);

@@ -80,8 +80,14 @@ std::string ParseAnalyse(const std::vector<std::string>& words, Arguments& args)
     while (reader.Next < words.size()) {
         const std::string& word = words[reader.Next++];
         if (OptionReader::Names(word, "--faxe")) {
-            if (!TakeFolder(reader, word, "--faxe", args.FaxeFolder))
+            // Several --faxe analyse several share sets; the same one twice
+            // would only write its foils twice.
+            const auto folder = reader.Value(word, "--faxe");
+            if (!folder)
                 return reader.Error;
+            if (std::find(args.FaxeFolders.begin(), args.FaxeFolders.end(), *folder) != args.FaxeFolders.end())
+                return "--faxe " + Quoted(*folder) + " given twice";
+            args.FaxeFolders.push_back(*folder);
         } else if (OptionReader::Names(word, "--png")) {
             if (!TakeFolder(reader, word, "--png", args.PictureFolder))
                 return reader.Error;
@@ -108,6 +114,8 @@ std::string ParseAnalyse(const std::vector<std::string>& words, Arguments& args)
     }
     if (referenceGiven && args.All)
         return "--ref and --all exclude each other";
+    if (args.FaxeFolders.size() > 1 && !args.PictureFolder.empty())
+        return "--png takes a single --faxe folder";
     return {};
 }
 

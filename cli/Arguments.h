@@ -8,7 +8,8 @@ enum class CommandKind { Help, Analyse, Check, Sample };
 // What the command line asks for. Folders are kept as given.
 struct Arguments {
     CommandKind Kind = CommandKind::Help;
-    std::string FaxeFolder;    // analyse, check: where the shares are; the window's folder when empty
+    std::string FaxeFolder;    // check: where the shares are; the window's folder when empty
+    std::vector<std::string> FaxeFolders; // analyse: each share set's folder in turn; the window's folder when none
     int Reference = 1;         // analyse: the one reference, unless All
     bool All = false;          // analyse: every reference 1 to 6 in turn
     std::string PictureFolder; // analyse: where the pictures go; none when empty

@@ -8,15 +8,20 @@ Recovers the key reused for six visual-cryptography faxes, without a window.
 The shares are crypt1_fax.pbm to crypt6_fax.pbm in ../faxe, as for the window.
 
 Commands:
-  analyse [--faxe DIR] [--ref N | --all] [--png DIR]
+  analyse [--faxe DIR]... [--ref N | --all] [--png DIR]
       Runs "Differenzen", "Und Vkn (alle)" and "Folie erstellen" for
       reference share N (1 to 6, default 1), or for every reference in turn
       with --all, writes the foil folie<N>.pbm next to the shares and prints
       "folie<N>.pbm <blocks the foil flips>" per reference.
+      Several --faxe analyse each share set in turn in one run: each line
+      then names the foil with its folder ("DIR/folie<N>.pbm <blocks>"), a
+      set that fails is reported as "DIR: <message>" on stderr and the
+      others still run; the exit status is 1 if any set failed.
       --png DIR also writes pictures into DIR (a folder ref<N> per reference
       with --all): share<k>.png, diff<k>.png, and.png, folie.png,
       overlay<k>.png (foil laid on share k), xor<k>.png (share k's message)
-      and count.png (how many other shares differ, with a legend).
+      and count.png (how many other shares differ, with a legend); with a
+      single --faxe only.
   check [--faxe DIR]
       Lists every block that is not one of the two diagonal patterns, as
       FILE:LINE:COLUMN of its top-left subpixel, and shares whose sizes
@@ -25,7 +30,8 @@ Commands:
       Writes the generated sample set, six shares of one key, into DIR.
 
 Options:
-  --faxe DIR   read the shares from DIR (and write foils there) instead of ../faxe
+  --faxe DIR   read the shares from DIR (and write foils there) instead of ../faxe;
+               analyse takes it more than once
   -h, --help   show this text
 
 Exit status: 0 success, 1 a file step failed (its message on stderr) or check

@@ -145,6 +145,40 @@ TEST_F(AnalyseTest, FaxeFolderIsReadAndWrittenInsteadOfTheWindowsFolder)
     EXPECT_FALSE(fs::exists(Faxe() / "folie2.pbm"));
 }
 
+// Several --faxe: every set is analysed in one run, each line names its
+// folder, a failing set is reported with its folder and the others still run.
+TEST_F(AnalyseTest, SeveralFaxeFoldersAreEachAnalysedAndAFailingOneDoesNotStopTheOthers)
+{
+    WriteSamples();
+    const fs::path odd = Root() / "odd";
+    const fs::path broken = Root() / "broken";
+    fs::create_directories(odd);
+    fs::create_directories(broken);
+    WriteSampleSet(Samples(), broken.string());
+    fs::remove(broken / "crypt5_fax.pbm");
+    for (int share = 1; share <= FaxCount; ++share) {
+        PixelGrid pixels = Samples().Shares[share];
+        WritePixelFile((odd / ("crypt" + std::to_string(share) + "_fax.pbm")).string(), pixels, 151, 111);
+    }
+    fs::create_directories(Root() / "expected");
+
+    const FaxkeyRun run =
+        Run({"analyse", "--faxe", "../faxe", "--faxe=../broken", "--faxe", "../nowhere", "--ref", "2", "--faxe", "../odd"});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "../broken: Datei nicht gefunden.\n../nowhere: Ungültiger Dateiname.\n");
+
+    WindowSequence window;
+    const std::string sampleFoil = window.Folie(2, Root() / "expected");
+    const std::string sampleLine = "../faxe/folie2.pbm " + std::to_string(window.MarkedBlocks());
+    const std::vector<std::string> lines = Lines(run.Out);
+    ASSERT_EQ(lines.size(), 2u) << run.Out;
+    EXPECT_EQ(lines[0], sampleLine);
+    EXPECT_TRUE(lines[1].starts_with("../odd/folie2.pbm ")) << lines[1];
+    EXPECT_EQ(ReadBytes(Faxe() / "folie2.pbm"), sampleFoil);
+    EXPECT_TRUE(fs::exists(odd / "folie2.pbm"));
+    EXPECT_EQ(FolieFilesIn(broken), std::set<std::string>{});
+}
+
 TEST_F(AnalyseTest, AFailingFileStepPrintsTheErrorBoxTextAndExitsOne)
 {
     struct Case {

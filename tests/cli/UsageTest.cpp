@@ -24,6 +24,8 @@ TEST_F(UsageTest, UsageErrorsExitTwoWithOneLine)
         {"analyse", "--all", "--all"},
         {"analyse", "--faxe"},
         {"analyse", "--faxe", "../faxe", "--faxe", "../faxe"},
+        {"analyse", "--faxe", "../faxe", "--faxe", "../other", "--faxe=../faxe"},
+        {"analyse", "--faxe", "../faxe", "--faxe", "../other", "--png", "../pictures"},
         {"analyse", "--png="},
         {"analyse", "extra"},
         {"analyse", "--bogus"},
