@@ -66,7 +66,7 @@ LaidOutText LayOutText(int share, std::string_view text)
     const int firstTop = smallLines == 0 ? std::min(place.LargeY, MaxBlockRows - firstHeight)
                                          : std::min(place.LargeY, smallTop - LineGap - firstHeight);
     if (firstTop < 0) {
-        result.Problem = "its " + std::to_string(lines.size()) + " lines are " + Blocks(-firstTop)
+        result.Problem = "the " + std::to_string(lines.size()) + " lines are " + Blocks(-firstTop)
             + " too tall (" + std::to_string(MaxBlockRows - firstTop) + " of " + std::to_string(MaxBlockRows) + ")";
         return result;
     }
