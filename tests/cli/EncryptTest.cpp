@@ -268,7 +268,7 @@ TEST_F(EncryptTest, RefusalsSayWhatIsWrongAndWriteNothing)
         {"text 13 characters wide", six(2, "ABCDEFGHIJKLM"), 2,
          "faxkey: message 2: line 1 is 1 block too wide (77 of 76; at most 12 characters a line)\n"},
         {"second line too wide", six(5, "OK|THIS IS TOO LONG"), 2,
-         "faxkey: message 5: line 2 is 35 blocks too wide (113 of 76; at most 12 characters a line)\n"},
+         "faxkey: message 5: line 2 is 19 blocks too wide (95 of 76; at most 12 characters a line)\n"},
         {"seven lines", six(3, "A|B|C|D|E|F|G"), 2, "faxkey: message 3: the 7 lines are 6 blocks too tall (62 of 56)\n"},
         {"character without glyph", six(1, "50%"), 2,
          "faxkey: message 1: line 1 has '%', which the font lacks (it has A to Z, 0 to 9, space and . , ! ? - : / +)\n"},
