@@ -174,7 +174,7 @@ TEST_F(EncryptTest, SharesXorTheKeyGiveBackEveryMessage)
 
     const auto made = std::make_unique<SampleSet>(EncryptMessages(MakeSampleKey(42), expected));
     WriteSampleSet(*made, Faxe().string());
-    EXPECT_EQ(ShareBytes(Root() / "set"), ShareBytes(Faxe()));
+    EXPECT_TRUE(ShareBytes(Root() / "set") == ShareBytes(Faxe())) << "the shares differ from the generator's";
 
     const FaxkeyRun check = Run({"check", "--faxe", "../set"});
     EXPECT_EQ(check.Status, 0);
@@ -194,7 +194,7 @@ TEST_F(EncryptTest, SampleTextsAndSeedMakeTheSampleSet)
     const FaxkeyRun run = Run(EncryptArgs("../set", texts, {"--seed=" + std::to_string(DefaultSampleSeed)}));
     ASSERT_EQ(run.Status, 0) << run.Err;
     WriteSamples();
-    EXPECT_EQ(ShareBytes(Root() / "set"), ShareBytes(Faxe()));
+    EXPECT_TRUE(ShareBytes(Root() / "set") == ShareBytes(Faxe())) << "the shares differ from the generator's";
 }
 
 TEST_F(EncryptTest, SameSeedSameBytesOtherSeedOrNoSeedOtherKey)
@@ -210,10 +210,11 @@ TEST_F(EncryptTest, SameSeedSameBytesOtherSeedOrNoSeedOtherKey)
     const std::string random1 = encrypt("../d", {"--key", "../d.key"});
     const std::string random2 = encrypt("../e", {"--key", "../e.key"});
     EXPECT_EQ(first.size(), std::size_t(FaxCount) * 17709U + ReadBytes(Root() / "a.key").size());
-    EXPECT_EQ(first, again);
-    EXPECT_NE(first, other);
-    EXPECT_NE(random1, random2);
-    EXPECT_NE(random1, first);
+    // Compared as truth values: the files are too long to print.
+    EXPECT_TRUE(first == again);
+    EXPECT_FALSE(first == other);
+    EXPECT_FALSE(random1 == random2);
+    EXPECT_FALSE(random1 == first);
 
     // A key from the random source is about half black.
     const BlockGrid key = ReadKey(Root() / "d.key");
