@@ -37,7 +37,8 @@ Commands:
       --seed N       the key from the number N (0 to 2^64 - 1): the same
                      seed and messages give the same files; without it the
                      key comes from the system's random source
-      --key FILE     also writes the key as a PBM, one pixel per block
+      --key FILE     also writes the key as a PBM, one pixel per block,
+                     black where the key's block is the anti-diagonal
       --answers DIR  also writes the messages as message1.png to
                      message6.png, one pixel per block
 

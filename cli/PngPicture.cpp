@@ -28,6 +28,10 @@ MessagePicture ReadPngPicture(std::FILE* file)
     const std::unique_ptr<spng_ctx, ContextFree> context(spng_ctx_new(0));
     spng_ihdr header{};
     int error = context ? spng_set_png_file(context.get(), file) : SPNG_EMEM;
+    // The picture is at most 76 x 56 pixels: a megabyte is plenty for any
+    // chunk, and a file claiming more is not spent memory on.
+    if (error == 0)
+        error = spng_set_chunk_limits(context.get(), std::size_t(1) << 20, std::size_t(1) << 22);
     if (error == 0)
         error = spng_get_ihdr(context.get(), &header);
     if (error != 0) {
