@@ -16,51 +16,59 @@ int PixelRows(const FaxStore& store) { return std::clamp<int>(store.FaxHeight, 0
 int BlockCols(const FaxStore& store) { return std::clamp<int>(store.BlockCols, 0, MaxBlockCols); }
 int BlockRows(const FaxStore& store) { return std::clamp<int>(store.BlockRows, 0, MaxBlockRows); }
 
-QImage PixelPicture(const FaxStore& store, const std::function<bool(int x, int y)>& black)
+template <typename IsBlack>
+PngPicture PixelPicture(const FaxStore& store, IsBlack black)
 {
     return BlackWhitePicture(PixelCols(store), PixelRows(store), SubpixelSize, black);
 }
 
-QImage BlockPicture(const FaxStore& store, const std::function<bool(int c, int r)>& black)
+template <typename IsBlack>
+PngPicture BlockPicture(const FaxStore& store, IsBlack black)
 {
     return BlackWhitePicture(BlockCols(store), BlockRows(store), BlockSize, black);
 }
 
-std::string Numbered(const std::string& folder, const char* name, int share)
-{
-    return folder + "/" + name + std::to_string(share) + ".png";
-}
+std::string Numbered(const char* name, int share) { return name + std::to_string(share) + ".png"; }
 
 } // namespace
 
-void WriteAnalysisPictures(const FaxStore& store, const std::string& folder)
+std::vector<std::pair<std::string, PngPicture>> AnalysisPictures(const FaxStore& store)
 {
-    MakeFolder(folder);
+    std::vector<std::pair<std::string, PngPicture>> pictures;
     const int reference = store.RefFax;
 
     for (int share = 1; share <= FaxCount; ++share) {
         const PixelGrid& pixels = store.FaxPixels[share];
-        WritePngFile(PixelPicture(store, [&](int x, int y) { return pixels(x, y); }),
-                     Numbered(folder, "share", share));
+        pictures.emplace_back(Numbered("share", share), PixelPicture(store, [&](int x, int y) { return pixels(x, y); }));
     }
     for (int share = 1; share <= FaxCount; ++share) {
         if (share == reference)
             continue;
         const BlockGrid& differences = store.DiffBlocks[share];
-        WritePngFile(BlockPicture(store, [&](int c, int r) { return differences(c, r); }),
-                     Numbered(folder, "diff", share));
+        pictures.emplace_back(Numbered("diff", share),
+                              BlockPicture(store, [&](int c, int r) { return differences(c, r); }));
     }
     const BlockGrid& combined = store.DiffBlocks[reference];
-    WritePngFile(BlockPicture(store, [&](int c, int r) { return combined(c, r); }), folder + "/and.png");
-    WritePngFile(PixelPicture(store, [&](int x, int y) { return store.FoliePixels(x, y); }), folder + "/folie.png");
+    pictures.emplace_back("and.png", BlockPicture(store, [&](int c, int r) { return combined(c, r); }));
+    pictures.emplace_back("folie.png", PixelPicture(store, [&](int x, int y) { return store.FoliePixels(x, y); }));
 
     for (int share = 1; share <= FaxCount; ++share) {
         const PixelGrid& pixels = store.FaxPixels[share];
-        WritePngFile(PixelPicture(store, [&](int x, int y) { return pixels(x, y) || store.FoliePixels(x, y); }),
-                     Numbered(folder, "overlay", share));
+        pictures.emplace_back(Numbered("overlay", share), PixelPicture(store, [&](int x, int y) {
+                                  return pixels(x, y) || store.FoliePixels(x, y);
+                              }));
         const BlockGrid& blocks = store.FaxBlocks[share];
-        WritePngFile(BlockPicture(store, [&](int c, int r) { return blocks(c, r) != store.FolieBlocks(c, r); }),
-                     Numbered(folder, "xor", share));
+        pictures.emplace_back(Numbered("xor", share), BlockPicture(store, [&](int c, int r) {
+                                  return blocks(c, r) != store.FolieBlocks(c, r);
+                              }));
     }
-    WritePngFile(CountPicture(store), folder + "/count.png");
+    pictures.emplace_back("count.png", CountPicture(store));
+    return pictures;
+}
+
+void WriteAnalysisPictures(const FaxStore& store, const std::string& folder)
+{
+    MakeFolder(folder);
+    for (const auto& [name, picture] : AnalysisPictures(store))
+        WritePngFile(picture, folder + "/" + name);
 }

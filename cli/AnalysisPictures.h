@@ -1,8 +1,11 @@
 #pragma once
 
 #include "FaxStore.h"
+#include "PngFile.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 // Writes the pictures of the analysis the store holds for its reference into
 // `folder`, creating it when missing:
@@ -15,3 +18,6 @@
 //   count.png       how many other shares differ at each block, with a legend
 // Raises EInOutError at the first file that cannot be written.
 void WriteAnalysisPictures(const FaxStore& store, const std::string& folder);
+
+// The same pictures without writing them, each with its file name.
+std::vector<std::pair<std::string, PngPicture>> AnalysisPictures(const FaxStore& store);

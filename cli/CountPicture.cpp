@@ -4,17 +4,22 @@
 #include "PictureDrawing.h"
 
 #include <algorithm>
-#include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace {
 
 // Light to dark, so that the blocks where all five differ, the ones the foil
-// flips, are black as in the AND map.
-constexpr std::array<QRgb, FaxCount> CountColours{
-    qRgb(0xff, 0xff, 0xff), qRgb(0xfe, 0xe3, 0x91), qRgb(0xfe, 0x99, 0x29),
-    qRgb(0xcc, 0x4c, 0x02), qRgb(0x66, 0x25, 0x06), qRgb(0x00, 0x00, 0x00),
+// flips, are black as in the AND map. A count's colour index is the count.
+const std::vector<PngColour> Colours{
+    {0xff, 0xff, 0xff}, {0xfe, 0xe3, 0x91}, {0xfe, 0x99, 0x29},
+    {0xcc, 0x4c, 0x02}, {0x66, 0x25, 0x06}, {0x00, 0x00, 0x00},
+    {0x80, 0x80, 0x80}, // the rule and the swatches' frames
+    {0x00, 0x00, 0x00}, // the legend's text
 };
+constexpr std::uint8_t Rule = FaxCount;
+constexpr std::uint8_t Ink = FaxCount + 1;
 
 constexpr std::string_view LegendTitle = "OTHER FAXES DIFFERING:";
 static_assert(CanWrite(LegendTitle));
@@ -25,8 +30,6 @@ constexpr int Swatch = 20;
 constexpr int ItemGap = 12;
 constexpr int DigitGap = 6;
 constexpr int LegendHeight = Margin + Swatch + Margin;
-constexpr QRgb Ink = qRgb(0x00, 0x00, 0x00);
-constexpr QRgb Rule = qRgb(0x80, 0x80, 0x80);
 
 int DigitWidth() { return LabelWidth("0", LabelScale); }
 
@@ -46,9 +49,9 @@ int DifferingShares(const FaxStore& store, int c, int r)
     return count;
 }
 
-void DrawLegend(QImage& picture, int top)
+void DrawLegend(PngPicture& picture, int top)
 {
-    FillRect(picture, 0, top, picture.width(), 1, Rule);
+    FillRect(picture, 0, top, picture.Width, 1, Rule);
     const int labelTop = top + Margin + (Swatch - LabelHeight(LabelScale)) / 2;
     int x = Margin;
     DrawLabel(picture, LegendTitle, x, labelTop, LabelScale, Ink);
@@ -57,7 +60,7 @@ void DrawLegend(QImage& picture, int top)
         x += ItemGap;
         // A grey frame keeps the white swatch visible.
         FillRect(picture, x, top + Margin, Swatch, Swatch, Rule);
-        FillRect(picture, x + 1, top + Margin + 1, Swatch - 2, Swatch - 2, CountColours[std::size_t(count)]);
+        FillRect(picture, x + 1, top + Margin + 1, Swatch - 2, Swatch - 2, std::uint8_t(count));
         x += Swatch + DigitGap;
         DrawLabel(picture, std::to_string(count), x, labelTop, LabelScale, Ink);
         x += DigitWidth();
@@ -66,17 +69,20 @@ void DrawLegend(QImage& picture, int top)
 
 } // namespace
 
-QImage CountPicture(const FaxStore& store)
+PngPicture CountPicture(const FaxStore& store)
 {
     const int cols = std::clamp<int>(store.BlockCols, 0, MaxBlockCols);
     const int rows = std::clamp<int>(store.BlockRows, 0, MaxBlockRows);
     const int mapHeight = rows * BlockSize;
-    QImage picture(std::max(cols * BlockSize, LegendWidth()), mapHeight + LegendHeight, QImage::Format_RGB32);
-    picture.fill(CountColours[0]);
-    for (int c = 0; c < cols; ++c)
-        for (int r = 0; r < rows; ++r)
-            FillRect(picture, c * BlockSize, r * BlockSize, BlockSize, BlockSize,
-                     CountColours[std::size_t(DifferingShares(store, c, r))]);
+    PngPicture picture(std::max(cols * BlockSize, LegendWidth()), mapHeight + LegendHeight, 8, Colours);
+    // Each row of blocks is drawn into its first scanline and copied down.
+    for (int r = 0; r < rows; ++r) {
+        std::uint8_t* first = picture.Row(r * BlockSize);
+        for (int c = 0; c < cols; ++c)
+            std::memset(first + c * BlockSize, DifferingShares(store, c, r), BlockSize);
+        for (int dy = 1; dy < BlockSize; ++dy)
+            std::memcpy(picture.Row(r * BlockSize + dy), first, picture.RowBytes());
+    }
     DrawLegend(picture, mapHeight);
     return picture;
 }

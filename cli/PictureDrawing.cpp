@@ -2,38 +2,34 @@
 
 #include "TinyFont.h"
 
-#include <algorithm>
-
-QImage BlackWhitePicture(int cols, int rows, int cellSize, const std::function<bool(int x, int y)>& black)
+void SetBits(std::uint8_t* row, int first, int count)
 {
-    QImage picture(std::max(1, cols * cellSize), std::max(1, rows * cellSize), QImage::Format_Mono);
-    picture.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
-    picture.fill(0);
-    for (int x = 0; x < cols; ++x)
-        for (int y = 0; y < rows; ++y) {
-            if (!black(x, y))
-                continue;
-            for (int dx = 0; dx < cellSize; ++dx)
-                for (int dy = 0; dy < cellSize; ++dy)
-                    picture.setPixel(x * cellSize + dx, y * cellSize + dy, 1);
-        }
-    return picture;
+    while (count > 0) {
+        const int offset = first & 7;
+        const int taken = std::min(8 - offset, count);
+        // Bits offset to offset + taken - 1 of the byte, counted from its top.
+        row[first >> 3] |= std::uint8_t((0xff >> offset) & ~(0xff >> (offset + taken)));
+        first += taken;
+        count -= taken;
+    }
 }
 
-void FillRect(QImage& picture, int x, int y, int width, int height, QRgb colour)
+void FillRect(PngPicture& picture, int x, int y, int width, int height, std::uint8_t colour)
 {
-    const int right = std::min(x + width, picture.width());
-    const int bottom = std::min(y + height, picture.height());
-    for (int px = std::max(x, 0); px < right; ++px)
-        for (int py = std::max(y, 0); py < bottom; ++py)
-            picture.setPixel(px, py, colour);
+    const int left = std::max(x, 0);
+    const int right = std::min(x + width, picture.Width);
+    const int bottom = std::min(y + height, picture.Height);
+    if (left >= right)
+        return;
+    for (int py = std::max(y, 0); py < bottom; ++py)
+        std::memset(picture.Row(py) + left, colour, std::size_t(right - left));
 }
 
 int LabelWidth(std::string_view text, int scale) { return TextWidth(text, scale); }
 
 int LabelHeight(int scale) { return TextHeight(scale); }
 
-void DrawLabel(QImage& picture, std::string_view text, int x, int y, int scale, QRgb colour)
+void DrawLabel(PngPicture& picture, std::string_view text, int x, int y, int scale, std::uint8_t colour)
 {
     for (char ch : text) {
         if (const int index = GlyphIndex(ch); index >= 0) {

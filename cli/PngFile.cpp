@@ -3,20 +3,71 @@
 #include "EInOutError.h"
 #include "OutputFile.h"
 
-#include <QBuffer>
-#include <QByteArray>
+#include <spng.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <memory>
 #include <string_view>
+#include <utility>
 
-void WritePngFile(const QImage& picture, const std::string& path)
+namespace {
+
+// The pictures are large flat areas of one colour: the fastest deflate level
+// with no row filters gave files within a few per cent of the smallest at a
+// fraction of the time (bench/faxe-png-bench).
+constexpr int CompressionLevel = 1;
+
+struct ContextFree {
+    void operator()(spng_ctx* context) const { spng_ctx_free(context); }
+};
+
+} // namespace
+
+PngPicture::PngPicture(int width, int height, int bitDepth, std::vector<PngColour> palette)
+    : Width(width), Height(height), BitDepth(bitDepth), Palette(std::move(palette))
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    // Encoding into memory fails only when Qt lacks its PNG writer; the file
-    // is then reported as not writable.
-    if (!picture.save(&buffer, "PNG"))
-        throw EInOutError::FromErrno(EIO, path);
-    ReplaceFile(path, std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    Pixels.assign(RowBytes() * std::size_t(height), 0);
+}
+
+std::string EncodePng(const PngPicture& picture, const std::string& path)
+{
+    const std::unique_ptr<spng_ctx, ContextFree> context(spng_ctx_new(SPNG_CTX_ENCODER));
+    // The encoder fails only on a picture it cannot store (no size, a wrong
+    // depth or palette) or without memory; the file is then not writable.
+    const auto fail = [&path] { return EInOutError::FromErrno(EIO, path); };
+    if (!context || picture.Palette.empty() || picture.Palette.size() > 256)
+        throw fail();
+
+    spng_ihdr header{};
+    header.width = std::uint32_t(picture.Width);
+    header.height = std::uint32_t(picture.Height);
+    header.bit_depth = std::uint8_t(picture.BitDepth);
+    header.color_type = SPNG_COLOR_TYPE_INDEXED;
+    spng_plte palette{};
+    palette.n_entries = std::uint32_t(picture.Palette.size());
+    for (std::size_t i = 0; i < picture.Palette.size(); ++i)
+        palette.entries[i] = {picture.Palette[i][0], picture.Palette[i][1], picture.Palette[i][2], 0};
+
+    spng_ctx* png = context.get();
+    if (spng_set_option(png, SPNG_ENCODE_TO_BUFFER, 1) != 0 || spng_set_ihdr(png, &header) != 0
+        || spng_set_plte(png, &palette) != 0
+        || spng_set_option(png, SPNG_IMG_COMPRESSION_LEVEL, CompressionLevel) != 0
+        || spng_set_option(png, SPNG_FILTER_CHOICE, SPNG_DISABLE_FILTERING) != 0
+        || spng_encode_image(png, picture.Pixels.data(), picture.Pixels.size(), SPNG_FMT_PNG,
+                             SPNG_ENCODE_FINALIZE)
+            != 0)
+        throw fail();
+
+    std::size_t size = 0;
+    int error = 0;
+    const std::unique_ptr<void, decltype(&std::free)> bytes(spng_get_png_buffer(png, &size, &error), &std::free);
+    if (!bytes || error != 0)
+        throw fail();
+    return std::string(static_cast<const char*>(bytes.get()), size);
+}
+
+void WritePngFile(const PngPicture& picture, const std::string& path)
+{
+    ReplaceFile(path, EncodePng(picture, path));
 }

@@ -4,8 +4,9 @@
 #include "PlainBitmapFile.h"
 #include "ShareLoading.h"
 
-#include <QImage>
+#include "PngDecode.h"
 
+#include <cstdlib>
 #include <set>
 
 namespace {
@@ -53,12 +54,13 @@ protected:
 
     static BlockGrid ReadAnswer(const fs::path& path)
     {
-        const QImage picture(QString::fromStdString(path.string()));
-        EXPECT_EQ(picture.size(), QSize(MaxBlockCols, MaxBlockRows)) << path;
+        const DecodedPng picture = DecodePng(ReadBytes(path));
+        EXPECT_EQ(picture.Width, MaxBlockCols) << path;
+        EXPECT_EQ(picture.Height, MaxBlockRows) << path;
         BlockGrid message;
-        for (int c = 0; c < MaxBlockCols && c < picture.width(); ++c)
-            for (int r = 0; r < MaxBlockRows && r < picture.height(); ++r)
-                message(c, r) = qGray(picture.pixel(c, r)) < 128;
+        for (int c = 0; c < MaxBlockCols && c < picture.Width; ++c)
+            for (int r = 0; r < MaxBlockRows && r < picture.Height; ++r)
+                message(c, r) = picture.Black(c, r);
         return message;
     }
 
@@ -117,15 +119,33 @@ std::string RawPbm(int w, int h, const BlockGrid& black)
     return bytes;
 }
 
-// Writes `black` as a PNG in the given format with Qt's own encoder; black
-// pixels get `dark`, the others `light`.
-void WritePng(const fs::path& path, int w, int h, const BlockGrid& black, QImage::Format format, QRgb dark, QRgb light)
+// Writes `black` as a PNG of 8-bit grey (channels 1) or 8-bit RGBA
+// (channels 4) with libspng's encoder; black pixels get `dark`, the others
+// `light`, each given as its channels' values.
+void WritePng(const fs::path& path, int w, int h, const BlockGrid& black, int channels,
+              const std::vector<std::uint8_t>& dark, const std::vector<std::uint8_t>& light)
 {
-    QImage picture(w, h, format);
-    for (int x = 0; x < w; ++x)
-        for (int y = 0; y < h; ++y)
-            picture.setPixel(x, y, black(x, y) ? dark : light);
-    ASSERT_TRUE(picture.save(QString::fromStdString(path.string()), "PNG")) << path;
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const auto& colour = black(x, y) ? dark : light;
+            pixels.insert(pixels.end(), colour.begin(), colour.end());
+        }
+    const std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> context(spng_ctx_new(SPNG_CTX_ENCODER), &spng_ctx_free);
+    spng_ihdr header{};
+    header.width = std::uint32_t(w);
+    header.height = std::uint32_t(h);
+    header.bit_depth = 8;
+    header.color_type = channels == 1 ? SPNG_COLOR_TYPE_GRAYSCALE : SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+    std::size_t size = 0;
+    int error = 0;
+    ASSERT_TRUE(context && spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1) == 0
+                && spng_set_ihdr(context.get(), &header) == 0
+                && spng_encode_image(context.get(), pixels.data(), pixels.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE)
+                    == 0);
+    const std::unique_ptr<void, decltype(&std::free)> bytes(spng_get_png_buffer(context.get(), &size, &error), &std::free);
+    ASSERT_TRUE(bytes && error == 0);
+    WriteBytes(path, std::string_view(static_cast<const char*>(bytes.get()), size));
 }
 
 // Encrypting, then reading the shares back as the window does: every share's
@@ -143,12 +163,10 @@ TEST_F(EncryptTest, SharesXorTheKeyGiveBackEveryMessage)
     WriteBytes(Root() / "raw.PBM", RawPbm(13, 9, expected[4]));
     // Grey on grey either side of 50 %: 127 is black, 128 white.
     expected[5] = Pattern(40, 56, 5);
-    WritePng(Root() / "grey.png", 40, 56, expected[5], QImage::Format_Grayscale8, qRgb(127, 127, 127),
-             qRgb(128, 128, 128));
+    WritePng(Root() / "grey.png", 40, 56, expected[5], 1, {127}, {128});
     // Colour with transparency: opaque dark red is black, see-through black is paper.
     expected[6] = Pattern(76, 30, 6);
-    WritePng(Root() / "colour.png", 76, 30, expected[6], QImage::Format_ARGB32, qRgba(120, 20, 20, 255),
-             qRgba(0, 0, 0, 0));
+    WritePng(Root() / "colour.png", 76, 30, expected[6], 4, {120, 20, 20, 255}, {0, 0, 0, 0});
 
     const FaxkeyRun run = Run(EncryptArgs("../set",
                                           {"HELLO\nWORLD 1", "secret|at noon", "../plain.pbm", "../raw.PBM",
@@ -230,7 +248,7 @@ TEST_F(EncryptTest, RefusalsSayWhatIsWrongAndWriteNothing)
     BlockGrid black;
     WriteBytes(Root() / "wide.pbm", PlainPbm(77, 56, black));
     WriteBytes(Root() / "tall.pbm", RawPbm(76, 57, black));
-    WritePng(Root() / "big.png", 100, 80, black, QImage::Format_Grayscale8, qRgb(0, 0, 0), qRgb(255, 255, 255));
+    WritePng(Root() / "big.png", 100, 80, black, 1, {0}, {255});
     WriteBytes(Root() / "fake.png", "P1\n1 1\n1\n");
     WriteBytes(Root() / "fake.pbm", "\x89PNG\r\n");
     WriteBytes(Root() / "short.pbm", "P4\n16 4\n\x01");
@@ -342,8 +360,9 @@ TEST_F(EncryptTest, AnalyseRecoversUserTextsAsOnTheSampleSet)
         const fs::path folder = Root() / "pictures" / ("ref" + std::to_string(reference));
         for (int share = 1; share <= FaxCount; ++share) {
             SCOPED_TRACE("reference " + std::to_string(reference) + ", share " + std::to_string(share));
-            const QImage picture(QString::fromStdString((folder / ("xor" + std::to_string(share) + ".png")).string()));
-            ASSERT_EQ(picture.size(), QSize(MaxBlockCols * 8, MaxBlockRows * 8));
+            const DecodedPng picture = DecodePng(ReadBytes(folder / ("xor" + std::to_string(share) + ".png")));
+            ASSERT_EQ(picture.Width, MaxBlockCols * 8);
+            ASSERT_EQ(picture.Height, MaxBlockRows * 8);
             int compared = 0;
             int messageBlocks = 0;
             for (int c = 0; c < MaxBlockCols; ++c)
@@ -353,7 +372,7 @@ TEST_F(EncryptTest, AnalyseRecoversUserTextsAsOnTheSampleSet)
                         black += messages[other](c, r) ? 1 : 0;
                     if (black > 1)
                         continue;
-                    const bool xorBlack = qGray(picture.pixel(c * 8 + 3, r * 8 + 3)) < 128;
+                    const bool xorBlack = picture.Black(c * 8 + 3, r * 8 + 3);
                     ASSERT_EQ(xorBlack, messages[share](c, r)) << "block " << c << "," << r;
                     ++compared;
                     messageBlocks += messages[share](c, r) ? 1 : 0;

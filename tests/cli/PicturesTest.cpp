@@ -1,6 +1,6 @@
 #include "CliFixture.h"
 
-#include <QImage>
+#include "PngDecode.h"
 
 #include <set>
 
@@ -28,7 +28,7 @@ protected:
         return overlaps;
     }
 
-    static bool Black(const QImage& picture, int x, int y) { return qGray(picture.pixel(x, y)) < 128; }
+    static DecodedPng Picture(const fs::path& path) { return DecodePng(ReadBytes(path)); }
 
     // Every block outside the overlaps must show share `share`'s message:
     // in the overlay as a block black all over (where share and foil agree
@@ -36,10 +36,12 @@ protected:
     void ExpectMessageRevealed(const fs::path& folder, int share)
     {
         SCOPED_TRACE("share " + std::to_string(share) + " in " + folder.string());
-        const QImage overlay(QString::fromStdString((folder / ("overlay" + std::to_string(share) + ".png")).string()));
-        const QImage xorPicture(QString::fromStdString((folder / ("xor" + std::to_string(share) + ".png")).string()));
-        ASSERT_EQ(overlay.size(), QSize(MaxPixelCols * SubpixelSize, MaxPixelRows * SubpixelSize));
-        ASSERT_EQ(xorPicture.size(), QSize(MaxBlockCols * BlockSize, MaxBlockRows * BlockSize));
+        const DecodedPng overlay = Picture(folder / ("overlay" + std::to_string(share) + ".png"));
+        const DecodedPng xorPicture = Picture(folder / ("xor" + std::to_string(share) + ".png"));
+        ASSERT_EQ(overlay.Width, MaxPixelCols * SubpixelSize);
+        ASSERT_EQ(overlay.Height, MaxPixelRows * SubpixelSize);
+        ASSERT_EQ(xorPicture.Width, MaxBlockCols * BlockSize);
+        ASSERT_EQ(xorPicture.Height, MaxBlockRows * BlockSize);
 
         const BlockGrid overlaps = Overlaps();
         const BlockGrid& message = Samples().Messages[share];
@@ -53,9 +55,9 @@ protected:
                 for (int dx = 0; dx < 2; ++dx)
                     for (int dy = 0; dy < 2; ++dy)
                         allBlack = allBlack
-                            && Black(overlay, (2 * c + dx) * SubpixelSize + 1, (2 * r + dy) * SubpixelSize + 1);
+                            && overlay.Black((2 * c + dx) * SubpixelSize + 1, (2 * r + dy) * SubpixelSize + 1);
                 ASSERT_EQ(allBlack, message(c, r)) << "overlay block " << c << "," << r;
-                ASSERT_EQ(Black(xorPicture, c * BlockSize + 3, r * BlockSize + 3), message(c, r))
+                ASSERT_EQ(xorPicture.Black(c * BlockSize + 3, r * BlockSize + 3), message(c, r))
                     << "xor block " << c << "," << r;
                 ++compared;
                 messageBlocks += message(c, r) ? 1 : 0;
@@ -96,6 +98,23 @@ TEST_F(PicturesTest, OverlayAndXorOfTheFoilRevealEachSharesMessage)
         ExpectMessageRevealed(Root() / "pictures", share);
 }
 
+// The README shows the sample set's pictures for reference 1; faxkey must
+// still draw them pixel for pixel.
+TEST_F(PicturesTest, SamplePicturesAreThoseOfTheReadme)
+{
+    WriteSamples();
+    ASSERT_EQ(Run({"analyse", "--png", "../pictures"}).Status, 0);
+    for (const std::string& name : PictureNames(1)) {
+        SCOPED_TRACE(name);
+        const DecodedPng drawn = Picture(Root() / "pictures" / name);
+        const DecodedPng shown = Picture(fs::path(FAXE_DOCS_ANALYSE) / name);
+        ASSERT_FALSE(shown.Empty());
+        EXPECT_EQ(drawn.Width, shown.Width);
+        EXPECT_EQ(drawn.Height, shown.Height);
+        EXPECT_TRUE(drawn.Rgb == shown.Rgb);
+    }
+}
+
 TEST_F(PicturesTest, AllWritesAFolderPerReferenceEachRevealingTheMessages)
 {
     WriteSamples();
@@ -120,24 +139,24 @@ TEST_F(PicturesTest, CountMapColoursEachBlockAsItsLegendSays)
     constexpr int reference = 3;
     WriteSamples();
     ASSERT_EQ(Run({"analyse", "--ref", std::to_string(reference), "--png", "../pictures"}).Status, 0);
-    const QImage count(QString::fromStdString((Root() / "pictures" / "count.png").string()));
+    const DecodedPng count = Picture(Root() / "pictures" / "count.png");
     const int mapHeight = MaxBlockRows * BlockSize;
-    ASSERT_GT(count.height(), mapHeight);
+    ASSERT_GT(count.Height, mapHeight);
 
     // The swatches are framed in grey: on the legend's middle row each one
     // shows as a pair of grey pixels with its colour between them.
-    const QRgb frame = qRgb(0x80, 0x80, 0x80);
-    const int legendRow = mapHeight + (count.height() - mapHeight) / 2;
+    const std::uint32_t frame = 0x808080;
+    const int legendRow = mapHeight + (count.Height - mapHeight) / 2;
     std::vector<int> frames;
-    for (int x = 0; x < count.width(); ++x) {
-        if (count.pixel(x, legendRow) == frame)
+    for (int x = 0; x < count.Width; ++x) {
+        if (count.Pixel(x, legendRow) == frame)
             frames.push_back(x);
     }
     ASSERT_EQ(frames.size(), 2u * FaxCount);
-    std::vector<QRgb> swatches;
+    std::vector<std::uint32_t> swatches;
     for (std::size_t i = 0; i < frames.size(); i += 2)
-        swatches.push_back(count.pixel((frames[i] + frames[i + 1]) / 2, legendRow));
-    EXPECT_EQ(std::set<QRgb>(swatches.begin(), swatches.end()).size(), std::size_t(FaxCount));
+        swatches.push_back(count.Pixel((frames[i] + frames[i + 1]) / 2, legendRow));
+    EXPECT_EQ(std::set<std::uint32_t>(swatches.begin(), swatches.end()).size(), std::size_t(FaxCount));
 
     std::set<int> seen;
     for (int c = 0; c < MaxBlockCols; ++c)
@@ -149,7 +168,7 @@ TEST_F(PicturesTest, CountMapColoursEachBlockAsItsLegendSays)
                     ? 1
                     : 0;
             seen.insert(differing);
-            ASSERT_EQ(count.pixel(c * BlockSize + 3, r * BlockSize + 3), swatches[std::size_t(differing)])
+            ASSERT_EQ(count.Pixel(c * BlockSize + 3, r * BlockSize + 3), swatches[std::size_t(differing)])
                 << "block " << c << "," << r << " where " << differing << " differ";
         }
     // The sample set has blocks where none, one, two and all five differ.
