@@ -1,6 +1,8 @@
 #include "MessagePicture.h"
 
 #include "EInOutError.h"
+#include "PbmPicture.h"
+#include "PngPicture.h"
 
 #include <algorithm>
 #include <cctype>

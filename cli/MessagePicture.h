@@ -3,7 +3,6 @@
 #include "FaxStore.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 // A message given as a picture: one pixel per block, from the top-left
@@ -23,8 +22,3 @@ bool IsPictureName(const std::string& name);
 // A picture larger than the block grid is refused in Problem, naming the
 // limit. A file that cannot be opened raises EInOutError.
 MessagePicture ReadMessagePicture(const std::string& path);
-
-// The readers for one kind each, from an open file. They leave Black empty
-// when the picture is larger than the block grid.
-MessagePicture ReadPbmPicture(std::FILE* file);
-MessagePicture ReadPngPicture(std::FILE* file);

@@ -1,4 +1,4 @@
-#include "MessagePicture.h"
+#include "PbmPicture.h"
 
 #include <netpbm/pbm.h>
 

@@ -1,4 +1,4 @@
-#include "MessagePicture.h"
+#include "PngPicture.h"
 
 #include <spng.h>
 
