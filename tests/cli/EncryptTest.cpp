@@ -325,6 +325,15 @@ TEST_F(EncryptTest, RefusalsSayWhatIsWrongAndWriteNothing)
     }
 }
 
+TEST_F(EncryptTest, HelpDescribesEncryptAndItsOptions)
+{
+    const FaxkeyRun run = Run({"encrypt", "--help"});
+    EXPECT_EQ(run.Status, 0);
+    for (const char* part : {"encrypt DIR MESSAGE1 ... MESSAGE6 [--seed N] [--key FILE] [--answers DIR]", "--seed N",
+                             "--key FILE", "--answers DIR", "at most 76 x 56 pixels"})
+        EXPECT_NE(run.Out.find(part), std::string::npos) << part;
+}
+
 // A message beginning with "-" comes after "--".
 TEST_F(EncryptTest, MessagesAfterDoubleDashMayBeginWithADash)
 {
