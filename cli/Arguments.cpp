@@ -1,6 +1,9 @@
 #include "Arguments.h"
 
+#include "FaxStore.h"
+
 #include <algorithm>
+#include <charconv>
 #include <optional>
 #include <string_view>
 
@@ -153,6 +156,59 @@ std::string ParseSample(const std::vector<std::string>& words, Arguments& args)
     return {};
 }
 
+// A seed is a decimal number of 64 bits, nothing else.
+std::optional<std::uint64_t> SeedNumber(std::string_view text)
+{
+    std::uint64_t seed = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return seed;
+}
+
+// encrypt DIR MESSAGE... with its options anywhere; after "--" every word is
+// a message, so that a text may begin with "-".
+std::string ParseEncrypt(const std::vector<std::string>& words, Arguments& args)
+{
+    OptionReader reader{words, 1, {}};
+    bool optionsEnded = false;
+    std::vector<std::string> operands;
+    while (reader.Next < words.size()) {
+        const std::string& word = words[reader.Next++];
+        if (optionsEnded || !word.starts_with("-") || word == "-") {
+            operands.push_back(word);
+        } else if (word == "--") {
+            optionsEnded = true;
+        } else if (OptionReader::Names(word, "--seed")) {
+            if (args.Seed)
+                return "--seed given twice";
+            const auto value = reader.Value(word, "--seed");
+            if (!value)
+                return reader.Error;
+            args.Seed = SeedNumber(*value);
+            if (!args.Seed)
+                return "--seed takes a whole number from 0 to 18446744073709551615, not " + Quoted(*value);
+        } else if (OptionReader::Names(word, "--key")) {
+            if (!TakeFolder(reader, word, "--key", args.KeyFile))
+                return reader.Error;
+        } else if (OptionReader::Names(word, "--answers")) {
+            if (!TakeFolder(reader, word, "--answers", args.AnswerFolder))
+                return reader.Error;
+        } else {
+            return "encrypt has no option " + Quoted(word);
+        }
+    }
+    if (operands.empty())
+        return "encrypt needs a folder and six messages";
+    if (operands.front().empty())
+        return "encrypt needs a folder name, not an empty one";
+    args.EncryptFolder = operands.front();
+    args.Messages.assign(operands.begin() + 1, operands.end());
+    if (args.Messages.size() != std::size_t(FaxCount))
+        return "encrypt takes six messages, not " + std::to_string(args.Messages.size());
+    return {};
+}
+
 } // namespace
 
 ParsedArguments ParseArguments(const std::vector<std::string>& words)
@@ -176,6 +232,9 @@ ParsedArguments ParseArguments(const std::vector<std::string>& words)
     } else if (command == "sample") {
         args.Kind = CommandKind::Sample;
         parsed.Error = ParseSample(words, args);
+    } else if (command == "encrypt") {
+        args.Kind = CommandKind::Encrypt;
+        parsed.Error = ParseEncrypt(words, args);
     } else {
         parsed.Error = "unknown command " + Quoted(command);
     }

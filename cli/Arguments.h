@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
-enum class CommandKind { Help, Analyse, Check, Sample };
+enum class CommandKind { Help, Analyse, Check, Sample, Encrypt };
 
 // What the command line asks for. Folders are kept as given.
 struct Arguments {
@@ -14,6 +16,11 @@ struct Arguments {
     bool All = false;          // analyse: every reference 1 to 6 in turn
     std::string PictureFolder; // analyse: where the pictures go; none when empty
     std::string SampleFolder;  // sample: where the sample set goes
+    std::string EncryptFolder;          // encrypt: where the six shares go
+    std::vector<std::string> Messages;  // encrypt: six texts or picture files
+    std::optional<std::uint64_t> Seed;  // encrypt: the key's seed; the system's random source when none
+    std::string KeyFile;                // encrypt: where the key goes as a picture; none when empty
+    std::string AnswerFolder;           // encrypt: where the messages go as pictures; none when empty
 };
 
 struct ParsedArguments {

@@ -28,6 +28,24 @@ Commands:
       differ. Prints nothing when all is well.
   sample DIR
       Writes the generated sample set, six shares of one key, into DIR.
+  encrypt DIR MESSAGE1 ... MESSAGE6 [--seed N] [--key FILE] [--answers DIR]
+      Writes six shares crypt1_fax.pbm to crypt6_fax.pbm of six messages,
+      all under one random key, into DIR, made like the sample set. A
+      message ending in .pbm or .png is a picture file: plain or raw PBM, or
+      PNG (darker than 50 % grey is black), at most 76 x 56 pixels, one
+      pixel per block, placed at the top left. Any other message is a text:
+      lines separated by "|" or a line break, A to Z, 0 to 9, space and
+      . , ! ? - : / +, small letters drawn as capitals, at most 12
+      characters a line; the first line is drawn large when it has at most
+      6 characters, as on the sample set. Put "--" before messages that
+      begin with "-".
+      --seed N       the key from the number N (0 to 2^64 - 1): the same
+                     seed and messages give the same files; without it the
+                     key comes from the system's random source
+      --key FILE     also writes the key as a PBM, one pixel per block,
+                     black where the key's block is the anti-diagonal
+      --answers DIR  also writes the messages as message1.png to
+                     message6.png, one pixel per block
 
 Options:
   --faxe DIR   read the shares from DIR (and write foils there) instead of ../faxe;
@@ -35,6 +53,6 @@ Options:
   -h, --help   show this text
 
 Exit status: 0 success, 1 a file step failed (its message on stderr) or check
-found problems, 2 the command line is wrong.
+found problems, 2 the command line or a message of encrypt is wrong.
 )HELP";
 }

@@ -1,8 +1,8 @@
 #include "SampleFaxes.h"
 
+#include "MessageLayout.h"
 #include "PlainBitmapFile.h"
 #include "ShareLoading.h"
-#include "TinyFont.h"
 
 #include <array>
 #include <filesystem>
@@ -10,48 +10,14 @@
 
 namespace {
 
-struct TextLine {
-    std::string_view Text;
-    int X, Y, Scale;
+// A large word over a smaller line per fax, drawn at the message places of
+// MessageLayout.h. The foil recovers the reference's text only where no other
+// message is black, so the places were picked to keep that overlap small:
+// about 85 to 92 percent of each message's black blocks lie under no other
+// message's text, and the thin small lines lose less than the thick words.
+constexpr std::array<std::string_view, FaxCount> SampleTexts{
+    "KOMMT\nUM 9 UHR", "GELD\nIST DA", "MEET\nDOCK 4", "STOP\nPLAN B!", "CODE\n17:30", "HALLO\nALLES OK?",
 };
-
-struct Message {
-    std::array<TextLine, 2> Lines;
-};
-
-// A large word (2 x 2 blocks per font pixel) over a smaller line per fax. The
-// foil recovers the reference's text only where no other message is black, so
-// the positions were picked to keep that overlap small: about 85 to 92 percent
-// of each message's black blocks lie under no other message's text, and the
-// thin small lines lose less than the thick words.
-constexpr std::array<Message, FaxCount> Layout{{
-    {{{{"KOMMT", 15, 4, 2}, {"UM 9 UHR", 28, 41, 1}}}},
-    {{{{"GELD", 0, 22, 2}, {"IST DA", 34, 48, 1}}}},
-    {{{{"MEET", 1, 2, 2}, {"DOCK 4", 0, 46, 1}}}},
-    {{{{"STOP", 29, 0, 2}, {"PLAN B!", 3, 39, 1}}}},
-    {{{{"CODE", 29, 18, 2}, {"17:30", 47, 33, 1}}}},
-    {{{{"HALLO", 2, 25, 2}, {"ALLES OK?", 5, 49, 1}}}},
-}};
-
-constexpr bool FitsOnGrid(const TextLine& line)
-{
-    return CanWrite(line.Text) && line.Scale >= 1 && line.X >= 0 && line.Y >= 0
-        && line.X + TextWidth(line.Text, line.Scale) <= MaxBlockCols
-        && line.Y + TextHeight(line.Scale) <= MaxBlockRows;
-}
-
-constexpr bool LayoutFits()
-{
-    for (const Message& message : Layout) {
-        for (const TextLine& line : message.Lines) {
-            if (!FitsOnGrid(line))
-                return false;
-        }
-    }
-    return true;
-}
-
-static_assert(LayoutFits(), "a sample message has a character without a glyph or leaves the block grid");
 
 // splitmix64: small, and unlike the standard distributions it gives the same
 // numbers with every compiler and library.
@@ -94,25 +60,28 @@ PixelGrid ExpandBlocks(const BlockGrid& blocks)
     return pixels;
 }
 
-SampleSet MakeSampleSet(std::uint64_t seed)
+SampleSet EncryptMessages(const BlockGrid& key, const PerShare<BlockGrid>& messages)
 {
     SampleSet set;
-    set.Key = MakeSampleKey(seed);
+    set.Key = key;
+    set.Messages = messages;
     for (int share = 1; share <= FaxCount; ++share) {
-        const Message& message = Layout[std::size_t(share - 1)];
-        BlockGrid& text = set.Messages[share];
-        std::string& caption = set.Texts[share];
-        for (const TextLine& line : message.Lines) {
-            DrawText(text, line.Text, line.X, line.Y, line.Scale);
-            if (!caption.empty())
-                caption += '\n';
-            caption += line.Text;
-        }
         BlockGrid bits;
         for (std::size_t i = 0; i < bits.Cells.size(); ++i)
-            bits.Cells[i] = set.Key.Cells[i] != text.Cells[i];
+            bits.Cells[i] = key.Cells[i] != messages[share].Cells[i];
         set.Shares[share] = ExpandBlocks(bits);
     }
+    return set;
+}
+
+SampleSet MakeSampleSet(std::uint64_t seed)
+{
+    PerShare<BlockGrid> messages;
+    for (int share = 1; share <= FaxCount; ++share)
+        messages[share] = LayOutText(share, SampleTexts[std::size_t(share - 1)]).Blocks;
+    SampleSet set = EncryptMessages(MakeSampleKey(seed), messages);
+    for (int share = 1; share <= FaxCount; ++share)
+        set.Texts[share] = SampleTexts[std::size_t(share - 1)];
     return set;
 }
 

@@ -19,6 +19,11 @@ struct SampleSet {
     PerShare<std::string> Texts; // lines separated by '\n'
 };
 
+// The shares of `messages` under `key`: block bit = key bit XOR message bit,
+// each block drawn as the diagonal pattern of its bit. Texts stay empty.
+SampleSet EncryptMessages(const BlockGrid& key, const PerShare<BlockGrid>& messages);
+
+// The sample texts laid out by LayOutText under the key of `seed`.
 // The same seed gives the same set, byte for byte, on every machine.
 SampleSet MakeSampleSet(std::uint64_t seed = DefaultSampleSeed);
 

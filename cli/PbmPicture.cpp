@@ -1,0 +1,53 @@
+#include "PbmPicture.h"
+
+#include <netpbm/pbm.h>
+
+#include <array>
+#include <csetjmp>
+
+namespace {
+
+void IgnoreMessage(const char*) {}
+
+// netpbm reports a broken file by a long jump back to `jump`, so nothing
+// with a destructor may live here: the row is a fixed array, the result is
+// written through the caller's picture. Returns false when netpbm gave up.
+bool ReadPbm(std::FILE* file, MessagePicture& picture)
+{
+    std::jmp_buf jump;
+    std::jmp_buf* previous = nullptr;
+    pm_setusererrormsgfn(IgnoreMessage);
+    pm_setjmpbufsave(&jump, &previous);
+    if (setjmp(jump) != 0) {
+        pm_setjmpbuf(previous);
+        pm_setusererrormsgfn(nullptr);
+        return false;
+    }
+    int cols = 0;
+    int rows = 0;
+    int format = 0;
+    pbm_readpbminit(file, &cols, &rows, &format);
+    picture.Width = std::uint32_t(cols);
+    picture.Height = std::uint32_t(rows);
+    if (cols <= MaxBlockCols && rows <= MaxBlockRows) {
+        std::array<bit, MaxBlockCols> row{};
+        for (int y = 0; y < rows; ++y) {
+            pbm_readpbmrow(file, row.data(), cols, format);
+            for (int x = 0; x < cols; ++x)
+                picture.Black(x, y) = row[std::size_t(x)] == PBM_BLACK;
+        }
+    }
+    pm_setjmpbuf(previous);
+    pm_setusererrormsgfn(nullptr);
+    return true;
+}
+
+} // namespace
+
+MessagePicture ReadPbmPicture(std::FILE* file)
+{
+    MessagePicture picture;
+    if (!ReadPbm(file, picture))
+        picture.Problem = "netpbm cannot read it as a bitmap";
+    return picture;
+}
