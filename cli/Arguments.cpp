@@ -1,5 +1,7 @@
 #include "Arguments.h"
 
+#include "PdfArguments.h"
+
 #include <algorithm>
 #include <optional>
 #include <string_view>
@@ -78,6 +80,15 @@ std::string ParseAnalyse(const std::vector<std::string>& words, Arguments& args)
         } else if (OptionReader::Names(word, "--png")) {
             if (!TakeFolder(reader, word, "--png", args.PictureFolder))
                 return reader.Error;
+        } else if (OptionReader::Names(word, "--pdf")) {
+            if (!TakeFolder(reader, word, "--pdf", args.PdfFile))
+                return reader.Error;
+        } else if (OptionReader::Names(word, "--subpixel")) {
+            const auto value = reader.Value(word, "--subpixel");
+            if (!value)
+                return reader.Error;
+            if (std::string error = TakeSubpixelSize(*value, args.SubpixelMm); !error.empty())
+                return error;
         } else if (OptionReader::Names(word, "--ref")) {
             if (referenceGiven)
                 return "--ref given twice";
