@@ -5,6 +5,7 @@
 
 #include <hpdf.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -30,8 +31,11 @@ struct DocumentFree {
 void DrawPage(HPDF_Doc document, HPDF_Font font, const PrintPage& page)
 {
     HPDF_Page pdfPage = HPDF_AddPage(document);
-    const double height = page.HeightMm * PointsPerMm;
-    HPDF_Page_SetWidth(pdfPage, HPDF_REAL(page.WidthMm * PointsPerMm));
+    // Whole points, as the window's PDF writer gives its pages: A4 is then
+    // 595 x 842 points on both, a few hundredths of a millimetre off, and
+    // every place on the page is still measured from its top-left corner.
+    const double height = std::round(page.HeightMm * PointsPerMm);
+    HPDF_Page_SetWidth(pdfPage, HPDF_REAL(std::round(page.WidthMm * PointsPerMm)));
     HPDF_Page_SetHeight(pdfPage, HPDF_REAL(height));
     // PDF counts upward from the bottom-left corner; the layout from the top-left.
     const auto x = [](double mm) { return HPDF_REAL(mm * PointsPerMm); };
