@@ -4,7 +4,6 @@
 #include "CliFixture.h"
 
 #include "Folie.h"
-#include "FoilOverlay.h"
 #include "PlainBitmapFile.h"
 
 #include <cstdlib>
@@ -82,10 +81,17 @@ TEST_F(PdfTest, PagesShowShareFoilAndOverlayAtTheirPlaces)
     auto files = std::make_unique<FaxStore>();
     ReadShareFile(*files, SharePath(5), 1);
     ReadShareFile(*files, (Faxe() / "folie2.pbm").string(), 2);
+    // As on paper black wins; cleanly a block is black where the share's
+    // and the foil's top-left subpixels differ.
+    const PixelGrid& share = files->FaxPixels[1];
+    const PixelGrid& foil = files->FaxPixels[2];
     auto paper = std::make_unique<PixelGrid>();
     auto clean = std::make_unique<PixelGrid>();
-    LayFoil(files->FaxPixels[1], files->FaxPixels[2], 152, 112, OverlayMode::Paper, *paper);
-    LayFoil(files->FaxPixels[1], files->FaxPixels[2], 152, 112, OverlayMode::Clean, *clean);
+    for (int x = 0; x < 152; ++x)
+        for (int y = 0; y < 112; ++y) {
+            (*paper)(x, y) = share(x, y) || foil(x, y);
+            (*clean)(x, y) = share(x - x % 2, y - y % 2) != foil(x - x % 2, y - y % 2);
+        }
 
     // Page 5 share 5, page 7 the foil, page 7 + 5 its overlay as on paper,
     // page 7 + 6 + 5 cleanly. At 254 dots per inch a millimetre is 10 pixels.
@@ -108,6 +114,23 @@ TEST_F(PdfTest, PagesShowShareFoilAndOverlayAtTheirPlaces)
                 black += (*pixels)(x, y) ? 1 : 0;
             }
         EXPECT_GT(black, 0);
+        // The first row with a black subpixel starts where its row does.
+        int firstRow = 0;
+        while (firstRow < 112 && [&] {
+            for (int x = 0; x < 152; ++x)
+                if ((*pixels)(x, firstRow))
+                    return false;
+            return true;
+        }())
+            ++firstRow;
+        // Searched a millimetre either side, inside the picture's columns.
+        const int expected = int((top + firstRow * size) * 10);
+        int firstBlack = expected + 10;
+        for (int py = expected + 10; py >= expected - 10; --py)
+            for (int x = 0; x < 152; ++x)
+                if (page.Black(int((left + (x + 0.5) * size) * 10), py))
+                    firstBlack = py;
+        EXPECT_NEAR(firstBlack, expected, 1);
         // Nothing else on the page between the picture and the marks.
         EXPECT_FALSE(page.Black(int((left - 1) * 10), int((top + 10) * 10)));
     }
