@@ -1,14 +1,17 @@
 #include "Analyse.h"
 
+#include "AnalysisPages.h"
 #include "AnalysisPictures.h"
 #include "Differences.h"
 #include "ShareLoading.h"
 #include "Folie.h"
+#include "PdfPages.h"
 #include "PlainBitmapFile.h"
 
 #include <filesystem>
 #include <memory>
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -45,6 +48,7 @@ void RunAnalyse(const Arguments& args, const std::string& folder, bool withFolde
     // As the window starts: reference 1, then the shares.
     store->RefFax = 1;
     LoadShares(*store, [] {}, folder);
+    std::vector<PrintPage> pages;
 
     for (int reference = first; reference <= last; ++reference) {
         const int flipped = MakeFolie(*store, reference, folder);
@@ -55,5 +59,9 @@ void RunAnalyse(const Arguments& args, const std::string& folder, bool withFolde
                 args.All ? args.PictureFolder + "/ref" + std::to_string(reference) : args.PictureFolder;
             WriteAnalysisPictures(*store, pictures);
         }
+        if (!args.PdfFile.empty())
+            AddAnalysisPages(*store, args.SubpixelMm, pages);
     }
+    if (!args.PdfFile.empty())
+        WritePdfPages(pages, args.PdfFile);
 }

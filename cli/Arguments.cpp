@@ -1,6 +1,7 @@
 #include "Arguments.h"
 
 #include "FaxStore.h"
+#include "PdfArguments.h"
 
 #include <algorithm>
 #include <charconv>
@@ -94,6 +95,15 @@ std::string ParseAnalyse(const std::vector<std::string>& words, Arguments& args)
         } else if (OptionReader::Names(word, "--png")) {
             if (!TakeFolder(reader, word, "--png", args.PictureFolder))
                 return reader.Error;
+        } else if (OptionReader::Names(word, "--pdf")) {
+            if (!TakeFolder(reader, word, "--pdf", args.PdfFile))
+                return reader.Error;
+        } else if (OptionReader::Names(word, "--subpixel")) {
+            const auto value = reader.Value(word, "--subpixel");
+            if (!value)
+                return reader.Error;
+            if (std::string error = TakeSubpixelSize(*value, args.SubpixelMm); !error.empty())
+                return error;
         } else if (OptionReader::Names(word, "--ref")) {
             if (referenceGiven)
                 return "--ref given twice";
@@ -119,6 +129,8 @@ std::string ParseAnalyse(const std::vector<std::string>& words, Arguments& args)
         return "--ref and --all exclude each other";
     if (args.FaxeFolders.size() > 1 && !args.PictureFolder.empty())
         return "--png takes a single --faxe folder";
+    if (args.FaxeFolders.size() > 1 && !args.PdfFile.empty())
+        return "--pdf takes a single --faxe folder";
     return {};
 }
 

@@ -15,6 +15,8 @@ struct Arguments {
     int Reference = 1;         // analyse: the one reference, unless All
     bool All = false;          // analyse: every reference 1 to 6 in turn
     std::string PictureFolder; // analyse: where the pictures go; none when empty
+    std::string PdfFile;       // analyse: the printable pages go here; none when empty
+    double SubpixelMm = 0.5;   // analyse: a subpixel's size on those pages
     std::string SampleFolder;  // sample: where the sample set goes
     std::string EncryptFolder;          // encrypt: where the six shares go
     std::vector<std::string> Messages;  // encrypt: six texts or picture files

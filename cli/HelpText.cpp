@@ -8,7 +8,7 @@ Recovers the key reused for six visual-cryptography faxes, without a window.
 The shares are crypt1_fax.pbm to crypt6_fax.pbm in ../faxe, as for the window.
 
 Commands:
-  analyse [--faxe DIR]... [--ref N | --all] [--png DIR]
+  analyse [--faxe DIR]... [--ref N | --all] [--png DIR] [--pdf FILE [--subpixel MM]]
       Runs "Differenzen", "Und Vkn (alle)" and "Folie erstellen" for
       reference share N (1 to 6, default 1), or for every reference in turn
       with --all, writes the foil folie<N>.pbm next to the shares and prints
@@ -22,6 +22,12 @@ Commands:
       overlay<k>.png (foil laid on share k), xor<k>.png (share k's message)
       and count.png (how many other shares differ, with a legend); with a
       single --faxe only.
+      --pdf FILE also writes the pages to print, at true size, into FILE:
+      per reference the six shares, the foil, the foil laid on each share
+      as on paper and then cleanly, as the window prints them. Each
+      subpixel is MM millimetres square (--subpixel, 0.1 to 1.2, default
+      0.5), so a foil printed on a transparency lies exactly on its share;
+      with a single --faxe only.
   check [--faxe DIR]
       Lists every block that is not one of the two diagonal patterns, as
       FILE:LINE:COLUMN of its top-left subpixel, and shares whose sizes

@@ -6,6 +6,7 @@
 #include "PlainBitmapFile.h"
 #include "ShareLoading.h"
 #include "ShareView.h"
+#include "ViewMenu.h"
 
 #include <QButtonGroup>
 #include <QFont>
@@ -162,6 +163,7 @@ TFaxForm::TFaxForm(QWidget* parent)
         if (checked)
             RunHandler([this] { ReferenzRadioGroupClick(); });
     });
+    InstallViewMenus(*this);
 }
 
 void TFaxForm::DatenLaden()

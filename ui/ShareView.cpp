@@ -62,6 +62,7 @@ void TShareView::DrawCells(const bool* cells, int cellsPerColumn, int cols, int 
         for (int py = top + 1; py < bottom; ++py)
             std::copy_n(line, drawnWidth, reinterpret_cast<QRgb*>(picture.scanLine(py)));
     }
+    emit Drawn(scale);
 }
 
 void TShareView::paintEvent(QPaintEvent* event)

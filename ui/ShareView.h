@@ -8,6 +8,8 @@
 // picture does not exist until the first drawing asks for it; until then the
 // window's background shows through.
 class TShareView : public QWidget {
+    Q_OBJECT
+
 public:
     static constexpr int ViewWidth = 152;
     static constexpr int ViewHeight = 112;
@@ -24,6 +26,11 @@ public:
     // not exist yet, even when no cell is drawn. Pixels outside the cells keep
     // what they showed; the screen follows at the next repaint.
     void DrawCells(const bool* cells, int cellsPerColumn, int cols, int rows, int scale);
+
+signals:
+    // After each drawing, with the scale it drew at: views that show this
+    // one's picture elsewhere follow it.
+    void Drawn(int scale);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

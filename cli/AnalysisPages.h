@@ -1,0 +1,11 @@
+#pragma once
+
+#include "FaxStore.h"
+#include "PrintPage.h"
+
+#include <vector>
+
+// Appends the printed pages of the analysis the store holds for its
+// reference, each subpixel subpixelMm square: the six shares, the foil, the
+// foil laid on each share as on paper, then cleanly.
+void AddAnalysisPages(const FaxStore& store, double subpixelMm, std::vector<PrintPage>& pages);

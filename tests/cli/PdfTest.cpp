@@ -1,0 +1,167 @@
+// faxkey analyse --pdf: the pages, their size and places, rendered with
+// pdftoppm into plain grey maps so that no picture library is needed.
+
+#include "CliFixture.h"
+
+#include "Folie.h"
+#include "PlainBitmapFile.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A rendered page: one byte of grey per device pixel.
+struct GreyPage {
+    int Width = 0;
+    int Height = 0;
+    std::string Pixels;
+    bool Black(int x, int y) const { return static_cast<unsigned char>(Pixels[std::size_t(y) * Width + x]) < 128; }
+};
+
+GreyPage Render(const fs::path& pdf, int page, int dotsPerInch)
+{
+    const fs::path prefix = pdf.string() + "-" + std::to_string(page);
+    const std::string command = "pdftoppm -gray -aa no -aaVector no -r " + std::to_string(dotsPerInch) + " -f " +
+                                std::to_string(page) + " -l " + std::to_string(page) + " -singlefile '" +
+                                pdf.string() + "' '" + prefix.string() + "'";
+    GreyPage grey;
+    if (std::system(command.c_str()) != 0)
+        return grey;
+    std::ifstream in(prefix.string() + ".pgm", std::ios::binary);
+    std::string magic;
+    int maxValue = 0;
+    in >> magic >> grey.Width >> grey.Height >> maxValue;
+    in.get();
+    grey.Pixels.resize(std::size_t(grey.Width) * grey.Height);
+    in.read(grey.Pixels.data(), std::streamsize(grey.Pixels.size()));
+    return grey;
+}
+
+std::string PdfInfo(const fs::path& pdf, const std::string& field)
+{
+    const fs::path out = pdf.string() + ".info";
+    if (std::system(("pdfinfo '" + pdf.string() + "' > '" + out.string() + "'").c_str()) != 0)
+        return {};
+    std::istringstream lines(ReadBytes(out));
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with(field + ":")) {
+            const std::size_t value = line.find_first_not_of(' ', field.size() + 1);
+            return line.substr(value);
+        }
+    return {};
+}
+
+class PdfTest : public CliTest {
+protected:
+    fs::path Pdf() const { return Root() / "pages.pdf"; }
+};
+
+TEST_F(PdfTest, OnePagePerShareTheFoilAndTheOverlays)
+{
+    WriteSamples();
+    const FaxkeyRun run = Run({"analyse", "--pdf", Pdf().string()});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(PdfInfo(Pdf(), "Pages"), "19");
+    EXPECT_EQ(PdfInfo(Pdf(), "Page size"), "595 x 842 pts (A4)");
+
+    const fs::path all = Root() / "all.pdf";
+    ASSERT_EQ(Run({"analyse", "--all", "--pdf", all.string()}).Status, 0);
+    EXPECT_EQ(PdfInfo(all, "Pages"), std::to_string(6 * 19));
+}
+
+TEST_F(PdfTest, PagesShowShareFoilAndOverlayAtTheirPlaces)
+{
+    WriteSamples();
+    ASSERT_EQ(Run({"analyse", "--ref", "2", "--subpixel", "0.8", "--pdf", Pdf().string()}).Status, 0);
+    // What the pages must show, from the files on disk.
+    auto files = std::make_unique<FaxStore>();
+    ReadShareFile(*files, SharePath(5), 1);
+    ReadShareFile(*files, (Faxe() / "folie2.pbm").string(), 2);
+    // As on paper black wins; cleanly a block is black where the share's
+    // and the foil's top-left subpixels differ.
+    const PixelGrid& share = files->FaxPixels[1];
+    const PixelGrid& foil = files->FaxPixels[2];
+    auto paper = std::make_unique<PixelGrid>();
+    auto clean = std::make_unique<PixelGrid>();
+    for (int x = 0; x < 152; ++x)
+        for (int y = 0; y < 112; ++y) {
+            (*paper)(x, y) = share(x, y) || foil(x, y);
+            (*clean)(x, y) = share(x - x % 2, y - y % 2) != foil(x - x % 2, y - y % 2);
+        }
+
+    // Page 5 share 5, page 7 the foil, page 7 + 5 its overlay as on paper,
+    // page 7 + 6 + 5 cleanly. At 254 dots per inch a millimetre is 10 pixels.
+    const std::vector<std::pair<int, const PixelGrid*>> pages{
+        {5, &files->FaxPixels[1]}, {7, &files->FaxPixels[2]}, {12, paper.get()}, {18, clean.get()}};
+    const double size = 0.8;
+    const double left = (210 - 152 * size) / 2;
+    const double top = 25;
+    for (const auto& [number, pixels] : pages) {
+        SCOPED_TRACE("page " + std::to_string(number));
+        const GreyPage page = Render(Pdf(), number, 254);
+        ASSERT_NEAR(page.Width, 2100, 1);
+        ASSERT_NEAR(page.Height, 2970, 1);
+        int black = 0;
+        for (int x = 0; x < 152; ++x)
+            for (int y = 0; y < 112; ++y) {
+                const int px = int((left + (x + 0.5) * size) * 10);
+                const int py = int((top + (y + 0.5) * size) * 10);
+                ASSERT_EQ(page.Black(px, py), (*pixels)(x, y)) << x << "," << y;
+                black += (*pixels)(x, y) ? 1 : 0;
+            }
+        EXPECT_GT(black, 0);
+        // The first row with a black subpixel starts where its row does.
+        int firstRow = 0;
+        while (firstRow < 112 && [&] {
+            for (int x = 0; x < 152; ++x)
+                if ((*pixels)(x, firstRow))
+                    return false;
+            return true;
+        }())
+            ++firstRow;
+        // Searched a millimetre either side, inside the picture's columns.
+        const int expected = int((top + firstRow * size) * 10);
+        int firstBlack = expected + 10;
+        for (int py = expected + 10; py >= expected - 10; --py)
+            for (int x = 0; x < 152; ++x)
+                if (page.Black(int((left + (x + 0.5) * size) * 10), py))
+                    firstBlack = py;
+        EXPECT_NEAR(firstBlack, expected, 1);
+        // Nothing else on the page between the picture and the marks.
+        EXPECT_FALSE(page.Black(int((left - 1) * 10), int((top + 10) * 10)));
+    }
+}
+
+TEST_F(PdfTest, BadSizesAreUsageErrors)
+{
+    WriteSamples();
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--subpixel", "2"},
+             {"--subpixel", "0.05"},
+             {"--subpixel", "abc"},
+             {"--subpixel", "0.5mm"},
+             {"--subpixel"},
+             {"--pdf", "a.pdf", "--pdf", "b.pdf"},
+         }) {
+        std::vector<std::string> words{"analyse"};
+        words.insert(words.end(), args.begin(), args.end());
+        const FaxkeyRun run = Run(words);
+        EXPECT_EQ(run.Status, 2) << args.front() << " " << args.back();
+        EXPECT_NE(run.Err.find(args.front()), std::string::npos) << run.Err;
+    }
+}
+
+TEST_F(PdfTest, UnwritablePdfIsAFileError)
+{
+    WriteSamples();
+    const FaxkeyRun run = Run({"analyse", "--pdf", (Root() / "missing" / "pages.pdf").string()});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "Ungültiger Dateiname.\n");
+    EXPECT_FALSE(fs::exists(Root() / "missing"));
+}
+
+} // namespace
