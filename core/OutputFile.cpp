@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <random>
@@ -48,12 +49,59 @@ std::string FolderOf(const std::string& path)
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string NameOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Temporaries are named ".<name>.<process id>.XXXXXX" beside the file, so
+// that a later write can tell the ones whose writer is gone.
+std::string TemporaryPrefixOf(const std::string& name) { return "." + name + "."; }
+
 std::string TemporaryPatternFor(const std::string& path)
 {
     const auto slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return folder + "." + name + ".XXXXXX";
+    return folder + TemporaryPrefixOf(NameOf(path)) + std::to_string(::getpid()) + ".XXXXXX";
+}
+
+// The process id in a temporary's name of ours for `name`, or 0.
+pid_t WriterOf(const std::string& entry, const std::string& name)
+{
+    const std::string prefix = TemporaryPrefixOf(name);
+    if (!entry.starts_with(prefix) || entry.size() < prefix.size() + 8)
+        return 0;
+    const std::string_view rest = std::string_view(entry).substr(prefix.size());
+    const std::size_t dot = rest.size() - 7;
+    if (rest[dot] != '.')
+        return 0;
+    pid_t pid = 0;
+    for (const char c : rest.substr(0, dot)) {
+        if (c < '0' || c > '9' || pid > 99999999)
+            return 0;
+        pid = pid * 10 + (c - '0');
+    }
+    return pid;
+}
+
+// A program killed by SIGKILL in the instant its temporary has a name leaves
+// it behind. Such leftovers for this file, whose writer no longer runs, are
+// removed, so that they never pile up; a missing folder listing only means
+// there is nothing to tidy.
+void RemoveStaleTemporaries(const std::string& path)
+{
+    DIR* const folder = ::opendir(FolderOf(path).c_str());
+    if (!folder)
+        return;
+    const std::string name = NameOf(path);
+    const std::string folderPath = FolderOf(path) + "/";
+    while (const dirent* entry = ::readdir(folder)) {
+        const pid_t writer = WriterOf(entry->d_name, name);
+        if (writer > 0 && writer != ::getpid() && ::kill(writer, 0) != 0 && errno == ESRCH)
+            ::unlink((folderPath + entry->d_name).c_str());
+    }
+    ::closedir(folder);
 }
 
 // Returns 0 or the errno of the failing write.
@@ -140,7 +188,8 @@ int Install(const std::string& temporary, const std::string& path, int error)
 
 // The file is written unnamed (O_TMPFILE) and only named once complete, just
 // before it takes the file's place: a program killed while writing, even by
-// SIGKILL, leaves nothing behind.
+// SIGKILL, leaves nothing behind; only the instant between naming and
+// renaming is open to SIGKILL.
 bool ReplaceThroughUnnamedFile(const std::string& path, std::string_view bytes, mode_t mode)
 {
     const int fd = ::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
@@ -192,4 +241,5 @@ void ReplaceFile(const std::string& path, std::string_view bytes)
     const mode_t mode = CheckTarget(path);
     if (!ReplaceThroughUnnamedFile(path, bytes, mode))
         ReplaceThroughNamedFile(path, bytes, mode);
+    RemoveStaleTemporaries(path);
 }

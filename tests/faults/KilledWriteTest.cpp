@@ -52,14 +52,45 @@ TEST_P(KilledWrite, LeavesNoTemporaryFile)
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
 
-        EXPECT_EQ(Listing(Faxe()), std::set<std::string>{"folie1.pbm"}) << "after kill " << kill;
         const std::string left = ReadBytes(target);
         EXPECT_EQ(left.size(), ContentSize);
         EXPECT_EQ(left.front(), left.back()) << "a file of two writes";
+        // SIGKILL may strike in the instant a temporary has a name; the next
+        // write removes what it left.
+        if (signal == SIGKILL)
+            ReplaceFile("../faxe/folie1.pbm", "next");
+        EXPECT_EQ(Listing(Faxe()), std::set<std::string>{"folie1.pbm"}) << "after kill " << kill;
         fs::remove(target);
         for (const std::string& name : Listing(Faxe()))
             fs::remove(Faxe() / name);
     }
+}
+
+TEST_F(KilledWrite, TemporariesOfWritersThatAreGoneAreRemovedOnTheNextWrite)
+{
+    std::fflush(nullptr);
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string goneId = std::to_string(gone);
+    const std::string liveId = std::to_string(::getppid());
+    const std::set<std::string> kept{
+        ".folie1.pbm." + liveId + ".Ab12Cd",  // its writer may still be at work
+        ".folie2.pbm." + goneId + ".Ab12Cd",  // another file's: tidied when that one is written
+        ".folie1.pbm.Ab12Cd",                 // no writer named
+        ".folie1.pbm." + goneId + ".notes",   // not ours: no six-character tail
+        "folie1.pbm." + goneId + ".Ab12Cd",
+    };
+    for (const std::string& name : kept)
+        WriteBytes(Faxe() / name, "x");
+    WriteBytes(Faxe() / (".folie1.pbm." + goneId + ".Ab12Cd"), "left by SIGKILL");
+    WriteBytes(Faxe() / (".folie1.pbm." + goneId + ".zzzzzz"), "");
+
+    ReplaceFile("../faxe/folie1.pbm", "new");
+    std::set<std::string> expected = kept;
+    expected.insert("folie1.pbm");
+    EXPECT_EQ(Listing(Faxe()), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, KilledWrite, ::testing::Values(SIGTERM, SIGINT, SIGKILL),
