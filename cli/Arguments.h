@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PrintPage.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,7 +18,7 @@ struct Arguments {
     bool All = false;          // analyse: every reference 1 to 6 in turn
     std::string PictureFolder; // analyse: where the pictures go; none when empty
     std::string PdfFile;       // analyse: the printable pages go here; none when empty
-    double SubpixelMm = 0.5;   // analyse: a subpixel's size on those pages
+    double SubpixelMm = DefaultSubpixelMm; // analyse: a subpixel's size on those pages
     std::string SampleFolder;  // sample: where the sample set goes
     std::string EncryptFolder;          // encrypt: where the six shares go
     std::vector<std::string> Messages;  // encrypt: six texts or picture files

@@ -336,6 +336,20 @@ void ViewMenuTest::zoomKeysAndWheel()
     QApplication::sendEvent(viewport, &plain);
     QCOMPARE(zoom->Scale(), fit + 1);
 
+    // The window's own menu, from the keyboard: zoom, save, print.
+    QTest::keyClick(zoom, Qt::Key_F10, Qt::ShiftModifier);
+    QMenu* menu = OpenMenu();
+    QVERIFY(menu);
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        texts.append(action->text());
+    QCOMPARE(texts, (QStringList{QStringLiteral("Größer"), QStringLiteral("Kleiner"), QStringLiteral("Einpassen"),
+                                 QStringLiteral("Bild speichern …"), QStringLiteral("Vergrößert speichern …"),
+                                 QStringLiteral("Drucken …"), QStringLiteral("Als PDF speichern …")}));
+    QCOMPARE(menu->activeAction(), menu->actions().front());
+    QTest::keyClick(menu, Qt::Key_Return);
+    QCOMPARE(zoom->Scale(), fit + 2);
+
     // Never below one picture pixel per pixel.
     for (int step = 0; step < fit + 3; ++step)
         zoom->ZoomOut();
