@@ -80,6 +80,10 @@ BlockGrid TextBlocks(int share, const std::string& text)
     return laidOut.Blocks;
 }
 
+// Black at (x, y) of `black`; white beyond its grid, where the pictures that
+// are too large have their extra pixels.
+bool BlackAt(const BlockGrid& black, int x, int y) { return x < MaxBlockCols && y < MaxBlockRows && black(x, y); }
+
 // A picture of w x h pixels whose black pixels make a pattern of its own for
 // every message, so that a misplaced or mirrored pixel shows.
 BlockGrid Pattern(int w, int h, int seed)
@@ -96,7 +100,7 @@ std::string PlainPbm(int w, int h, const BlockGrid& black)
     std::string text = "P1\n# a comment\n" + std::to_string(w) + " " + std::to_string(h) + "\n";
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x)
-            text += black(x, y) ? "1 " : "0 ";
+            text += BlackAt(black, x, y) ? "1 " : "0 ";
         text += '\n';
     }
     return text;
@@ -110,7 +114,7 @@ std::string RawPbm(int w, int h, const BlockGrid& black)
             unsigned char bits = 0;
             for (int bit = 0; bit < 8; ++bit) {
                 const int x = byte * 8 + bit;
-                if (x < w && black(x, y))
+                if (x < w && BlackAt(black, x, y))
                     bits |= static_cast<unsigned char>(0x80U >> bit);
             }
             bytes += char(bits);
@@ -128,7 +132,7 @@ void WritePng(const fs::path& path, int w, int h, const BlockGrid& black, int ch
     std::vector<std::uint8_t> pixels;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const auto& colour = black(x, y) ? dark : light;
+            const auto& colour = BlackAt(black, x, y) ? dark : light;
             pixels.insert(pixels.end(), colour.begin(), colour.end());
         }
     const std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> context(spng_ctx_new(SPNG_CTX_ENCODER), &spng_ctx_free);
