@@ -98,12 +98,13 @@ TEST_F(CheckTest, ReportsSharesOfAnotherSizeAndUnreadableFilesAndGoesOn)
     EXPECT_TRUE(lines[1].starts_with(Located(6, 9, 3, 1, 1))) << lines[1];
 }
 
-// A valid share with a tail of 2 GiB (sparse: it takes no room on disk).
-// The check reads no more of it than the reader does, so its memory stays
-// flat; under a limit of 256 MiB it still finishes normally.
+// A share with a block to report and a tail of 2 GiB (sparse: it takes no
+// room on disk). The check reads no more of it than the reader does, so its
+// memory stays flat; under a limit of 256 MiB it still reports normally.
 TEST_F(CheckTest, ReadsNoMoreOfAHugeFileThanTheReaderDoes)
 {
     WriteSamples();
+    WritePixelFile(SharePath(2), Tampered(2, 1, 1), MaxPixelCols, MaxPixelRows);
     ASSERT_EQ(::truncate(SharePath(2).c_str(), off_t(fs::file_size(SharePath(2))) + (off_t(2) << 30)), 0);
     const FaxkeyRun run = Run({"check"}, [] {
     // The sanitizers reserve terabytes of address space and cannot start under a limit.
@@ -113,8 +114,9 @@ TEST_F(CheckTest, ReadsNoMoreOfAHugeFileThanTheReaderDoes)
             ::_exit(126);
 #endif
     });
-    EXPECT_EQ(run.Status, 0) << run.Err;
-    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Status, 1) << run.Err;
+    EXPECT_EQ(Lines(run.Out).size(), 1u) << run.Out;
+    EXPECT_TRUE(run.Out.starts_with(Located(2, 9, 3, 1, 1))) << run.Out;
     EXPECT_EQ(run.Err, "");
 #if !defined(__SANITIZE_ADDRESS__)
     EXPECT_LT(run.MaxRssKb, 32 * 1024);

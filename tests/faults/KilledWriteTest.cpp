@@ -46,7 +46,12 @@ TEST_P(KilledWrite, LeavesNoTemporaryFile)
         // The first replacement is complete; the next ones are under way.
         while (!fs::exists(target))
             std::this_thread::sleep_for(1ms);
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+        // The signal comes when a temporary file shows up beside the target,
+        // the moment a named temporary is being written, or else at a random
+        // moment.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(random() % 20000);
+        while (std::chrono::steady_clock::now() < deadline && Listing(Faxe()).size() == 1) {
+        }
         ASSERT_EQ(::kill(child, signal), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
