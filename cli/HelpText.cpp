@@ -27,6 +27,7 @@ Commands:
 Options:
   --faxe DIR   read the shares from DIR (and write foils there) instead of ../faxe
   -h, --help   show this text
+  --version    show the version
 
 Exit status: 0 success, 1 a file step failed (its message on stderr) or check
 found problems, 2 the command line is wrong.
