@@ -64,6 +64,12 @@ void TShareView::DrawCells(const bool* cells, int cellsPerColumn, int cols, int 
     }
 }
 
+void TShareView::ClearPicture()
+{
+    Surface = QImage();
+    update();
+}
+
 void TShareView::paintEvent(QPaintEvent* event)
 {
     if (Surface.isNull())
