@@ -286,7 +286,10 @@ void TFaxForm::FaxordnerSetzen(const QString& path)
                                                   Fax4ShowImage, Fax5ShowImage, Fax6ShowImage};
     for (int share = 1; share <= FaxCount; ++share) {
         const QString file = QFileInfo(QFile::decodeName(ShareFileName(share, Faxordner).c_str())).absoluteFilePath();
-        views[std::size_t(share - 1)]->setToolTip(QDir::toNativeSeparators(QDir::cleanPath(file)));
+        // Qt takes a tool tip that looks like markup for markup: the name is
+        // escaped inside markup of our own, so every name shows as it is.
+        const QString name = QDir::toNativeSeparators(QDir::cleanPath(file)).toHtmlEscaped();
+        views[std::size_t(share - 1)]->setToolTip(QStringLiteral("<p style='white-space:pre'>%1</p>").arg(name));
     }
 }
 

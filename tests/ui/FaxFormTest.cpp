@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QUrl>
 #include <QtTest>
@@ -606,8 +607,8 @@ void FaxFormTest::opensTheFolderItIsGiven_data()
                           other + "/crypt4_fax.pbm", other + "/crypt5_fax.pbm", other + "/crypt6_fax.pbm"};
     QTest::newRow("argument: folder") << "argument" << other << 0 << QStringList{other} << QStringList{};
     QTest::newRow("argument: share file") << "argument" << other << 0 << QStringList{six[3]} << QStringList{};
-    QTest::newRow("argument: name with a leading -") << "argument" << "../-faxe" << 0 << QStringList{"../-faxe"}
-                                                     << QStringList{};
+    QTest::newRow("argument: name with a leading - and markup") << "argument" << "../-faxe <b>2</b>" << 0
+                                                                << QStringList{"../-faxe <b>2</b>"} << QStringList{};
     QTest::newRow("argument: share 3 missing") << "argument" << other << 3 << QStringList{other}
                                                << QStringList{notFound};
     QTest::newRow("argument: no such folder") << "argument" << other << -1 << QStringList{other}
@@ -676,7 +677,8 @@ void FaxFormTest::opensTheFolderItIsGiven()
     QCOMPARE(Disagreement(), QString());
     const QString opened = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
     for (int share = 1; share <= FaxCount; ++share)
-        QCOMPARE(View(*Form, share)->toolTip(), QStringLiteral("%1/crypt%2_fax.pbm").arg(opened).arg(share));
+        QCOMPARE(QTextDocumentFragment::fromHtml(View(*Form, share)->toolTip()).toPlainText(),
+                 QStringLiteral("%1/crypt%2_fax.pbm").arg(opened).arg(share));
     QCOMPARE(Form->windowTitle(), QStringLiteral("Fax (qel 05)"));
     QCOMPARE(Form->size(), QSize(505, 314));
 
