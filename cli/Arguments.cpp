@@ -228,6 +228,10 @@ ParsedArguments ParseArguments(const std::vector<std::string>& words)
     ParsedArguments parsed;
     if (std::any_of(words.begin(), words.end(), [](const std::string& word) { return word == "--help" || word == "-h"; }))
         return parsed;
+    if (std::find(words.begin(), words.end(), "--version") != words.end()) {
+        parsed.Args.Kind = CommandKind::Version;
+        return parsed;
+    }
     if (words.empty()) {
         parsed.Error = "no command given";
         return parsed;

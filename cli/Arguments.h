@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-enum class CommandKind { Help, Analyse, Check, Sample, Encrypt };
+enum class CommandKind { Help, Version, Analyse, Check, Sample, Encrypt };
 
 // What the command line asks for. Folders are kept as given.
 struct Arguments {
@@ -33,5 +33,5 @@ struct ParsedArguments {
 };
 
 // Reads the arguments after the program's name. "--help" or "-h" anywhere
-// asks for the help text.
+// asks for the help text, else "--version" anywhere for the version.
 ParsedArguments ParseArguments(const std::vector<std::string>& words);

@@ -57,6 +57,7 @@ Options:
   --faxe DIR   read the shares from DIR (and write foils there) instead of ../faxe;
                analyse takes it more than once
   -h, --help   show this text
+  --version    show the version
 
 Exit status: 0 success, 1 a file step failed (its message on stderr) or check
 found problems, 2 the command line or a message of encrypt is wrong.

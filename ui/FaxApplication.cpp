@@ -26,3 +26,12 @@ std::unique_ptr<TFaxForm> CreateFaxForm()
     RunHandler([&form] { form->FormCreate(); });
     return form;
 }
+
+std::unique_ptr<TFaxForm> CreateFaxForm(const QString& path)
+{
+    auto form = std::make_unique<TFaxForm>();
+    FaxForm = form.get();
+    form->FaxordnerSetzen(path);
+    RunHandler([&form] { form->FormCreate(); });
+    return form;
+}

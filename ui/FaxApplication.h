@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+class QString;
 class TFaxForm;
 
 // Runs one of the window's handlers the way the event loop runs it: an error
@@ -15,3 +16,7 @@ void RunHandler(const std::function<void()>& handler);
 // RunHandler, so a loading error is shown before the window is. The caller
 // shows the window.
 std::unique_ptr<TFaxForm> CreateFaxForm();
+
+// The same for the folder `path` stands for (a folder, or a share file's
+// folder) in place of ../faxe.
+std::unique_ptr<TFaxForm> CreateFaxForm(const QString& path);

@@ -2,6 +2,7 @@
 
 #include "Differences.h"
 #include "FaxApplication.h"
+#include "Faxordner.h"
 #include "Folie.h"
 #include "PlainBitmapFile.h"
 #include "ShareLoading.h"
@@ -9,11 +10,17 @@
 #include "ViewMenu.h"
 
 #include <QButtonGroup>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 
 #include <algorithm>
 #include <array>
@@ -164,11 +171,16 @@ TFaxForm::TFaxForm(QWidget* parent)
             RunHandler([this] { ReferenzRadioGroupClick(); });
     });
     InstallViewMenus(*this);
+
+    // Other folders come by key and by drop, never by a control of their own.
+    setAcceptDrops(true);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this), &QShortcut::activated, this,
+            [this] { OeffnenShortcutPress(); });
 }
 
 void TFaxForm::DatenLaden()
 {
-    LoadShares(Store, [this] { CryptFaxeShow(); });
+    LoadShares(Store, [this] { CryptFaxeShow(); }, Faxordner);
 }
 
 void TFaxForm::XorButtonClick()
@@ -247,7 +259,7 @@ void TFaxForm::ResetButtonClick()
 void TFaxForm::FolieButtonClick()
 {
     BuildFolie(Store);
-    WriteFolieFile(Store, FolieFileName(Store.RefFax));
+    WriteFolieFile(Store, FolieFileName(Store.RefFax, Faxordner));
 }
 
 int TFaxForm::ReferenzItemIndex() const
@@ -265,4 +277,56 @@ void TFaxForm::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void TFaxForm::FaxordnerSetzen(const QString& path)
+{
+    Faxordner = QFile::encodeName(FaxordnerOf(path)).toStdString();
+    // Each view names the file it shows, with the whole path: that is where
+    // the user sees which folder is open.
+    const std::array<TShareView*, FaxCount> views{Fax1ShowImage, Fax2ShowImage, Fax3ShowImage,
+                                                  Fax4ShowImage, Fax5ShowImage, Fax6ShowImage};
+    for (int share = 1; share <= FaxCount; ++share) {
+        const QString file = QFileInfo(QFile::decodeName(ShareFileName(share, Faxordner).c_str())).absoluteFilePath();
+        // Qt takes a tool tip that looks like markup for markup: the name is
+        // escaped inside markup of our own, so every name shows as it is.
+        const QString name = QDir::toNativeSeparators(QDir::cleanPath(file)).toHtmlEscaped();
+        views[std::size_t(share - 1)]->setToolTip(QStringLiteral("<p style='white-space:pre'>%1</p>").arg(name));
+    }
+}
+
+void TFaxForm::FaxordnerOeffnen(const QString& path)
+{
+    FaxordnerSetzen(path);
+    Store = FaxStore{};
+    for (TShareView* view : {Fax1ShowImage, Fax2ShowImage, Fax3ShowImage, Fax4ShowImage, Fax5ShowImage, Fax6ShowImage})
+        view->ClearPicture();
+    FormCreate();
+}
+
+void TFaxForm::OeffnenShortcutPress()
+{
+    const QFileInfo open(QFile::decodeName(Faxordner.c_str()));
+    const QString chosen = AskFaxordner(this, open.isDir() ? QDir::cleanPath(open.absoluteFilePath()) : QDir::currentPath());
+    if (!chosen.isEmpty())
+        RunHandler([this, &chosen] { FaxordnerOeffnen(chosen); });
+}
+
+void TFaxForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (DroppedFaxordner(*event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void TFaxForm::dropEvent(QDropEvent* event)
+{
+    const std::optional<QString> folder = DroppedFaxordner(*event->mimeData());
+    if (!folder)
+        return;
+    event->acceptProposedAction();
+    // Read once the drop is over, so that an error box does not hold up the
+    // program the files were dragged from.
+    QMetaObject::invokeMethod(
+        this, [this, path = *folder] { RunHandler([this, &path] { FaxordnerOeffnen(path); }); },
+        Qt::QueuedConnection);
 }

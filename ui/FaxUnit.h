@@ -1,12 +1,16 @@
 #pragma once
 
 #include "FaxStore.h"
+#include "ShareLoading.h"
 
 #include <QWidget>
 
 #include <cstdint>
+#include <string>
 
 class QButtonGroup;
+class QDragEnterEvent;
+class QDropEvent;
 class QGroupBox;
 class QKeyEvent;
 class QPushButton;
@@ -61,8 +65,24 @@ public:
     // The selected item of "Referenz-Fax", counted from 0; -1 for none.
     int ReferenzItemIndex() const;
 
+    // The folder the shares are read from and the foils written to: the
+    // designed ../faxe until the user names another.
+    std::string Faxordner = FaxeFolder;
+    // Takes the folder `path` stands for (a folder, or a share file's folder)
+    // and names it in the views' tool tips; reads nothing.
+    void FaxordnerSetzen(const QString& path);
+    // Reads the shares of the folder `path` stands for as the program's
+    // start does: the store as it starts, views without pictures, the
+    // reference from "Referenz-Fax", then the six shares in order.
+    void FaxordnerOeffnen(const QString& path);
+    // Ctrl+O: asks for a folder, starting in the open one, and opens it.
+    void OeffnenShortcutPress();
+
 private:
     void keyPressEvent(QKeyEvent* event) override;
+    // A dropped folder or share file opens its folder.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
     QButtonGroup* ReferenzItems;
 };

@@ -65,6 +65,12 @@ void TShareView::DrawCells(const bool* cells, int cellsPerColumn, int cols, int 
     emit Drawn(scale);
 }
 
+void TShareView::ClearPicture()
+{
+    Surface = QImage();
+    update();
+}
+
 void TShareView::paintEvent(QPaintEvent* event)
 {
     if (Surface.isNull())

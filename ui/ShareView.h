@@ -27,6 +27,10 @@ public:
     // what they showed; the screen follows at the next repaint.
     void DrawCells(const bool* cells, int cellsPerColumn, int cols, int rows, int scale);
 
+    // Drops the picture, as before the first drawing: the window's background
+    // shows through until the next drawing creates a white picture again.
+    void ClearPicture();
+
 signals:
     // After each drawing, with the scale it drew at: views that show this
     // one's picture elsewhere follow it.

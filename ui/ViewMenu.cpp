@@ -41,9 +41,9 @@ TViewMenus::TViewMenus(TFaxForm& form)
     form.installEventFilter(this);
 }
 
-std::string TViewMenus::OpenFolder()
+const std::string& TViewMenus::OpenFolder() const
 {
-    return FaxeFolder;
+    return Form.Faxordner;
 }
 
 TShareView* TViewMenus::View(int share) const

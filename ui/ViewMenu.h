@@ -37,8 +37,8 @@ public:
     void SaveSharePdf(int share, const QString& path, double subpixelMm) const;
 
     ViewContent Content(int share) const { return Contents[std::size_t(share - 1)]; }
-    // The folder the share and foil files are in.
-    static std::string OpenFolder();
+    // The folder the share and foil files are in: the window's open one.
+    const std::string& OpenFolder() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,7 +1,10 @@
 #include "FaxApplication.h"
+#include "FaxArguments.h"
 #include "FaxUnit.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QStringList>
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +40,15 @@ bool DisplayAvailable()
 
 int main(int argc, char* argv[])
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QFile::decodeName(argv[i]));
+    const FaxArguments args = ParseFaxArguments(arguments);
+    if (!args.OpenWindow) {
+        std::fputs(args.Out.toLocal8Bit().constData(), stdout);
+        std::fputs(args.Err.toLocal8Bit().constData(), stderr);
+        return args.ExitStatus;
+    }
     if (!DisplayAvailable()) {
         std::fputs("Faxe: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset, "
                    "or no X server answers at DISPLAY); "
@@ -44,8 +56,12 @@ int main(int argc, char* argv[])
                    stderr);
         return 1;
     }
-    QApplication application(argc, argv);
-    const auto form = CreateFaxForm();
+    // Qt sees the program's name alone: every argument was the window's, and
+    // none may be taken for one of Qt's own options such as -reverse.
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QApplication application(qtArgc, qtArgv);
+    const auto form = args.Path ? CreateFaxForm(*args.Path) : CreateFaxForm();
     form->show();
     return application.exec();
 }

@@ -1,6 +1,9 @@
 #include "CliFixture.h"
 
 #include "ErrorText.h"
+#include "FaxeVersion.h"
+
+#include <regex>
 
 namespace {
 
@@ -72,6 +75,21 @@ TEST_F(UsageTest, HelpGoesToStandardOutputAndRunsNothing)
     }
     EXPECT_FALSE(fs::exists(Faxe() / "folie1.pbm"));
     EXPECT_FALSE(fs::exists(Root() / "work" / "--help"));
+}
+
+TEST_F(UsageTest, VersionGoesToStandardOutputAndRunsNothing)
+{
+    WriteSamples();
+    for (const auto& args : std::vector<std::vector<std::string>>{{"--version"}, {"analyse", "--version"}}) {
+        SCOPED_TRACE(args.front());
+        const FaxkeyRun run = Run(args);
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_EQ(run.Out, std::string("faxkey ") + FaxeVersion + "\n");
+        EXPECT_EQ(run.Err, "");
+    }
+    EXPECT_FALSE(fs::exists(Faxe() / "folie1.pbm"));
+    // The version is the project's: three numbers.
+    EXPECT_TRUE(std::regex_match(FaxeVersion, std::regex(R"([0-9]+\.[0-9]+\.[0-9]+)"))) << FaxeVersion;
 }
 
 TEST_F(UsageTest, SampleWritesTheGeneratedSetCreatingItsFolder)

@@ -15,12 +15,18 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileDialog>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
 #include <QTimer>
+#include <QUrl>
 #include <QtTest>
 
 #include <filesystem>
@@ -90,6 +96,82 @@ std::optional<ShareFileContent> ReadBack(const std::string& path)
     return ShareFileContent{scratch.FaxPixels[1], scratch.FaxWidth, scratch.FaxHeight};
 }
 
+// Drags local `paths` onto the window over view 5 and drops them, as a file
+// manager does: "refused" when the window refuses the drag, "taken" when it
+// takes both the drag and the drop.
+QString Drop(TFaxForm& form, const QStringList& paths)
+{
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls.append(path.contains(u':') ? QUrl(path) : QUrl::fromLocalFile(QDir::current().absoluteFilePath(path)));
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint at = form.Fax5ShowImage->geometry().center();
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    enter.setAccepted(false);
+    QApplication::sendEvent(&form, &enter);
+    if (!enter.isAccepted())
+        return QStringLiteral("refused");
+    QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    drop.setAccepted(false);
+    QApplication::sendEvent(&form, &drop);
+    // The folder is read once the drop is over.
+    QCoreApplication::processEvents();
+    return drop.isAccepted() ? QStringLiteral("taken") : QStringLiteral("drag taken, drop refused");
+}
+
+// Answers the folder dialog as soon as it is up: notes its title and the
+// folder it starts in, then types `answer` and presses Enter, or cancels it
+// when `answer` is empty.
+class FolderDialogAnswer {
+public:
+    explicit FolderDialogAnswer(QString answer)
+        : Answer(std::move(answer))
+    {
+        Timer.setInterval(1);
+        QObject::connect(&Timer, &QTimer::timeout, [this] { Poll(); });
+        Timer.start();
+    }
+
+    int Seen = 0;
+    QString Title;
+    QString StartFolder;
+
+private:
+    void Poll()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QFileDialog*>(widget);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            ++Seen;
+            Title = dialog->windowTitle();
+            StartFolder = dialog->directory().absolutePath();
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (Answer.isEmpty() || !name) {
+                dialog->reject();
+                continue;
+            }
+            name->setText(Answer);
+            QTest::keyClick(name, Qt::Key_Return);
+        }
+    }
+
+    QString Answer;
+    QTimer Timer;
+};
+
+// Every file under `folder`, as paths relative to it.
+QStringList FilesUnder(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(QDir(folder).relativeFilePath(it.next()));
+    return files;
+}
+
 } // namespace
 
 class FaxFormTest : public QObject {
@@ -108,13 +190,24 @@ private slots:
     void sessions_data();
     void sessions();
     void viewsShowOneDevicePixelPerSubpixel();
+    void opensTheFolderItIsGiven_data();
+    void opensTheFolderItIsGiven();
+    void folderDialogStartsInTheOpenFolderAndRemembersNothing();
+    void dropsOfAnythingButOneFolderAreRefused_data();
+    void dropsOfAnythingButOneFolderAreRefused();
 
 private:
     // Writes the share files ("samples" at 152 x 112, "odd" the same shares at
     // 151 x 111), leaving out share `missing` or, for "folder", the folder.
     PerShare<std::optional<ShareFileContent>> WriteShares(const QString& kind, const QString& missing);
+    // Writes the sample shares in reverse order (share k holds sample 7 - k,
+    // so they differ from those in ../faxe) into `folder`, leaving out share
+    // `missing`, or the folder when `missing` is -1.
+    PerShare<std::optional<ShareFileContent>> WriteOtherShares(const QString& folder, int missing);
     // Starts the window as the program does and shows it.
     void Start();
+    // Makes the window active, as the user's click on it does.
+    void Activate();
     // Compares views, store and foil files with the model; empty when all agree.
     QString Disagreement() const;
 
@@ -123,6 +216,9 @@ private:
     std::unique_ptr<TFaxForm> Form;
     WindowModel Model;
     std::map<int, PixelGrid> Foils;
+    std::string FoilFolder;
+    // Where Qt would keep user settings, for the whole run.
+    QTemporaryDir Settings;
 };
 
 void FaxFormTest::initTestCase()
@@ -133,6 +229,8 @@ void FaxFormTest::initTestCase()
     palette.setColor(QPalette::Button, QColor(0xd4, 0xd0, 0xc8));
     palette.setColor(QPalette::Window, QColor(0xef, 0xef, 0xef));
     QApplication::setPalette(palette);
+    QVERIFY(Settings.isValid());
+    qputenv("XDG_CONFIG_HOME", Settings.path().toLocal8Bit());
 }
 
 void FaxFormTest::init()
@@ -147,6 +245,7 @@ void FaxFormTest::init()
     FaxForm = nullptr;
     Model = WindowModel{};
     Foils.clear();
+    FoilFolder = FaxeFolder;
 }
 
 void FaxFormTest::cleanup()
@@ -178,6 +277,32 @@ PerShare<std::optional<ShareFileContent>> FaxFormTest::WriteShares(const QString
     return files;
 }
 
+PerShare<std::optional<ShareFileContent>> FaxFormTest::WriteOtherShares(const QString& folder, int missing)
+{
+    PerShare<std::optional<ShareFileContent>> files;
+    if (missing == -1)
+        return files;
+    QDir().mkpath(folder);
+    const SampleSet samples = MakeSampleSet();
+    for (int share = 1; share <= FaxCount; ++share) {
+        if (share == missing)
+            continue;
+        files[share] = ShareFileContent{samples.Shares[FaxCount + 1 - share], MaxPixelCols, MaxPixelRows};
+        WritePixelFile(ShareFileName(share, QFile::encodeName(folder).toStdString()), files[share]->Pixels,
+                       MaxPixelCols, MaxPixelRows);
+    }
+    return files;
+}
+
+void FaxFormTest::Activate()
+{
+    // Asking the window system works in an X server; the offscreen platform
+    // only follows Qt's own notion.
+    Form->activateWindow();
+    QApplication::setActiveWindow(Form.get());
+    QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+}
+
 void FaxFormTest::Start()
 {
     Form = CreateFaxForm();
@@ -202,7 +327,7 @@ QString FaxFormTest::Disagreement() const
         Store.BlockRows != Model.BlockRows)
         return QStringLiteral("sizes differ");
     for (const auto& [ref, foil] : Foils) {
-        const std::optional<ShareFileContent> read = ReadBack(FolieFileName(ref));
+        const std::optional<ShareFileContent> read = ReadBack(FolieFileName(ref, FoilFolder));
         if (!read)
             return QStringLiteral("foil %1 cannot be read").arg(ref);
         const ShareFileContent& written = *read;
@@ -461,6 +586,196 @@ void FaxFormTest::viewsShowOneDevicePixelPerSubpixel()
     Model.Differenzen();
     QCOMPARE(Shown(*Form, 2).size(), QSize(152, 112) * Form->devicePixelRatio());
     QCOMPARE(Disagreement(), QString());
+}
+
+void FaxFormTest::opensTheFolderItIsGiven_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<int>("missing");
+    QTest::addColumn<QStringList>("given");
+    QTest::addColumn<QStringList>("boxes");
+
+    // `how`: "argument" starts the window with the path, "Ctrl+O" answers the
+    // folder dialog with it, "drop" drops the paths. Paths are relative to
+    // the working folder; `folder` gets the shares (`missing` as for
+    // WriteOtherShares) and is the folder expected to open.
+    const QString notFound = QStringLiteral("Datei nicht gefunden.");
+    const QString badName = QStringLiteral("Ungültiger Dateiname.");
+    const QString other = QStringLiteral("../Faxe vom Über-Amt");
+    const QStringList six{other + "/crypt1_fax.pbm", other + "/crypt2_fax.pbm", other + "/crypt3_fax.pbm",
+                          other + "/crypt4_fax.pbm", other + "/crypt5_fax.pbm", other + "/crypt6_fax.pbm"};
+    QTest::newRow("argument: folder") << "argument" << other << 0 << QStringList{other} << QStringList{};
+    QTest::newRow("argument: share file") << "argument" << other << 0 << QStringList{six[3]} << QStringList{};
+    QTest::newRow("argument: name with a leading - and markup") << "argument" << "../-faxe <b>2</b>" << 0
+                                                                << QStringList{"../-faxe <b>2</b>"} << QStringList{};
+    QTest::newRow("argument: share 3 missing") << "argument" << other << 3 << QStringList{other}
+                                               << QStringList{notFound};
+    QTest::newRow("argument: no such folder") << "argument" << other << -1 << QStringList{other}
+                                              << QStringList{badName};
+    QTest::newRow("argument: no such file") << "argument" << "../faxe/crypt9_fax.pbm" << -1
+                                            << QStringList{"../faxe/crypt9_fax.pbm"} << QStringList{badName};
+    QTest::newRow("Ctrl+O: folder") << "Ctrl+O" << other << 0 << QStringList{other} << QStringList{};
+    QTest::newRow("Ctrl+O: share 1 missing") << "Ctrl+O" << other << 1 << QStringList{other}
+                                             << QStringList{notFound};
+    QTest::newRow("Ctrl+O: share 3 missing") << "Ctrl+O" << other << 3 << QStringList{other}
+                                             << QStringList{notFound};
+    QTest::newRow("drop: folder") << "drop" << other << 0 << QStringList{other} << QStringList{};
+    QTest::newRow("drop: share file") << "drop" << other << 0 << QStringList{six[1]} << QStringList{};
+    QTest::newRow("drop: all six shares") << "drop" << other << 0 << six << QStringList{};
+    QTest::newRow("drop: the open folder again") << "drop" << "../faxe" << 0 << QStringList{"../faxe"}
+                                                 << QStringList{};
+    QTest::newRow("drop: share 1 missing") << "drop" << other << 1 << QStringList{other} << QStringList{notFound};
+    QTest::newRow("drop: no such folder") << "drop" << other << -1 << QStringList{other} << QStringList{badName};
+}
+
+void FaxFormTest::opensTheFolderItIsGiven()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, folder);
+    QFETCH(int, missing);
+    QFETCH(QStringList, given);
+    QFETCH(QStringList, boxes);
+
+    ErrorBoxWatcher closer;
+    const auto designed = WriteShares(QStringLiteral("odd"), {});
+    const auto files = WriteOtherShares(folder, missing);
+    if (how == QStringLiteral("argument")) {
+        Model.Start(files);
+        Form = CreateFaxForm(given.front());
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+    } else {
+        // A session in ../faxe first, whose shares, differences and
+        // pictures must all give way to those of the folder opened.
+        Model.Start(designed);
+        Start();
+        // The designed start names no folder anywhere.
+        for (int share = 1; share <= FaxCount; ++share)
+            QCOMPARE(View(*Form, share)->toolTip(), QString());
+        QTest::mouseClick(Item(*Form, 3), Qt::LeftButton);
+        QTest::mouseClick(Form->XorButton, Qt::LeftButton);
+        QTest::mouseClick(Form->AndButton, Qt::LeftButton);
+        QCOMPARE(closer.Take().size(), 0);
+        Model = WindowModel{};
+        Model.Start(files);
+        Model.Select(3);
+        if (how == QStringLiteral("drop")) {
+            QCOMPARE(Drop(*Form, given), QStringLiteral("taken"));
+        } else {
+            Activate();
+            FolderDialogAnswer answer(QDir::current().absoluteFilePath(given.front()));
+            QTest::keyClick(Form.get(), Qt::Key_O, Qt::ControlModifier);
+            QCOMPARE(answer.Seen, 1);
+        }
+    }
+
+    QStringList texts;
+    for (const SeenBox& box : closer.Take())
+        texts.append(box.Text);
+    QCOMPARE(texts, boxes);
+    QCOMPARE(Disagreement(), QString());
+    const QString opened = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
+    for (int share = 1; share <= FaxCount; ++share)
+        QCOMPARE(QTextDocumentFragment::fromHtml(View(*Form, share)->toolTip()).toPlainText(),
+                 QStringLiteral("%1/crypt%2_fax.pbm").arg(opened).arg(share));
+    QCOMPARE(Form->windowTitle(), QStringLiteral("Fax (qel 05)"));
+    QCOMPARE(Form->size(), QSize(505, 314));
+
+    // The commands work on the new shares, and the foil goes to their folder.
+    FoilFolder = QFile::encodeName(folder).toStdString();
+    const bool folderExists = missing != -1 && QFileInfo(folder).isDir();
+    for (const QChar step : QStringLiteral("XAFR")) {
+        if (step == u'X') {
+            QTest::mouseClick(Form->XorButton, Qt::LeftButton);
+            Model.Differenzen();
+        } else if (step == u'A') {
+            QTest::mouseClick(Form->AndButton, Qt::LeftButton);
+            Model.UndVkn();
+        } else if (step == u'F') {
+            QTest::mouseClick(Form->FolieButton, Qt::LeftButton);
+            if (folderExists)
+                Foils[Model.Ref] = Model.Folie();
+        } else {
+            QTest::mouseClick(Form->ResetButton, Qt::LeftButton);
+            Model.Reset();
+        }
+        const QString wrong = Disagreement();
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("after %1: %2").arg(step).arg(wrong)));
+    }
+    QCOMPARE(closer.Take().size(), folderExists ? 0 : 1);
+    if (folder != QStringLiteral("../faxe"))
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(FolieFileName(Model.Ref))));
+}
+
+void FaxFormTest::folderDialogStartsInTheOpenFolderAndRemembersNothing()
+{
+    ErrorBoxWatcher closer;
+    // Without ../faxe the dialog starts in the working folder.
+    Model.Start(WriteShares(QStringLiteral("samples"), QStringLiteral("folder")));
+    Start();
+    QCOMPARE(closer.Take().size(), 1);
+    Activate();
+    {
+        FolderDialogAnswer cancel({});
+        QTest::keyClick(Form.get(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(cancel.Seen, 1);
+        QCOMPARE(cancel.Title, QStringLiteral("Faxordner öffnen"));
+        QCOMPARE(cancel.StartFolder, QDir::currentPath());
+    }
+    // Cancelled, nothing is read and nothing changes.
+    QCOMPARE(closer.Take().size(), 0);
+    QCOMPARE(Disagreement(), QString());
+    QCOMPARE(Form->Fax1ShowImage->toolTip(), QString());
+
+    const QString other = QDir::cleanPath(QDir::current().absoluteFilePath(QStringLiteral("../andere Faxe")));
+    Model.Start(WriteOtherShares(other, 0));
+    // Qt's offscreen platform does not hand activation back after a dialog.
+    Activate();
+    {
+        FolderDialogAnswer answer(other);
+        QTest::keyClick(Form.get(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(answer.Seen, 1);
+    }
+    QCOMPARE(Disagreement(), QString());
+    // Next time it starts in the folder open now.
+    Activate();
+    {
+        FolderDialogAnswer cancel({});
+        QTest::keyClick(Form.get(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(cancel.Seen, 1);
+        QCOMPARE(cancel.StartFolder, other);
+    }
+    QCOMPARE(closer.Take().size(), 0);
+    QCOMPARE(Disagreement(), QString());
+    // Qt's file dialog left no settings behind.
+    QCOMPARE(FilesUnder(Settings.path()), QStringList{});
+}
+
+void FaxFormTest::dropsOfAnythingButOneFolderAreRefused_data()
+{
+    QTest::addColumn<QStringList>("dropped");
+
+    QTest::newRow("web address") << QStringList{"https://example.org/crypt1_fax.pbm"};
+    QTest::newRow("files of two folders") << QStringList{"../faxe/crypt1_fax.pbm", "../Faxe vom Über-Amt"};
+    QTest::newRow("local and remote") << QStringList{"../Faxe vom Über-Amt", "sftp://host/faxe"};
+    QTest::newRow("no address at all") << QStringList{};
+}
+
+void FaxFormTest::dropsOfAnythingButOneFolderAreRefused()
+{
+    QFETCH(QStringList, dropped);
+
+    ErrorBoxWatcher closer;
+    Model.Start(WriteShares(QStringLiteral("samples"), {}));
+    WriteOtherShares(QStringLiteral("../Faxe vom Über-Amt"), 0);
+    Start();
+    QTest::mouseClick(Form->XorButton, Qt::LeftButton);
+    Model.Differenzen();
+    QCOMPARE(Drop(*Form, dropped), QStringLiteral("refused"));
+    QCOMPARE(closer.Take().size(), 0);
+    QCOMPARE(Disagreement(), QString());
+    QCOMPARE(Form->Fax1ShowImage->toolTip(), QString());
 }
 
 QTEST_MAIN(FaxFormTest)

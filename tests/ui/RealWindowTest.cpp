@@ -198,15 +198,23 @@ protected:
     // Writes the sample shares into ../faxe, leaving out share `missing`.
     PerShare<std::optional<ShareFileContent>> WriteSamples(int missing = 0) const
     {
-        fs::create_directories(Root / "faxe");
+        return WriteSamplesInto(Root / "faxe", missing, false);
+    }
+
+    // Writes the sample shares into `folder`, leaving out share `missing`;
+    // `reversed`, share k holds sample 7 - k.
+    static PerShare<std::optional<ShareFileContent>> WriteSamplesInto(const fs::path& folder, int missing,
+                                                                      bool reversed)
+    {
+        fs::create_directories(folder);
         const SampleSet samples = MakeSampleSet();
         PerShare<std::optional<ShareFileContent>> files;
         for (int share = 1; share <= FaxCount; ++share) {
             if (share == missing)
                 continue;
-            files[share] = ShareFileContent{samples.Shares[share], MaxPixelCols, MaxPixelRows};
-            WritePixelFile((Root / "faxe" / SampleFileName(share)).string(), samples.Shares[share], MaxPixelCols,
-                           MaxPixelRows);
+            const PixelGrid& pixels = samples.Shares[reversed ? FaxCount + 1 - share : share];
+            files[share] = ShareFileContent{pixels, MaxPixelCols, MaxPixelRows};
+            WritePixelFile((folder / SampleFileName(share)).string(), pixels, MaxPixelCols, MaxPixelRows);
         }
         return files;
     }
@@ -215,6 +223,25 @@ protected:
     {
         return std::make_unique<Process>(std::vector<std::string>{FAXE_EXECUTABLE}, Root / "work", Environment(),
                                          Root / "faxe.log");
+    }
+
+    // Clicks "Folie erstellen" and waits for the foil of the model's
+    // reference in `folder`.
+    ::testing::AssertionResult WritesTheFoil(Window window, const WindowModel& model, const fs::path& folder) const
+    {
+        Click(window, 416 + 37, 16 + 12);
+        const fs::path foilFile = folder / ("folie" + std::to_string(model.Ref) + ".pbm");
+        const PixelGrid foil = model.Folie();
+        const bool written = WaitFor([&] {
+            if (!fs::exists(foilFile))
+                return false;
+            FaxStore read;
+            ReadShareFile(read, foilFile.string(), 1);
+            return read.FaxPixels[1] == foil;
+        });
+        if (!written)
+            return ::testing::AssertionFailure() << foilFile << " does not hold the expected foil";
+        return ::testing::AssertionSuccess();
     }
 
     // The viewable top-level window with this title, if there is one.
@@ -423,6 +450,77 @@ TEST_F(RealWindowTest, ShowsALoadingErrorBeforeTheWindow)
 
     Close(*window);
     EXPECT_EQ(faxe->Wait(10s), 0) << ReadText(Root / "faxe.log");
+}
+
+TEST_F(RealWindowTest, OpensTheFolderGivenOnTheCommandLine)
+{
+    struct Start {
+        std::vector<std::string> Args;
+        fs::path WorkingFolder;
+        fs::path Shares;
+    };
+    const fs::path other = Root / "Faxe vom Über-Amt";
+    const std::vector<Start> starts{
+        {{other.string()}, "/", other},
+        {{"--", "-faxe/crypt2_fax.pbm"}, Root, Root / "-faxe"},
+    };
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.Args.back());
+        // The designed folder holds other shares, which must not be read.
+        WriteSamples();
+        WindowModel model;
+        model.Start(WriteSamplesInto(start.Shares, 0, true));
+        std::vector<std::string> argv{FAXE_EXECUTABLE};
+        argv.insert(argv.end(), start.Args.begin(), start.Args.end());
+        Process faxe(argv, start.WorkingFolder, Environment(), Root / "faxe.log");
+        std::optional<Window> window;
+        ASSERT_TRUE(WaitFor([&] { return (window = FindWindow(Caption)).has_value(); })) << ReadText(Root / "faxe.log");
+        EXPECT_EQ(AwaitViews(*window, model), "") << "at start";
+        EXPECT_TRUE(WritesTheFoil(*window, model, start.Shares));
+        EXPECT_FALSE(fs::exists(Root / "faxe" / "folie1.pbm"));
+        Close(*window);
+        EXPECT_EQ(faxe.Wait(10s), 0) << ReadText(Root / "faxe.log");
+    }
+}
+
+TEST_F(RealWindowTest, CtrlOOpensTheFolderChosenInTheDialog)
+{
+    WindowModel model;
+    model.Start(WriteSamples());
+    const fs::path other = Root / "andere Faxe";
+    const auto otherFiles = WriteSamplesInto(other, 0, true);
+    const auto faxe = StartFaxe();
+    std::optional<Window> window;
+    ASSERT_TRUE(WaitFor([&] { return (window = FindWindow(Caption)).has_value(); })) << ReadText(Root / "faxe.log");
+    EXPECT_EQ(AwaitViews(*window, model), "") << "at start";
+
+    Run({"windowfocus", "--sync", std::to_string(*window), "key", "--clearmodifiers", "ctrl+o"});
+    std::optional<Window> dialog;
+    ASSERT_TRUE(WaitFor([&] { return (dialog = FindWindow("Faxordner öffnen")).has_value(); }));
+    Run({"windowfocus", "--sync", std::to_string(*dialog), "type", "--delay", "5", other.string()});
+    Run({"windowfocus", "--sync", std::to_string(*dialog), "key", "--clearmodifiers", "Return"});
+    EXPECT_TRUE(WaitFor([&] { return !FindWindow("Faxordner öffnen").has_value(); }));
+
+    model = WindowModel{};
+    model.Start(otherFiles);
+    EXPECT_EQ(AwaitViews(*window, model), "") << "after opening " << other;
+    EXPECT_TRUE(WritesTheFoil(*window, model, other));
+    EXPECT_FALSE(fs::exists(Root / "faxe" / "folie1.pbm"));
+    Close(*window);
+    EXPECT_EQ(faxe->Wait(10s), 0) << ReadText(Root / "faxe.log");
+    // Nothing of the dialog was kept in the user's settings.
+    EXPECT_FALSE(fs::exists(Root / ".config")) << "the dialog wrote settings";
+}
+
+TEST_F(RealWindowTest, AnswersHelpAndVersionWithoutADisplay)
+{
+    for (const std::string option : {"--help", "--version"}) {
+        Process faxe({FAXE_EXECUTABLE, option}, Root / "work", {"PATH=" + std::string(std::getenv("PATH"))},
+                     Root / (option + ".log"));
+        EXPECT_EQ(faxe.Wait(10s), 0);
+        const std::string said = ReadText(Root / (option + ".log"));
+        EXPECT_TRUE(said.starts_with(option == "--help" ? "Usage: Faxe " : "Faxe ")) << said;
+    }
 }
 
 TEST_F(RealWindowTest, SaysInOneLineThatThereIsNoDisplay)
