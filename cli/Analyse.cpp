@@ -4,7 +4,7 @@
 #include "Differences.h"
 #include "ShareLoading.h"
 #include "Folie.h"
-#include "PlainBitmapFile.h"
+#include "PixelFileWriter.h"
 
 #include <filesystem>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "ShareTextPlaces.h"
 
-#include "PlainBitmapFile.h"
+#include "PixelFileWriter.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,6 +1,6 @@
 #include "ShareLoading.h"
 
-#include "PlainBitmapFile.h"
+#include "ShareReader.h"
 
 std::string ShareFileName(int share, const std::string& folder)
 {

@@ -15,7 +15,7 @@
 #include "ByteSource.h"
 #include "EInOutError.h"
 #include "FaxStore.h"
-#include "PlainBitmapFile.h"
+#include "ShareReader.h"
 
 #include <algorithm>
 #include <cstddef>

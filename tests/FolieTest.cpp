@@ -2,6 +2,7 @@
 #include "Folie.h"
 #include "ShareBuilder.h"
 #include "ShareLoading.h"
+#include "ShareReader.h"
 #include "TestSupport.h"
 
 namespace {

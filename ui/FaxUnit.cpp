@@ -3,7 +3,7 @@
 #include "Differences.h"
 #include "FaxApplication.h"
 #include "Folie.h"
-#include "PlainBitmapFile.h"
+#include "PixelFileWriter.h"
 #include "ShareLoading.h"
 #include "ShareView.h"
 

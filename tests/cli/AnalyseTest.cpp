@@ -3,7 +3,8 @@
 #include "Differences.h"
 #include "ErrorText.h"
 #include "Folie.h"
-#include "PlainBitmapFile.h"
+#include "PixelFileWriter.h"
+#include "ShareReader.h"
 #include "ShareLoading.h"
 
 #include <set>

@@ -1,6 +1,6 @@
 #include "ShareTextPlaces.h"
 
-#include "PlainBitmapFile.h"
+#include "ShareReader.h"
 #include "ShareBuilder.h"
 #include "TestSupport.h"
 

@@ -1,6 +1,7 @@
 #include "FaultSupport.h"
 #include "ShareBuilder.h"
 #include "ShareLoading.h"
+#include "ShareReader.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>

@@ -12,7 +12,7 @@
 #include "ErrorBoxWatcher.h"
 #include "FaxApplication.h"
 #include "FaxUnit.h"
-#include "PlainBitmapFile.h"
+#include "ShareReader.h"
 #include "ResidentMemory.h"
 #include "SampleFaxes.h"
 #include "ShareSets.h"

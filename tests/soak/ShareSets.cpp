@@ -1,6 +1,6 @@
 #include "ShareSets.h"
 
-#include "PlainBitmapFile.h"
+#include "PixelFileWriter.h"
 #include "SampleFaxes.h"
 
 #include <filesystem>

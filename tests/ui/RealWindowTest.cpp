@@ -3,7 +3,8 @@
 // compares what the screen shows with WindowModel.
 
 #include "Folie.h"
-#include "PlainBitmapFile.h"
+#include "PixelFileWriter.h"
+#include "ShareReader.h"
 #include "SampleFaxes.h"
 #include "WindowModel.h"
 

@@ -1,6 +1,6 @@
 #include "SampleFaxes.h"
 
-#include "PlainBitmapFile.h"
+#include "PixelFileWriter.h"
 #include "ShareLoading.h"
 #include "TinyFont.h"
 
