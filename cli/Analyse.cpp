@@ -1,12 +1,10 @@
 #include "Analyse.h"
 
 #include "AnalysisPictures.h"
-#include "Differences.h"
 #include "ShareLoading.h"
 #include "Folie.h"
 #include "PixelFileWriter.h"
 
-#include <filesystem>
 #include <memory>
 #include <ostream>
 
@@ -25,13 +23,7 @@ int FlippedBlocks(const FaxStore& store)
 
 int MakeFolie(FaxStore& store, int reference, const std::string& folder)
 {
-    store.RefFax = reference;
-    for (int share = 1; share <= FaxCount; ++share) {
-        if (share != store.RefFax)
-            BuildDifferences(store, share);
-    }
-    AndDifferences(store);
-    BuildFolie(store);
+    BuildFolieFor(store, reference);
     WriteFolieFile(store, FolieFileName(store.RefFax, folder));
     return FlippedBlocks(store);
 }
@@ -49,8 +41,7 @@ void RunAnalyse(const Arguments& args, std::ostream& out)
 
     for (int reference = first; reference <= last; ++reference) {
         const int flipped = MakeFolie(*store, reference, folder);
-        out << std::filesystem::path(FolieFileName(reference, folder)).filename().string() << ' ' << flipped
-            << std::endl;
+        out << FolieName(reference) << ' ' << flipped << std::endl;
         if (!args.PictureFolder.empty()) {
             const std::string pictures =
                 args.All ? args.PictureFolder + "/ref" + std::to_string(reference) : args.PictureFolder;

@@ -68,8 +68,8 @@ void DrawLegend(QImage& picture, int top)
 
 QImage CountPicture(const FaxStore& store)
 {
-    const int cols = std::clamp<int>(store.BlockCols, 0, MaxBlockCols);
-    const int rows = std::clamp<int>(store.BlockRows, 0, MaxBlockRows);
+    const int cols = ClampToGrid(store.BlockCols, MaxBlockCols);
+    const int rows = ClampToGrid(store.BlockRows, MaxBlockRows);
     const int mapHeight = rows * BlockSize;
     QImage picture(std::max(cols * BlockSize, LegendWidth()), mapHeight + LegendHeight, QImage::Format_RGB32);
     picture.fill(CountColours[0]);

@@ -2,11 +2,6 @@
 
 #include "ShareReader.h"
 
-std::string ShareFileName(int share, const std::string& folder)
-{
-    return folder + "/crypt" + std::to_string(share) + "_fax.pbm";
-}
-
 void ExtractBlocks(FaxStore& store, int share)
 {
     const PixelGrid& pixels = store.FaxPixels[share];

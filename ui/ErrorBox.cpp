@@ -1,5 +1,7 @@
 #include "ErrorBox.h"
 
+#include "ErrorText.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -7,12 +9,9 @@
 
 QString ErrorBoxText(const QString& message)
 {
-    if (message.isEmpty())
-        return message;
-    // Judged by the last character, not its last UTF-16 unit: the code of a
-    // character beyond the basic plane is its whole code point.
-    const QList<uint> characters = message.right(2).toUcs4();
-    return characters.last() > u'.' ? message + u'.' : message;
+    // The last two UTF-16 units hold the last character whole, also one
+    // beyond the basic plane.
+    return TakesFullStop(message.right(2).toStdString()) ? message + u'.' : message;
 }
 
 QString ApplicationTitle(const QString& executableFileName)

@@ -5,8 +5,8 @@ class QString;
 // The standard error box: error icon, one OK button, the error's message as
 // text and the application's title as title.
 
-// The message with "." appended when it is not empty and its last character's
-// code is above that of "." (46).
+// ErrorText for a QString: the message with "." appended when it is not
+// empty and its last character's code is above that of "." (46).
 QString ErrorBoxText(const QString& message);
 
 // The title for an executable file name: the name up to its first ".", every

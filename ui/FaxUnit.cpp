@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <algorithm>
 #include <array>
 #include <cassert>
 
@@ -51,10 +50,7 @@ template <int GridCols, int GridRows>
 void DrawGrid(TShareView* view, const Grid<GridCols, GridRows>& grid, std::int32_t cols, std::int32_t rows,
               std::int32_t scale)
 {
-    // The store keeps its sizes within the grids; the clamp keeps a view
-    // inside its grid whatever it is asked.
-    view->DrawCells(grid.Cells.data(), GridRows, std::min<std::int32_t>(cols, GridCols),
-                    std::min<std::int32_t>(rows, GridRows), scale);
+    view->DrawCells(grid.Cells.data(), GridRows, ClampToGrid(cols, GridCols), ClampToGrid(rows, GridRows), scale);
 }
 
 void ShowShare(TShareView* view, int share, bool pixelMode, std::int32_t cols, std::int32_t rows, std::int32_t scale)

@@ -206,7 +206,7 @@ protected:
             if (share == missing)
                 continue;
             files[share] = ShareFileContent{samples.Shares[share], MaxPixelCols, MaxPixelRows};
-            WritePixelFile((Root / "faxe" / SampleFileName(share)).string(), samples.Shares[share], MaxPixelCols,
+            WritePixelFile((Root / "faxe" / ShareName(share)).string(), samples.Shares[share], MaxPixelCols,
                            MaxPixelRows);
         }
         return files;
