@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <exception>
+
 QString ErrorBoxText(const QString& message)
 {
     // The last two UTF-16 units hold the last character whole, also one
@@ -21,6 +23,18 @@ QString ApplicationTitle(const QString& executableFileName)
         return name;
     const qsizetype firstLength = name.at(0).isHighSurrogate() && name.size() > 1 ? 2 : 1;
     return name.left(firstLength) + name.mid(firstLength).toLower();
+}
+
+void RunHandler(const std::function<void()>& handler)
+{
+    // Caught here, where Qt hands control to our code: Qt Widgets is built
+    // without exception support, so an error must never unwind through its
+    // frames up to the event loop.
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        ShowErrorBox(QString::fromUtf8(error.what()));
+    }
 }
 
 void ShowErrorBox(const QString& message)

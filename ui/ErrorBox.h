@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QString;
 
 // The standard error box: error icon, one OK button, the error's message as
@@ -15,3 +17,8 @@ QString ApplicationTitle(const QString& executableFileName);
 
 // Shows the box for `message` and returns when the user has pressed OK.
 void ShowErrorBox(const QString& message);
+
+// Runs one of the window's handlers the way the event loop runs it: an error
+// that leaves the handler is shown in the standard error box, and after OK the
+// program carries on with whatever the handler changed before the error.
+void RunHandler(const std::function<void()>& handler);

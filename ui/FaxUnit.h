@@ -6,10 +6,9 @@
 
 #include <cstdint>
 
-class QButtonGroup;
-class QGroupBox;
 class QKeyEvent;
 class QPushButton;
+class TRadioGroup;
 class TShareView;
 
 // The tool's one window: six share views, the reference choice and four
@@ -27,7 +26,7 @@ public:
     TShareView* Fax4ShowImage;
     TShareView* Fax5ShowImage;
     TShareView* Fax6ShowImage;
-    QGroupBox* ReferenzRadioGroup;
+    TRadioGroup* ReferenzRadioGroup;
     QPushButton* FolieButton;
     QPushButton* ResetButton;
 
@@ -63,8 +62,6 @@ public:
 
 private:
     void keyPressEvent(QKeyEvent* event) override;
-
-    QButtonGroup* ReferenzItems;
 };
 
 // The one image store, from program start to program end.

@@ -12,6 +12,7 @@
 #include "ErrorBoxWatcher.h"
 #include "FaxApplication.h"
 #include "FaxUnit.h"
+#include "RadioGroup.h"
 #include "ShareReader.h"
 #include "ResidentMemory.h"
 #include "SampleFaxes.h"

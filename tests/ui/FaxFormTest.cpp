@@ -7,6 +7,7 @@
 #include "FaxUnit.h"
 #include "Folie.h"
 #include "PixelFileWriter.h"
+#include "RadioGroup.h"
 #include "ShareReader.h"
 #include "SampleFaxes.h"
 #include "ShareLoading.h"
