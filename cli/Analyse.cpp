@@ -2,13 +2,11 @@
 
 #include "AnalysisPages.h"
 #include "AnalysisPictures.h"
-#include "Differences.h"
 #include "ShareLoading.h"
 #include "Folie.h"
 #include "PdfPages.h"
-#include "PlainBitmapFile.h"
+#include "PixelFileWriter.h"
 
-#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -28,13 +26,7 @@ int FlippedBlocks(const FaxStore& store)
 
 int MakeFolie(FaxStore& store, int reference, const std::string& folder)
 {
-    store.RefFax = reference;
-    for (int share = 1; share <= FaxCount; ++share) {
-        if (share != store.RefFax)
-            BuildDifferences(store, share);
-    }
-    AndDifferences(store);
-    BuildFolie(store);
+    BuildFolieFor(store, reference);
     WriteFolieFile(store, FolieFileName(store.RefFax, folder));
     return FlippedBlocks(store);
 }
@@ -52,8 +44,7 @@ void RunAnalyse(const Arguments& args, const std::string& folder, bool withFolde
 
     for (int reference = first; reference <= last; ++reference) {
         const int flipped = MakeFolie(*store, reference, folder);
-        const std::string foil = FolieFileName(reference, folder);
-        out << (withFolder ? foil : std::filesystem::path(foil).filename().string()) << ' ' << flipped << std::endl;
+        out << (withFolder ? FolieFileName(reference, folder) : FolieName(reference)) << ' ' << flipped << std::endl;
         if (!args.PictureFolder.empty()) {
             const std::string pictures =
                 args.All ? args.PictureFolder + "/ref" + std::to_string(reference) : args.PictureFolder;

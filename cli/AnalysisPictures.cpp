@@ -5,27 +5,20 @@
 #include "PictureDrawing.h"
 #include "PngFile.h"
 
-#include <algorithm>
-
 namespace {
-
-// The store keeps its sizes within the grids; the clamp keeps a picture
-// inside its grid whatever a file claimed.
-int PixelCols(const FaxStore& store) { return std::clamp<int>(store.FaxWidth, 0, MaxPixelCols); }
-int PixelRows(const FaxStore& store) { return std::clamp<int>(store.FaxHeight, 0, MaxPixelRows); }
-int BlockCols(const FaxStore& store) { return std::clamp<int>(store.BlockCols, 0, MaxBlockCols); }
-int BlockRows(const FaxStore& store) { return std::clamp<int>(store.BlockRows, 0, MaxBlockRows); }
 
 template <typename IsBlack>
 PngPicture PixelPicture(const FaxStore& store, IsBlack black)
 {
-    return BlackWhitePicture(PixelCols(store), PixelRows(store), SubpixelSize, black);
+    return BlackWhitePicture(ClampToGrid(store.FaxWidth, MaxPixelCols), ClampToGrid(store.FaxHeight, MaxPixelRows),
+                             SubpixelSize, black);
 }
 
 template <typename IsBlack>
 PngPicture BlockPicture(const FaxStore& store, IsBlack black)
 {
-    return BlackWhitePicture(BlockCols(store), BlockRows(store), BlockSize, black);
+    return BlackWhitePicture(ClampToGrid(store.BlockCols, MaxBlockCols), ClampToGrid(store.BlockRows, MaxBlockRows),
+                             BlockSize, black);
 }
 
 std::string Numbered(const char* name, int share) { return name + std::to_string(share) + ".png"; }

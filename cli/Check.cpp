@@ -3,7 +3,7 @@
 #include "EInOutError.h"
 #include "ErrorText.h"
 #include "ShareLoading.h"
-#include "PlainBitmapFile.h"
+#include "ShareReader.h"
 
 #include <cstdio>
 #include <memory>

@@ -71,8 +71,8 @@ void DrawLegend(PngPicture& picture, int top)
 
 PngPicture CountPicture(const FaxStore& store)
 {
-    const int cols = std::clamp<int>(store.BlockCols, 0, MaxBlockCols);
-    const int rows = std::clamp<int>(store.BlockRows, 0, MaxBlockRows);
+    const int cols = ClampToGrid(store.BlockCols, MaxBlockCols);
+    const int rows = ClampToGrid(store.BlockRows, MaxBlockRows);
     const int mapHeight = rows * BlockSize;
     PngPicture picture(std::max(cols * BlockSize, LegendWidth()), mapHeight + LegendHeight, 8, Colours);
     // Each row of blocks is drawn into its first scanline and copied down.

@@ -4,7 +4,7 @@
 #include "MessagePicture.h"
 #include "OutputFolder.h"
 #include "PictureDrawing.h"
-#include "PlainBitmapFile.h"
+#include "PixelFileWriter.h"
 #include "PngFile.h"
 #include "RandomKey.h"
 #include "SampleFaxes.h"

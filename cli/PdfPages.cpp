@@ -1,7 +1,7 @@
 #include "PdfPages.h"
 
 #include "EInOutError.h"
-#include "OutputFile.h"
+#include "ReplaceFile.h"
 
 #include <hpdf.h>
 

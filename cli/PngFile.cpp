@@ -1,7 +1,7 @@
 #include "PngFile.h"
 
 #include "EInOutError.h"
-#include "OutputFile.h"
+#include "ReplaceFile.h"
 
 #include <spng.h>
 

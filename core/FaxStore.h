@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstdint>
@@ -37,6 +38,11 @@ struct Grid {
 
 using PixelGrid = Grid<MaxPixelCols, MaxPixelRows>;
 using BlockGrid = Grid<MaxBlockCols, MaxBlockRows>;
+
+// A size limited to 0 .. `extent`, the size of the grid it is used on. The
+// store keeps its sizes within the grids; the clamp keeps a drawing inside its
+// grid whatever it is asked and whatever a file claimed.
+constexpr std::int32_t ClampToGrid(std::int32_t size, int extent) { return std::clamp(size, 0, extent); }
 
 // Six slots addressed by share number 1 to 6, as everywhere in the tool.
 template <typename T>

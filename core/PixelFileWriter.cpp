@@ -1,5 +1,5 @@
-#include "OutputFile.h"
-#include "PlainBitmapFile.h"
+#include "ReplaceFile.h"
+#include "PixelFileWriter.h"
 
 #include <array>
 #include <cassert>

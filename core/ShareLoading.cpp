@@ -1,11 +1,6 @@
 #include "ShareLoading.h"
 
-#include "PlainBitmapFile.h"
-
-std::string ShareFileName(int share, const std::string& folder)
-{
-    return folder + "/crypt" + std::to_string(share) + "_fax.pbm";
-}
+#include "ShareReader.h"
 
 void ExtractBlocks(FaxStore& store, int share)
 {

@@ -1,15 +1,10 @@
 #pragma once
 
 #include "FaxStore.h"
+#include "FaxeFileNames.h"
 
 #include <functional>
 #include <string>
-
-// The folder of the share and foil files, relative to the working directory.
-inline constexpr const char* FaxeFolder = "../faxe";
-
-// "<folder>/crypt<share>_fax.pbm".
-std::string ShareFileName(int share, const std::string& folder = FaxeFolder);
 
 // Sets FaxBlocks[share] within BlockCols x BlockRows from the top-left
 // subpixel of each block.

@@ -1,6 +1,7 @@
 #include "EInOutError.h"
-#include "FileSource.h"
-#include "PlainBitmapFile.h"
+#include "InputFile.h"
+#include "PixelFileWriter.h"
+#include "ShareReader.h"
 #include "TextReader.h"
 
 #include <array>

@@ -15,7 +15,8 @@
 #include "ByteSource.h"
 #include "EInOutError.h"
 #include "FaxStore.h"
-#include "PlainBitmapFile.h"
+#include "MemorySource.h"
+#include "ShareReader.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -59,16 +60,6 @@ std::string ExpectedMessage(std::int32_t code)
     case 106: return "Ungültige numerische Eingabe";
     default: return "E/A-Fehler " + std::to_string(code);
     }
-}
-
-ByteSource MemorySource(std::string_view bytes, std::size_t chunk)
-{
-    return [bytes, chunk, position = std::size_t(0)](char* buffer, std::size_t capacity) mutable {
-        const std::size_t count = std::min({capacity, chunk, bytes.size() - position});
-        std::memcpy(buffer, bytes.data() + position, count);
-        position += count;
-        return count;
-    };
 }
 
 void Prefill(FaxStore& store)

@@ -2,6 +2,7 @@
 #include "Folie.h"
 #include "ShareBuilder.h"
 #include "ShareLoading.h"
+#include "ShareReader.h"
 #include "TestSupport.h"
 
 namespace {
@@ -11,24 +12,16 @@ protected:
     void LoadTestShares(std::int32_t width = MaxPixelCols, std::int32_t height = MaxPixelRows)
     {
         for (int share = 1; share <= FaxCount; ++share)
-            WriteTestShare((Faxe() / ("crypt" + std::to_string(share) + "_fax.pbm")).string(), share, width, height);
+            WriteTestShare((Faxe() / ShareName(share)).string(), share, width, height);
         store->RefFax = 1;
         LoadShares(*store, [] {});
-    }
-
-    void DifferencesAndAnd()
-    {
-        for (int share = 1; share <= FaxCount; ++share)
-            if (share != store->RefFax)
-                BuildDifferences(*store, share);
-        AndDifferences(*store);
     }
 
     // The foil file's rows as '0'/'1' strings.
     std::vector<std::string> FoilRows(int ref)
     {
         auto read = std::make_unique<FaxStore>();
-        ReadShareFile(*read, (Faxe() / ("folie" + std::to_string(ref) + ".pbm")).string(), 1);
+        ReadShareFile(*read, (Faxe() / FolieName(ref)).string(), 1);
         std::vector<std::string> rows(std::size_t(read->FaxHeight));
         for (int y = 0; y < read->FaxHeight; ++y)
             for (int x = 0; x < read->FaxWidth; ++x)
@@ -59,7 +52,7 @@ TEST_F(FolieTest, FlipsExactlyTheBlocksWhereAllOthersDiffer)
 {
     LoadTestShares();
     store->RefFax = 2;
-    DifferencesAndAnd();
+    BuildFolieFor(*store, store->RefFax);
     MakeFolie();
     int flipped = 0;
     for (int c = 0; c < MaxBlockCols; ++c)
@@ -109,7 +102,7 @@ TEST_F(FolieTest, AfterAChangeOfReferenceUsesTheStaleSlot)
 TEST_F(FolieTest, OddSizeLeavesTheLastColumnAndRowWhiteInTheFile)
 {
     LoadTestShares(151, 111);
-    DifferencesAndAnd();
+    BuildFolieFor(*store, store->RefFax);
     MakeFolie();
     const auto rows = FoilRows(1);
     ASSERT_EQ(rows.size(), 111u);

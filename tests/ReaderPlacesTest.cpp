@@ -1,4 +1,4 @@
-#include "PlainBitmapFile.h"
+#include "ShareReader.h"
 #include "ShareBuilder.h"
 #include "TestSupport.h"
 

@@ -1,5 +1,5 @@
 #include "FaxStore.h"
-#include "PlainBitmapFile.h"
+#include "ShareReader.h"
 #include "TestSupport.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FaxStore.h"
-#include "PlainBitmapFile.h"
+#include "PixelFileWriter.h"
 
 #include <cstdint>
 #include <string>

@@ -12,7 +12,7 @@ class ShareLoadingTest : public WorkingFolder {
 protected:
     void WriteShare(int share, std::int32_t width = MaxPixelCols, std::int32_t height = MaxPixelRows)
     {
-        WriteTestShare((Faxe() / ("crypt" + std::to_string(share) + "_fax.pbm")).string(), share, width, height);
+        WriteTestShare((Faxe() / ShareName(share)).string(), share, width, height);
     }
 
     // Loads and records the sizes the store held at each redraw.
@@ -62,7 +62,7 @@ TEST_F(ShareLoadingTest, StopsAtAMissingShareAndKeepsWhatWasLoaded)
         SCOPED_TRACE("share " + std::to_string(c.missing) + " missing");
         store = std::make_unique<FaxStore>();
         for (int share = 1; share <= 6; ++share) {
-            fs::remove(Faxe() / ("crypt" + std::to_string(share) + "_fax.pbm"));
+            fs::remove(Faxe() / ShareName(share));
             if (share != c.missing)
                 WriteShare(share);
         }

@@ -2,6 +2,7 @@
 
 #include "ByteSource.h"
 #include "EInOutError.h"
+#include "MemorySource.h"
 
 #include <gtest/gtest.h>
 
@@ -14,19 +15,6 @@
 #include <string>
 #include <string_view>
 #include <unistd.h>
-
-// Reads `bytes` from memory, handing out at most `chunk` bytes per call so that
-// tests also cross buffer refills.
-inline ByteSource MemorySource(std::string_view bytes, std::size_t chunk = 4096)
-{
-    auto position = std::make_shared<std::size_t>(0);
-    return [bytes, chunk, position](char* buffer, std::size_t capacity) {
-        const std::size_t count = std::min({capacity, chunk, bytes.size() - *position});
-        std::memcpy(buffer, bytes.data() + *position, count);
-        *position += count;
-        return count;
-    };
-}
 
 inline std::string ReadBytes(const std::filesystem::path& path)
 {

@@ -1,5 +1,6 @@
 #include "FaxStore.h"
-#include "PlainBitmapFile.h"
+#include "PixelFileWriter.h"
+#include "ShareReader.h"
 #include "TestSupport.h"
 
 #include <sys/stat.h>

@@ -1,18 +1,19 @@
 #include "ErrorBox.h"
 
+#include "ErrorText.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QString>
 
+#include <exception>
+
 QString ErrorBoxText(const QString& message)
 {
-    if (message.isEmpty())
-        return message;
-    // Judged by the last character, not its last UTF-16 unit: the code of a
-    // character beyond the basic plane is its whole code point.
-    const QList<uint> characters = message.right(2).toUcs4();
-    return characters.last() > u'.' ? message + u'.' : message;
+    // The last two UTF-16 units hold the last character whole, also one
+    // beyond the basic plane.
+    return TakesFullStop(message.right(2).toStdString()) ? message + u'.' : message;
 }
 
 QString ApplicationTitle(const QString& executableFileName)
@@ -22,6 +23,18 @@ QString ApplicationTitle(const QString& executableFileName)
         return name;
     const qsizetype firstLength = name.at(0).isHighSurrogate() && name.size() > 1 ? 2 : 1;
     return name.left(firstLength) + name.mid(firstLength).toLower();
+}
+
+void RunHandler(const std::function<void()>& handler)
+{
+    // Caught here, where Qt hands control to our code: Qt Widgets is built
+    // without exception support, so an error must never unwind through its
+    // frames up to the event loop.
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        ShowErrorBox(QString::fromUtf8(error.what()));
+    }
 }
 
 void ShowErrorBox(const QString& message)

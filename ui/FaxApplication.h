@@ -1,15 +1,9 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 
 class QString;
 class TFaxForm;
-
-// Runs one of the window's handlers the way the event loop runs it: an error
-// that leaves the handler is shown in the standard error box, and after OK the
-// program carries on with whatever the handler changed before the error.
-void RunHandler(const std::function<void()>& handler);
 
 // Creates the main window as the program starts it: builds it with all its
 // controls, stores it in FaxForm and runs its creation handler through

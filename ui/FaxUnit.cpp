@@ -1,28 +1,25 @@
 #include "FaxUnit.h"
 
 #include "Differences.h"
-#include "FaxApplication.h"
+#include "ErrorBox.h"
 #include "Faxordner.h"
 #include "Folie.h"
-#include "PlainBitmapFile.h"
+#include "PixelFileWriter.h"
+#include "RadioGroup.h"
 #include "ShareLoading.h"
 #include "ShareView.h"
 #include "ViewMenu.h"
 
-#include <QButtonGroup>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QShortcut>
 
-#include <algorithm>
 #include <array>
 #include <cassert>
 
@@ -30,6 +27,19 @@ FaxStore Store;
 TFaxForm* FaxForm = nullptr;
 
 namespace {
+
+// Where the designed font is missing, sans-serif fonts of similar width keep
+// the captions inside their buttons.
+QFont WindowFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                      QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                      QStringLiteral("DejaVu Sans Condensed")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    return font;
+}
 
 QPushButton* MakeButton(QWidget* parent, const char* caption, int left, int top, int width, int height)
 {
@@ -59,10 +69,7 @@ template <int GridCols, int GridRows>
 void DrawGrid(TShareView* view, const Grid<GridCols, GridRows>& grid, std::int32_t cols, std::int32_t rows,
               std::int32_t scale)
 {
-    // The store keeps its sizes within the grids; the clamp keeps a view
-    // inside its grid whatever it is asked.
-    view->DrawCells(grid.Cells.data(), GridRows, std::min<std::int32_t>(cols, GridCols),
-                    std::min<std::int32_t>(rows, GridRows), scale);
+    view->DrawCells(grid.Cells.data(), GridRows, ClampToGrid(cols, GridCols), ClampToGrid(rows, GridRows), scale);
 }
 
 void ShowShare(TShareView* view, int share, bool pixelMode, std::int32_t cols, std::int32_t rows, std::int32_t scale)
@@ -98,15 +105,7 @@ TFaxForm::TFaxForm(QWidget* parent)
     resize(505, 314);
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
-    // Where the designed font is missing, sans-serif fonts of similar width
-    // keep the captions inside their buttons.
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                      QStringLiteral("DejaVu Sans Condensed")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(WindowFont());
 
     // Created in the order of the window's description; every control keeps
     // its place and size, as no layout manages them.
@@ -119,32 +118,9 @@ TFaxForm::TFaxForm(QWidget* parent)
     XorButton = MakeButton(this, "Differenzen", 264, 16, 67, 25);
     AndButton = MakeButton(this, "Und Vkn (alle)", 336, 16, 73, 25);
 
-    ReferenzRadioGroup = new QGroupBox(QStringLiteral("Referenz-Fax"), this);
-    ReferenzRadioGroup->setGeometry(56, 8, 201, 33);
-    ReferenzRadioGroup->setLayoutDirection(Qt::LeftToRight);
-    // The caption sits on the frame line rather than above the frame, which
-    // leaves room for a row of items in the designed 33 pixels.
-    ReferenzRadioGroup->setStyleSheet(QStringLiteral(
-        "QGroupBox { border: 1px solid palette(mid); margin-top: 6px; }"
-        "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0px 1px; }"));
-    ReferenzItems = new QButtonGroup(ReferenzRadioGroup);
-    // Six columns share the width inside the frame, so the items stand in one
-    // row, centred in the height the style leaves below the frame's caption.
-    constexpr int itemCount = 6;
-    ReferenzRadioGroup->ensurePolished();
-    const QRect inside = ReferenzRadioGroup->contentsRect();
-    const int itemWidth = (ReferenzRadioGroup->width() - 10) / itemCount;
-    for (int item = 0; item < itemCount; ++item) {
-        auto* radio = new QRadioButton(QString::number(item + 1), ReferenzRadioGroup);
-        // Under a style sheet Qt no longer passes the window's font down.
-        radio->setFont(font);
-        const int itemHeight = radio->sizeHint().height();
-        radio->setGeometry(8 + item * itemWidth, inside.top() + (inside.height() - itemHeight) / 2, itemWidth,
-                           itemHeight);
-        ReferenzItems->addButton(radio, item);
-    }
-    // The described selection, made before the click is bound, so it fires nothing.
-    ReferenzItems->button(0)->setChecked(true);
+    ReferenzRadioGroup = new TRadioGroup(QStringLiteral("Referenz-Fax"), FaxCount, QRect(56, 8, 201, 33), this);
+    // The described selection, made before the change is bound, so it fires nothing.
+    ReferenzRadioGroup->SetItemIndex(0);
 
     FolieButton = MakeButton(this, "Folie erstellen", 416, 16, 75, 25);
     ResetButton = MakeButton(this, "Reset", 8, 16, 41, 25);
@@ -152,7 +128,7 @@ TFaxForm::TFaxForm(QWidget* parent)
     // Only the checked radio item is a tab stop, so the group is one stop.
     QWidget::setTabOrder(XorButton, AndButton);
     QWidget* previous = AndButton;
-    for (QAbstractButton* radio : ReferenzItems->buttons()) {
+    for (QAbstractButton* radio : ReferenzRadioGroup->Items()) {
         QWidget::setTabOrder(previous, radio);
         previous = radio;
     }
@@ -164,12 +140,7 @@ TFaxForm::TFaxForm(QWidget* parent)
     Bind(AndButton, this, &TFaxForm::AndButtonClick);
     Bind(FolieButton, this, &TFaxForm::FolieButtonClick);
     Bind(ResetButton, this, &TFaxForm::ResetButtonClick);
-    // A toggle on, rather than a click, so that clicking the item already
-    // selected fires nothing while arrow keys that move the selection do.
-    connect(ReferenzItems, &QButtonGroup::idToggled, this, [this](int, bool checked) {
-        if (checked)
-            RunHandler([this] { ReferenzRadioGroupClick(); });
-    });
+    ReferenzRadioGroup->OnChange([this] { RunHandler([this] { ReferenzRadioGroupClick(); }); });
     InstallViewMenus(*this);
 
     // Other folders come by key and by drop, never by a control of their own.
@@ -264,7 +235,7 @@ void TFaxForm::FolieButtonClick()
 
 int TFaxForm::ReferenzItemIndex() const
 {
-    return ReferenzItems->checkedId();
+    return ReferenzRadioGroup->ItemIndex();
 }
 
 void TFaxForm::keyPressEvent(QKeyEvent* event)

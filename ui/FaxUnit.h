@@ -8,12 +8,11 @@
 #include <cstdint>
 #include <string>
 
-class QButtonGroup;
 class QDragEnterEvent;
 class QDropEvent;
-class QGroupBox;
 class QKeyEvent;
 class QPushButton;
+class TRadioGroup;
 class TShareView;
 
 // The tool's one window: six share views, the reference choice and four
@@ -31,7 +30,7 @@ public:
     TShareView* Fax4ShowImage;
     TShareView* Fax5ShowImage;
     TShareView* Fax6ShowImage;
-    QGroupBox* ReferenzRadioGroup;
+    TRadioGroup* ReferenzRadioGroup;
     QPushButton* FolieButton;
     QPushButton* ResetButton;
 
@@ -83,8 +82,6 @@ private:
     // A dropped folder or share file opens its folder.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-
-    QButtonGroup* ReferenzItems;
 };
 
 // The one image store, from program start to program end.

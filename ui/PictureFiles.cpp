@@ -1,6 +1,6 @@
 #include "PictureFiles.h"
 
-#include "OutputFile.h"
+#include "ReplaceFile.h"
 
 #include <QBuffer>
 #include <QPageSize>

@@ -1,11 +1,11 @@
 #include "ViewMenu.h"
 
-#include "FaxApplication.h"
+#include "ErrorBox.h"
 #include "FaxUnit.h"
 #include "Folie.h"
 #include "PictureCommands.h"
 #include "PictureFiles.h"
-#include "PlainBitmapFile.h"
+#include "ShareReader.h"
 #include "PrintPage.h"
 #include "ShareLoading.h"
 #include "ShareView.h"

@@ -1,6 +1,6 @@
 #include "ZoomWindow.h"
 
-#include "FaxApplication.h"
+#include "ErrorBox.h"
 #include "FaxUnit.h"
 #include "PictureCommands.h"
 #include "PictureFiles.h"

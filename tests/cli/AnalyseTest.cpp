@@ -1,9 +1,9 @@
 #include "CliFixture.h"
 
-#include "Differences.h"
 #include "ErrorText.h"
 #include "Folie.h"
-#include "PlainBitmapFile.h"
+#include "PixelFileWriter.h"
+#include "ShareReader.h"
 #include "ShareLoading.h"
 
 #include <set>
@@ -28,14 +28,8 @@ public:
     // Returns the foil file's bytes.
     std::string Folie(int reference, const fs::path& folder)
     {
-        store_->RefFax = reference;
-        for (int share = 1; share <= FaxCount; ++share) {
-            if (share != store_->RefFax)
-                BuildDifferences(*store_, share);
-        }
-        AndDifferences(*store_);
-        BuildFolie(*store_);
-        const fs::path path = folder / fs::path(FolieFileName(reference)).filename();
+        BuildFolieFor(*store_, reference);
+        const fs::path path = folder / FolieName(reference);
         WriteFolieFile(*store_, path.string());
         return ReadBytes(path);
     }
@@ -53,8 +47,6 @@ public:
 private:
     std::unique_ptr<FaxStore> store_ = std::make_unique<FaxStore>();
 };
-
-std::string FolieName(int reference) { return "folie" + std::to_string(reference) + ".pbm"; }
 
 class AnalyseTest : public CliTest {
 protected:

@@ -30,7 +30,7 @@ protected:
 
     std::string SharePath(int share) const
     {
-        return (Faxe() / ("crypt" + std::to_string(share) + "_fax.pbm")).string();
+        return (Faxe() / ShareName(share)).string();
     }
 };
 

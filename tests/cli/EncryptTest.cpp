@@ -1,7 +1,7 @@
 #include "CliFixture.h"
 
 #include "MessageLayout.h"
-#include "PlainBitmapFile.h"
+#include "ShareReader.h"
 #include "ShareLoading.h"
 
 #include "PngDecode.h"

@@ -4,7 +4,7 @@
 #include "CliFixture.h"
 
 #include "Folie.h"
-#include "PlainBitmapFile.h"
+#include "ShareReader.h"
 
 #include <cstdlib>
 #include <fstream>

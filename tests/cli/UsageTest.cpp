@@ -98,7 +98,7 @@ TEST_F(UsageTest, SampleWritesTheGeneratedSetCreatingItsFolder)
     ASSERT_EQ(run.Status, 0) << run.Err;
     WriteSampleSet(Samples(), Faxe().string());
     for (int share = 1; share <= FaxCount; ++share) {
-        const std::string name = "crypt" + std::to_string(share) + "_fax.pbm";
+        const std::string name = ShareName(share);
         EXPECT_EQ(ReadBytes(Root() / "new" / "set" / name), ReadBytes(Faxe() / name)) << name;
     }
 }

@@ -1,6 +1,7 @@
 #include "FaultSupport.h"
 #include "ShareBuilder.h"
 #include "ShareLoading.h"
+#include "ShareReader.h"
 
 #include <vector>
 
@@ -37,7 +38,7 @@ protected:
         WorkingFolder::TearDown();
     }
 
-    fs::path Share(int share) const { return Faxe() / ("crypt" + std::to_string(share) + "_fax.pbm"); }
+    fs::path Share(int share) const { return Faxe() / ShareName(share); }
 
     // Runs `action` in a child that is the user nobody; returns its exit code.
     template <typename Action>

@@ -1,5 +1,6 @@
 #include "FaultSupport.h"
 #include "ShareBuilder.h"
+#include "ShareReader.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "FaultSupport.h"
 
-#include "OutputFile.h"
+#include "ReplaceFile.h"
 
 #include <chrono>
 #include <csignal>

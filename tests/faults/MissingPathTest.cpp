@@ -1,5 +1,6 @@
 #include "FaultSupport.h"
 #include "ShareBuilder.h"
+#include "ShareReader.h"
 
 // Paths that lead nowhere, or to the wrong kind of thing.
 

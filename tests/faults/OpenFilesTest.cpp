@@ -1,6 +1,7 @@
 #include "FaultSupport.h"
 #include "ShareBuilder.h"
 #include "ShareLoading.h"
+#include "ShareReader.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -46,7 +47,7 @@ struct Outcomes {
 
 class TooManyOpenFiles : public WorkingFolder {
 protected:
-    fs::path Share(int share) const { return Faxe() / ("crypt" + std::to_string(share) + "_fax.pbm"); }
+    fs::path Share(int share) const { return Faxe() / ShareName(share); }
 };
 
 TEST_F(TooManyOpenFiles, EveryFileStepFailsWith4AndChangesNothing)

@@ -44,8 +44,8 @@ TEST_F(SampleFaxes, GeneratorReproducesTheCommittedSamples)
     const std::filesystem::path committed = std::filesystem::path(FAXE_SOURCE_DIR) / "samples" / "faxe";
     for (int share = 1; share <= FaxCount; ++share) {
         SCOPED_TRACE("share " + std::to_string(share));
-        const std::string expected = ReadBytes(committed / SampleFileName(share));
-        const std::string written = ReadBytes(Faxe() / SampleFileName(share));
+        const std::string expected = ReadBytes(committed / ShareName(share));
+        const std::string written = ReadBytes(Faxe() / ShareName(share));
         ASSERT_EQ(written.size(), 17709U);
         ASSERT_EQ(expected.size(), written.size()) << "regenerate with: make-sample-faxes samples/faxe";
         const auto mismatch = std::mismatch(expected.begin(), expected.end(), written.begin());
@@ -118,13 +118,7 @@ TEST_F(SampleFaxes, FoilLaidOnItsShareRevealsTheMessage)
 {
     for (int reference = 1; reference <= FaxCount; ++reference) {
         SCOPED_TRACE("reference " + std::to_string(reference));
-        store->RefFax = reference;
-        for (int share = 1; share <= FaxCount; ++share) {
-            if (share != reference)
-                BuildDifferences(*store, share);
-        }
-        AndDifferences(*store);
-        BuildFolie(*store);
+        BuildFolieFor(*store, reference);
 
         const PixelGrid& share = store->FaxPixels[reference];
         const PixelGrid& foil = store->FoliePixels;

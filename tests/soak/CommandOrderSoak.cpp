@@ -12,12 +12,14 @@
 #include "ErrorBoxWatcher.h"
 #include "FaxApplication.h"
 #include "FaxUnit.h"
-#include "PlainBitmapFile.h"
+#include "RadioGroup.h"
+#include "ShareReader.h"
 #include "ResidentMemory.h"
 #include "SampleFaxes.h"
 #include "ShareSets.h"
 #include "ShareView.h"
 #include "SoakModel.h"
+#include "SplitMix64.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -74,17 +76,11 @@ void DropOffscreenNotices(QtMsgType type, const QMessageLogContext& context, con
     QtTestHandler(type, context, message);
 }
 
-// splitmix64: the same numbers with every compiler and library.
+// The same numbers with every compiler and library.
 class Random {
 public:
     explicit Random(std::uint64_t seed) : State(seed) {}
-    int Below(int bound)
-    {
-        std::uint64_t z = (State += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return int((z ^ (z >> 31)) % std::uint64_t(bound));
-    }
+    int Below(int bound) { return int(NextRandom(State) % std::uint64_t(bound)); }
 
 private:
     std::uint64_t State;
@@ -163,7 +159,7 @@ private:
         const auto files = WriteShareSet(Set, Seed, Faxe().string());
         for (int share = 1; share <= FaxCount; ++share)
             if (files[share])
-                ShareNames.insert(SampleFileName(share));
+                ShareNames.insert(ShareName(share));
         FolderVisible = Set.FolderExists;
         // Without a share folder the soak still has one to bring in later:
         // empty, so that foils can be written there.
@@ -417,7 +413,7 @@ private:
         const fs::path folder = FolderVisible ? Faxe() : HiddenFaxe();
         std::set<std::string> expected = ShareNames;
         for (const auto& [ref, foil] : Model.Foils)
-            expected.insert("folie" + std::to_string(ref) + ".pbm");
+            expected.insert(FolieName(ref));
         std::set<std::string> present;
         for (const fs::directory_entry& entry : fs::directory_iterator(folder))
             present.insert(entry.path().filename().string());
@@ -429,7 +425,7 @@ private:
                 return QStringLiteral("the share folder lacks %1").arg(QString::fromStdString(name));
 
         for (const auto& [ref, foil] : Model.Foils) {
-            const std::string path = (folder / ("folie" + std::to_string(ref) + ".pbm")).string();
+            const std::string path = (folder / FolieName(ref)).string();
             FaxStore& read = *ReadBack;
             read = FaxStore{};
             try {

@@ -1,7 +1,8 @@
 #include "ShareSets.h"
 
-#include "PlainBitmapFile.h"
+#include "PixelFileWriter.h"
 #include "SampleFaxes.h"
+#include "SplitMix64.h"
 
 #include <filesystem>
 #include <fstream>
@@ -39,14 +40,6 @@ const std::array<ShareSetPlan, 9> Sets{{
     {"blocks not clean", true, {N, N, N, N, N, Sized(SharePlan::Noisy, 147, 109)}},
 }};
 
-std::uint64_t NextRandom(std::uint64_t& state)
-{
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-}
-
 PixelGrid NoisyPixels(std::uint64_t seed)
 {
     PixelGrid pixels;
@@ -80,7 +73,7 @@ PerShare<std::optional<ShareFileContent>> WriteShareSet(const ShareSetPlan& set,
     const SampleSet samples = MakeSampleSet(seed);
     for (int share = 1; share <= FaxCount; ++share) {
         const SharePlan& plan = set.Shares[std::size_t(share - 1)];
-        const std::string path = (std::filesystem::path(folder) / SampleFileName(share)).string();
+        const std::string path = (std::filesystem::path(folder) / ShareName(share)).string();
         switch (plan.Given) {
         case SharePlan::Missing:
             continue;

@@ -3,7 +3,8 @@
 // compares what the screen shows with WindowModel.
 
 #include "Folie.h"
-#include "PlainBitmapFile.h"
+#include "PixelFileWriter.h"
+#include "ShareReader.h"
 #include "SampleFaxes.h"
 #include "WindowModel.h"
 
@@ -214,7 +215,7 @@ protected:
                 continue;
             const PixelGrid& pixels = samples.Shares[reversed ? FaxCount + 1 - share : share];
             files[share] = ShareFileContent{pixels, MaxPixelCols, MaxPixelRows};
-            WritePixelFile((folder / SampleFileName(share)).string(), pixels, MaxPixelCols, MaxPixelRows);
+            WritePixelFile((folder / ShareName(share)).string(), pixels, MaxPixelCols, MaxPixelRows);
         }
         return files;
     }

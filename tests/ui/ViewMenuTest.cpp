@@ -9,7 +9,7 @@
 #include "Folie.h"
 #include "PictureCommands.h"
 #include "PictureFiles.h"
-#include "PlainBitmapFile.h"
+#include "ShareReader.h"
 #include "SampleFaxes.h"
 #include "ShareLoading.h"
 #include "ShareView.h"

@@ -1,11 +1,11 @@
 #include "SampleFaxes.h"
 
+#include "FaxeFileNames.h"
 #include "MessageLayout.h"
-#include "PlainBitmapFile.h"
-#include "ShareLoading.h"
+#include "PixelFileWriter.h"
+#include "SplitMix64.h"
 
 #include <array>
-#include <filesystem>
 #include <string_view>
 
 namespace {
@@ -18,16 +18,6 @@ namespace {
 constexpr std::array<std::string_view, FaxCount> SampleTexts{
     "KOMMT\nUM 9 UHR", "GELD\nIST DA", "MEET\nDOCK 4", "STOP\nPLAN B!", "CODE\n17:30", "HALLO\nALLES OK?",
 };
-
-// splitmix64: small, and unlike the standard distributions it gives the same
-// numbers with every compiler and library.
-std::uint64_t NextRandom(std::uint64_t& state)
-{
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-}
 
 } // namespace
 
@@ -85,15 +75,9 @@ SampleSet MakeSampleSet(std::uint64_t seed)
     return set;
 }
 
-std::string SampleFileName(int share)
-{
-    return std::filesystem::path(ShareFileName(share)).filename().string();
-}
-
 void WriteSampleSet(const SampleSet& set, const std::string& folder)
 {
     for (int share = 1; share <= FaxCount; ++share) {
-        const std::filesystem::path path = std::filesystem::path(folder) / SampleFileName(share);
-        WritePixelFile(path.string(), set.Shares[share], MaxPixelCols, MaxPixelRows);
+        WritePixelFile(ShareFileName(share, folder), set.Shares[share], MaxPixelCols, MaxPixelRows);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FaxStore.h"
+#include "FaxeFileNames.h"
 
 #include <cstdint>
 #include <string>
@@ -33,9 +34,7 @@ BlockGrid MakeSampleKey(std::uint64_t seed);
 // Every block drawn as the diagonal pattern of its bit.
 PixelGrid ExpandBlocks(const BlockGrid& blocks);
 
-// "crypt<share>_fax.pbm", the name share loading looks for.
-std::string SampleFileName(int share);
-
-// Writes the six shares into the existing `folder` under SampleFileName.
+// Writes the six shares into the existing `folder` under the names share
+// loading looks for.
 // Throws EInOutError when a file cannot be written.
 void WriteSampleSet(const SampleSet& set, const std::string& folder);

@@ -7,9 +7,7 @@
 #include <cstdint>
 #include <string>
 
-// Plain bitmap files ("P1"), read into and written from the store.
-
-inline constexpr int PbmLineChars = 70;
+// Share files, plain bitmap files ("P1"), read into the store.
 
 // Where in a share file's text a subpixel was read: line and column, both
 // counted from 1, the column in bytes from the start of the line.
@@ -35,10 +33,3 @@ void ReadShareFile(FaxStore& store, const std::string& path, int share, BlockPla
 
 // The same reading from any byte source.
 void ReadShare(FaxStore& store, const ByteSource& source, int share, BlockPlaces* places = nullptr);
-
-// Writes FoliePixels, FaxWidth x FaxHeight, to `path`. The previous file of
-// that name is replaced only once the new one is complete.
-void WriteFolieFile(const FaxStore& store, const std::string& path);
-
-// Writes any pixel grid, width x height, in the layout WriteFolieFile uses.
-void WritePixelFile(const std::string& path, const PixelGrid& pixels, std::int32_t width, std::int32_t height);

@@ -1,4 +1,4 @@
-#include "FileSource.h"
+#include "InputFile.h"
 
 #include "EInOutError.h"
 

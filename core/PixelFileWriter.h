@@ -1,0 +1,19 @@
+#pragma once
+
+#include "FaxStore.h"
+
+#include <cstdint>
+#include <string>
+
+// Plain bitmap files ("P1") written from the store.
+
+// Subpixels per line: a row is written as full lines of this many, then the
+// rest.
+inline constexpr int PbmLineChars = 70;
+
+// Writes FoliePixels, FaxWidth x FaxHeight, to `path`. The previous file of
+// that name is replaced only once the new one is complete.
+void WriteFolieFile(const FaxStore& store, const std::string& path);
+
+// Writes any pixel grid, width x height, in the layout WriteFolieFile uses.
+void WritePixelFile(const std::string& path, const PixelGrid& pixels, std::int32_t width, std::int32_t height);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+// splitmix64: small, and unlike the standard distributions it gives the same
+// numbers with every compiler and library. Advances `state` and returns the
+// next number.
+inline std::uint64_t NextRandom(std::uint64_t& state)
+{
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
