@@ -9,6 +9,7 @@
 #include "Folie.h"
 #include "PictureCommands.h"
 #include "PictureFiles.h"
+#include "RadioGroup.h"
 #include "ShareReader.h"
 #include "SampleFaxes.h"
 #include "ShareLoading.h"
