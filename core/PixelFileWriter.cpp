@@ -15,7 +15,7 @@ constexpr std::size_t MaxFileBytes = 4 + 25 + MaxPixelRows * (MaxPixelCols + 3 *
 
 // The file's bytes, built in place and handed to the OS in one write. Left
 // uninitialised: only the part written so far is ever looked at.
-class FileText {
+class FileBytes {
 public:
     void Put(char c) { bytes_[length_++] = c; }
     void Put(std::string_view text)
@@ -37,7 +37,7 @@ private:
 
 // Row y as (width div 70) + 1 lines: full lines of 70 subpixels, then the
 // remaining width mod 70, an empty line when the width is a multiple of 70.
-void PutRow(FileText& text, const PixelGrid& pixels, std::int32_t width, std::int32_t y)
+void PutRow(FileBytes& text, const PixelGrid& pixels, std::int32_t width, std::int32_t y)
 {
     // The row's characters first, eight subpixels a step: reading the grid
     // across its columns is the real work, the loop around each one cost as
@@ -65,7 +65,7 @@ void PutRow(FileText& text, const PixelGrid& pixels, std::int32_t width, std::in
 void WritePixelFile(const std::string& path, const PixelGrid& pixels, std::int32_t width, std::int32_t height)
 {
     assert(width <= MaxPixelCols && height <= MaxPixelRows);
-    FileText text;
+    FileBytes text;
     text.Put("P1");
     text.EndLine();
     text.Put(width);

@@ -13,7 +13,7 @@ TRadioGroup::TRadioGroup(const QString& caption, int itemCount, const QRect& geo
     setStyleSheet(QStringLiteral(
         "QGroupBox { border: 1px solid palette(mid); margin-top: 6px; }"
         "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0px 1px; }"));
-    ItemGroup = new QButtonGroup(this);
+    itemGroup_ = new QButtonGroup(this);
     // The columns share the width inside the frame, so the items stand in one
     // row, centred in the height the style leaves below the frame's caption.
     ensurePolished();
@@ -26,21 +26,21 @@ TRadioGroup::TRadioGroup(const QString& caption, int itemCount, const QRect& geo
         const int itemHeight = radio->sizeHint().height();
         radio->setGeometry(8 + item * itemWidth, inside.top() + (inside.height() - itemHeight) / 2, itemWidth,
                            itemHeight);
-        ItemGroup->addButton(radio, item);
+        itemGroup_->addButton(radio, item);
     }
 }
 
-int TRadioGroup::ItemIndex() const { return ItemGroup->checkedId(); }
+int TRadioGroup::ItemIndex() const { return itemGroup_->checkedId(); }
 
-void TRadioGroup::SetItemIndex(int index) { ItemGroup->button(index)->setChecked(true); }
+void TRadioGroup::SetItemIndex(int index) { itemGroup_->button(index)->setChecked(true); }
 
-QList<QAbstractButton*> TRadioGroup::Items() const { return ItemGroup->buttons(); }
+QList<QAbstractButton*> TRadioGroup::Items() const { return itemGroup_->buttons(); }
 
 void TRadioGroup::OnChange(const std::function<void()>& handler)
 {
     // A toggle on, rather than a click, so that clicking the item already
     // selected fires nothing while arrow keys that move the selection do.
-    connect(ItemGroup, &QButtonGroup::idToggled, this, [handler](int, bool checked) {
+    connect(itemGroup_, &QButtonGroup::idToggled, this, [handler](int, bool checked) {
         if (checked)
             handler();
     });

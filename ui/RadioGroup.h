@@ -28,5 +28,5 @@ public:
     void OnChange(const std::function<void()>& handler);
 
 private:
-    QButtonGroup* ItemGroup;
+    QButtonGroup* itemGroup_;
 };

@@ -21,11 +21,11 @@ TShareView::TShareView(QWidget* parent)
 
 QImage& TShareView::Canvas()
 {
-    if (Surface.isNull()) {
-        Surface = QImage(ViewWidth, ViewHeight, QImage::Format_RGB32);
-        Surface.fill(White);
+    if (surface_.isNull()) {
+        surface_ = QImage(ViewWidth, ViewHeight, QImage::Format_RGB32);
+        surface_.fill(White);
     }
-    return Surface;
+    return surface_;
 }
 
 void TShareView::DrawCells(const bool* cells, int cellsPerColumn, int cols, int rows, int scale)
@@ -73,12 +73,12 @@ void TShareView::ClearPicture()
 
 void TShareView::paintEvent(QPaintEvent* event)
 {
-    if (Surface.isNull())
+    if (surface_.isNull())
         return;
     // Told the screen's ratio, the painter maps each picture pixel to exactly
     // one device pixel instead of scaling the picture up.
-    Surface.setDevicePixelRatio(devicePixelRatioF());
+    surface_.setDevicePixelRatio(devicePixelRatioF());
     QPainter painter(this);
     painter.setClipRegion(event->region());
-    painter.drawImage(QPointF(0, 0), Surface);
+    painter.drawImage(QPointF(0, 0), surface_);
 }

@@ -17,7 +17,7 @@ public:
     explicit TShareView(QWidget* parent);
 
     // The picture as drawn so far; a null image before the first drawing.
-    const QImage& Picture() const { return Surface; }
+    const QImage& Picture() const { return surface_; }
 
     // Draws cols x rows cells of a grid stored column after column
     // (`cellsPerColumn` cells per column), each cell as a scale x scale square,
@@ -42,5 +42,5 @@ protected:
 private:
     QImage& Canvas();
 
-    QImage Surface;
+    QImage surface_;
 };

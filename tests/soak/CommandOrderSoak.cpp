@@ -79,11 +79,11 @@ void DropOffscreenNotices(QtMsgType type, const QMessageLogContext& context, con
 // The same numbers with every compiler and library.
 class Random {
 public:
-    explicit Random(std::uint64_t seed) : State(seed) {}
-    int Below(int bound) { return int(NextRandom(State) % std::uint64_t(bound)); }
+    explicit Random(std::uint64_t seed) : state_(seed) {}
+    int Below(int bound) { return int(NextRandom(state_) % std::uint64_t(bound)); }
 
 private:
-    std::uint64_t State;
+    std::uint64_t state_;
 };
 
 QString BoxText(const char* message) { return QString::fromUtf8(message) + u'.'; }
