@@ -67,7 +67,7 @@ void TShareView::DrawCells(const bool* cells, int cellsPerColumn, int cols, int 
 
 void TShareView::ClearPicture()
 {
-    Surface = QImage();
+    surface_ = QImage();
     update();
 }
 
