@@ -216,6 +216,10 @@ bool ReplaceThroughUnnamedFile(const std::string& path, std::string_view bytes, 
         if (!temporary.empty())
             error = Install(temporary, path, error);
     }
+    // Without /proc, and without the right to link by descriptor, the
+    // unnamed file cannot be named: the named way is left.
+    if (error == ENOENT && temporary.empty())
+        return false;
     if (error != 0)
         Fail(error, path);
     return true;
