@@ -7,6 +7,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <cstdint>
+#include <ctime>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -154,8 +156,12 @@ std::string LinkUnnamed(int fd, const std::string& path, int& error)
 {
     const std::string pattern = TemporaryPatternFor(path);
     const std::string fdPath = "/proc/self/fd/" + std::to_string(fd);
-    std::random_device seed;
-    std::mt19937 random(seed());
+    // The names need only differ between tries and between writers, not be
+    // unguessable: the folder's own rights guard it, and linkat never
+    // follows or replaces what is there.
+    timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    std::minstd_rand random(std::uint32_t(now.tv_nsec) ^ std::uint32_t(::getpid()) << 16);
     static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = pattern;
@@ -210,6 +216,10 @@ bool ReplaceThroughUnnamedFile(const std::string& path, std::string_view bytes, 
         if (!temporary.empty())
             error = Install(temporary, path, error);
     }
+    // Without /proc, and without the right to link by descriptor, the
+    // unnamed file cannot be named: the named way is left.
+    if (error == ENOENT && temporary.empty())
+        return false;
     if (error != 0)
         Fail(error, path);
     return true;
