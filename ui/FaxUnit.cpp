@@ -285,16 +285,21 @@ void TFaxForm::OeffnenShortcutPress()
 
 void TFaxForm::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (DroppedFaxordner(*event->mimeData()))
-        event->acceptProposedAction();
+    // Taken as a copy, whatever was proposed: a move would tell a file
+    // manager that it may delete the files it dragged.
+    if (DroppedFaxordner(*event->mimeData()) && (event->possibleActions() & Qt::CopyAction)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    }
 }
 
 void TFaxForm::dropEvent(QDropEvent* event)
 {
     const std::optional<QString> folder = DroppedFaxordner(*event->mimeData());
-    if (!folder)
+    if (!folder || !(event->possibleActions() & Qt::CopyAction))
         return;
-    event->acceptProposedAction();
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
     // Read once the drop is over, so that an error box does not hold up the
     // program the files were dragged from.
     QMetaObject::invokeMethod(

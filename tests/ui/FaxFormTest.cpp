@@ -100,7 +100,7 @@ std::optional<ShareFileContent> ReadBack(const std::string& path)
 
 // Drags local `paths` onto the window over view 5 and drops them, as a file
 // manager does: "refused" when the window refuses the drag, "taken" when it
-// takes both the drag and the drop.
+// takes both the drag and the drop as a copy.
 QString Drop(TFaxForm& form, const QStringList& paths)
 {
     QList<QUrl> urls;
@@ -110,17 +110,21 @@ QString Drop(TFaxForm& form, const QStringList& paths)
     data.setUrls(urls);
     const QPoint at = form.Fax5ShowImage->geometry().center();
     const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
-    QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    // Shift proposes a move.
+    QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::ShiftModifier);
     enter.setAccepted(false);
     QApplication::sendEvent(&form, &enter);
     if (!enter.isAccepted())
         return QStringLiteral("refused");
-    QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    // A file manager proposing a move must not be told the files moved.
+    QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::ShiftModifier, QEvent::Drop);
     drop.setAccepted(false);
     QApplication::sendEvent(&form, &drop);
     // The folder is read once the drop is over.
     QCoreApplication::processEvents();
-    return drop.isAccepted() ? QStringLiteral("taken") : QStringLiteral("drag taken, drop refused");
+    if (!drop.isAccepted())
+        return QStringLiteral("drag taken, drop refused");
+    return drop.dropAction() == Qt::CopyAction ? QStringLiteral("taken") : QStringLiteral("taken, not as a copy");
 }
 
 // Answers the folder dialog as soon as it is up: notes its title and the
