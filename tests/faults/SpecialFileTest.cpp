@@ -1,5 +1,6 @@
 #include "FaultSupport.h"
 #include "ShareBuilder.h"
+#include "ShareReader.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>
