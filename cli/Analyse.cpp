@@ -6,6 +6,7 @@
 #include "Folie.h"
 #include "PdfPages.h"
 #include "PixelFileWriter.h"
+#include "ShownPath.h"
 
 #include <memory>
 #include <ostream>
@@ -44,7 +45,8 @@ void RunAnalyse(const Arguments& args, const std::string& folder, bool withFolde
 
     for (int reference = first; reference <= last; ++reference) {
         const int flipped = MakeFolie(*store, reference, folder);
-        out << (withFolder ? FolieFileName(reference, folder) : FolieName(reference)) << ' ' << flipped << std::endl;
+        out << (withFolder ? ShownPath(FolieFileName(reference, folder)) : FolieName(reference)) << ' ' << flipped
+            << std::endl;
         if (!args.PictureFolder.empty()) {
             const std::string pictures =
                 args.All ? args.PictureFolder + "/ref" + std::to_string(reference) : args.PictureFolder;

@@ -4,8 +4,8 @@
 #include "ErrorText.h"
 #include "ShareLoading.h"
 #include "ShareReader.h"
+#include "ShownPath.h"
 
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -28,37 +28,6 @@ bool IsBlockKind(const BlockPattern& block)
     return false;
 }
 
-// A path as the one-problem-per-line output shows it: as it is, unless a
-// control character (a line end above all) or a quote would break the line
-// or make it ambiguous; then in single quotes, with \n, \r, \t, \\, \' and
-// \xNN for the other control characters.
-std::string ShownPath(const std::string& path)
-{
-    bool plain = true;
-    for (const char c : path)
-        plain = plain && static_cast<unsigned char>(c) >= ' ' && c != '\x7f' && c != '\'' && c != '\\';
-    if (plain)
-        return path;
-    std::string shown = "'";
-    for (const char c : path) {
-        switch (c) {
-        case '\n': shown += "\\n"; break;
-        case '\r': shown += "\\r"; break;
-        case '\t': shown += "\\t"; break;
-        case '\\': shown += "\\\\"; break;
-        case '\'': shown += "\\'"; break;
-        default:
-            if (static_cast<unsigned char>(c) < ' ' || c == '\x7f') {
-                char code[5];
-                std::snprintf(code, sizeof code, "\\x%02x", static_cast<unsigned char>(c));
-                shown += code;
-            } else {
-                shown += c;
-            }
-        }
-    }
-    return shown + "'";
-}
 
 char SubpixelChar(bool black) { return black ? '1' : '0'; }
 

@@ -171,6 +171,24 @@ TEST_F(AnalyseTest, SeveralFaxeFoldersAreEachAnalysedAndAFailingOneDoesNotStopTh
     EXPECT_EQ(FolieFilesIn(broken), std::set<std::string>{});
 }
 
+// A line end in a folder's name would split a set's line in two: in a batch
+// such names are quoted, on standard output and on standard error.
+TEST_F(AnalyseTest, BatchQuotesFoldersWithControlCharacters)
+{
+    WriteSamples();
+    const fs::path odd = Root() / "fa\nxe";
+    fs::create_directories(odd);
+    WriteSampleSet(Samples(), odd.string());
+
+    const FaxkeyRun run = Run({"analyse", "--faxe", "../fa\nxe", "--faxe", "../no\twhere"});
+    EXPECT_EQ(run.Status, 1);
+    const std::vector<std::string> lines = Lines(run.Out);
+    ASSERT_EQ(lines.size(), 1u) << run.Out;
+    EXPECT_TRUE(lines[0].starts_with("'../fa\\nxe/folie1.pbm' ")) << lines[0];
+    EXPECT_EQ(run.Err, "'../no\\twhere': Ungültiger Dateiname.\n");
+    EXPECT_TRUE(fs::exists(odd / "folie1.pbm"));
+}
+
 TEST_F(AnalyseTest, AFailingFileStepPrintsTheErrorBoxTextAndExitsOne)
 {
     struct Case {
