@@ -102,8 +102,10 @@ std::string ParseAnalyse(const std::vector<std::string>& words, Arguments& args)
             const auto value = reader.Value(word, "--subpixel");
             if (!value)
                 return reader.Error;
-            if (std::string error = TakeSubpixelSize(*value, args.SubpixelMm); !error.empty())
-                return error;
+            const auto size = ParseSubpixelSize(*value);
+            if (!size)
+                return "--subpixel takes millimetres from 0.1 to 1.2, not " + Quoted(*value);
+            args.SubpixelMm = *size;
         } else if (OptionReader::Names(word, "--ref")) {
             if (referenceGiven)
                 return "--ref given twice";

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
+#include <optional>
 #include <string_view>
 
-// Reads the value of --subpixel, millimetres from 0.1 to 1.2, into
-// `subpixelMm`. Returns the error line, empty when the value is usable.
-std::string TakeSubpixelSize(std::string_view text, double& subpixelMm);
+// The value of --subpixel: millimetres from 0.1 to 1.2; none for anything
+// else.
+std::optional<double> ParseSubpixelSize(std::string_view text);

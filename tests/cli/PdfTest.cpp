@@ -153,6 +153,10 @@ TEST_F(PdfTest, BadSizesAreUsageErrors)
         EXPECT_EQ(run.Status, 2) << args.front() << " " << args.back();
         EXPECT_NE(run.Err.find(args.front()), std::string::npos) << run.Err;
     }
+    // The error is one line, whatever the value holds.
+    const FaxkeyRun run = Run({"analyse", "--subpixel", "0.5\nmm"});
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Err, "faxkey: --subpixel takes millimetres from 0.1 to 1.2, not '0.5?mm' (see faxkey --help)\n");
 }
 
 TEST_F(PdfTest, UnwritablePdfIsAFileError)
