@@ -49,18 +49,7 @@ enum Filters { NoFilter, UpFilter, AllFilters };
 std::size_t SpngEncode(const PngPicture& picture, int level, int filters, int strategy)
 {
     spng_ctx* png = spng_ctx_new(SPNG_CTX_ENCODER);
-    spng_ihdr header{};
-    header.width = std::uint32_t(picture.Width);
-    header.height = std::uint32_t(picture.Height);
-    header.bit_depth = std::uint8_t(picture.BitDepth);
-    header.color_type = SPNG_COLOR_TYPE_INDEXED;
-    spng_plte palette{};
-    palette.n_entries = std::uint32_t(picture.Palette.size());
-    for (std::size_t i = 0; i < picture.Palette.size(); ++i)
-        palette.entries[i] = {picture.Palette[i][0], picture.Palette[i][1], picture.Palette[i][2], 0};
-    spng_set_option(png, SPNG_ENCODE_TO_BUFFER, 1);
-    spng_set_ihdr(png, &header);
-    spng_set_plte(png, &palette);
+    StartPngEncoding(png, picture);
     spng_set_option(png, SPNG_IMG_COMPRESSION_LEVEL, level);
     spng_set_option(png, SPNG_IMG_COMPRESSION_STRATEGY, strategy);
     spng_set_option(png, SPNG_FILTER_CHOICE,

@@ -34,15 +34,10 @@ PngPicture::PngPicture(int width, int height, int bitDepth, std::vector<PngColou
     Pixels.assign(RowBytes() * std::size_t(height), 0);
 }
 
-std::string EncodePng(const PngPicture& picture, const std::string& path)
+bool StartPngEncoding(spng_ctx* png, const PngPicture& picture)
 {
-    const std::unique_ptr<spng_ctx, ContextFree> context(spng_ctx_new(SPNG_CTX_ENCODER));
-    // The encoder fails only on a picture it cannot store (no size, a wrong
-    // depth or palette) or without memory; the file is then not writable.
-    const auto fail = [&path] { return EInOutError::FromErrno(EIO, path); };
-    if (!context || picture.Palette.empty() || picture.Palette.size() > 256)
-        throw fail();
-
+    if (picture.Palette.empty() || picture.Palette.size() > 256)
+        return false;
     spng_ihdr header{};
     header.width = std::uint32_t(picture.Width);
     header.height = std::uint32_t(picture.Height);
@@ -53,10 +48,21 @@ std::string EncodePng(const PngPicture& picture, const std::string& path)
     for (std::size_t i = 0; i < picture.Palette.size(); ++i)
         palette.entries[i] = {picture.Palette[i][0], picture.Palette[i][1], picture.Palette[i][2], 0};
 
+    return spng_set_option(png, SPNG_ENCODE_TO_BUFFER, 1) == 0 && spng_set_ihdr(png, &header) == 0
+        && spng_set_plte(png, &palette) == 0;
+}
+
+std::string EncodePng(const PngPicture& picture, const std::string& path)
+{
+    const std::unique_ptr<spng_ctx, ContextFree> context(spng_ctx_new(SPNG_CTX_ENCODER));
+    // The encoder fails only on a picture it cannot store (no size, a wrong
+    // depth or palette) or without memory; the file is then not writable.
+    const auto fail = [&path] { return EInOutError::FromErrno(EIO, path); };
+    if (!context)
+        throw fail();
+
     spng_ctx* png = context.get();
-    if (spng_set_option(png, SPNG_ENCODE_TO_BUFFER, 1) != 0 || spng_set_ihdr(png, &header) != 0
-        || spng_set_plte(png, &palette) != 0
-        || spng_set_option(png, SPNG_IMG_COMPRESSION_LEVEL, CompressionLevel) != 0
+    if (!StartPngEncoding(png, picture) || spng_set_option(png, SPNG_IMG_COMPRESSION_LEVEL, CompressionLevel) != 0
         || spng_set_option(png, SPNG_IMG_COMPRESSION_STRATEGY, RunLengthOnly) != 0
         || spng_set_option(png, SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_UP) != 0
         || spng_encode_image(png, picture.Pixels.data(), picture.Pixels.size(), SPNG_FMT_PNG,

@@ -9,7 +9,8 @@
 #include <vector>
 
 // docs/bad-inputs.md lists every bad share file tried and what the reader does
-// with it. This test reads that table and holds the reader to every row.
+// with it. This test reads that table and holds the reader to every row, read
+// from the file and read from memory one byte at a time.
 
 namespace {
 
@@ -74,6 +75,20 @@ Read ReadWithFill(const fs::path& path, bool fill)
     return read;
 }
 
+// The same bytes handed to the reader from memory one at a time, so that
+// every step crosses a refill of its buffer.
+Read ReadByteByByte(const fs::path& path)
+{
+    Read read;
+    read.store->FaxWidth = FormerWidth;
+    read.store->FaxHeight = FormerHeight;
+    for (int share = 1; share <= FaxCount; ++share)
+        read.store->FaxPixels[share].Cells.fill(true);
+    const std::string bytes = ReadBytes(path);
+    read.code = ErrorCodeOf([&] { ReadShare(*read.store, MemorySource(bytes, 1), Share); }, &read.message);
+    return read;
+}
+
 std::string ResultOf(const Read& read)
 {
     return read.code == 0 ? "accepted" : std::to_string(read.code) + " \"" + read.message + "\"";
@@ -125,6 +140,12 @@ TEST(BadInputTable, EveryRowIsWhatTheReaderDoes)
         EXPECT_EQ(SizeOf(black.store->FaxWidth, FormerWidth), row.width);
         EXPECT_EQ(SizeOf(black.store->FaxHeight, FormerHeight), row.height);
         EXPECT_EQ(std::to_string(RowsStored(black, white)), row.rowsStored);
+        const Read single = ReadByteByByte(Files / row.file);
+        EXPECT_EQ(ResultOf(single), ResultOf(black)) << "read byte by byte";
+        EXPECT_EQ(single.store->FaxWidth, black.store->FaxWidth) << "read byte by byte";
+        EXPECT_EQ(single.store->FaxHeight, black.store->FaxHeight) << "read byte by byte";
+        for (int share = 1; share <= FaxCount; ++share)
+            EXPECT_EQ(single.store->FaxPixels[share], black.store->FaxPixels[share]) << "read byte by byte, share " << share;
     }
 }
 

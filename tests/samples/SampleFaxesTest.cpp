@@ -47,11 +47,11 @@ TEST_F(SampleFaxes, GeneratorReproducesTheCommittedSamples)
         const std::string expected = ReadBytes(committed / ShareName(share));
         const std::string written = ReadBytes(Faxe() / ShareName(share));
         ASSERT_EQ(written.size(), 17709U);
-        ASSERT_EQ(expected.size(), written.size()) << "regenerate with: make-sample-faxes samples/faxe";
+        ASSERT_EQ(expected.size(), written.size()) << "regenerate with: faxkey sample samples/faxe";
         const auto mismatch = std::mismatch(expected.begin(), expected.end(), written.begin());
         EXPECT_TRUE(mismatch.first == expected.end())
             << "first difference at byte " << (mismatch.first - expected.begin())
-            << "; regenerate with: make-sample-faxes samples/faxe";
+            << "; regenerate with: faxkey sample samples/faxe";
     }
 }
 

@@ -9,7 +9,6 @@
 // warm-up and at the end.
 
 #include "EInOutError.h"
-#include "ErrorBoxWatcher.h"
 #include "FaxApplication.h"
 #include "FaxUnit.h"
 #include "RadioGroup.h"
@@ -20,6 +19,7 @@
 #include "ShareView.h"
 #include "SoakModel.h"
 #include "SplitMix64.h"
+#include "WindowChecks.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -260,7 +260,7 @@ private:
     // The user picks item `share` of "Referenz-Fax".
     void Choose(int share)
     {
-        QRadioButton* item = Item(share);
+        QRadioButton* item = ReferenzItem(*Form, share);
         if (Rng.Below(2) == 0)
             QTest::mouseClick(item, Qt::LeftButton);
         else
@@ -293,22 +293,6 @@ private:
         }
     }
 
-    QRadioButton* Item(int share) const
-    {
-        for (auto* radio : Form->ReferenzRadioGroup->findChildren<QRadioButton*>())
-            if (radio->text() == QString::number(share))
-                return radio;
-        return nullptr;
-    }
-
-    TShareView* View(int share) const
-    {
-        const std::array<TShareView*, FaxCount> views{Form->Fax1ShowImage, Form->Fax2ShowImage,
-                                                      Form->Fax3ShowImage, Form->Fax4ShowImage,
-                                                      Form->Fax5ShowImage, Form->Fax6ShowImage};
-        return views[std::size_t(share - 1)];
-    }
-
     // Exactly the boxes expected, each the standard error box of this program.
     // The error boxes, every view's picture and the store, in that order; the
     // first mismatch found, or empty.
@@ -321,28 +305,13 @@ private:
         return CheckStore();
     }
 
-    QString CheckBoxes(const QStringList& expected)
-    {
-        const QList<SeenBox> seen = Boxes.Take();
-        QStringList texts;
-        for (const SeenBox& box : seen) {
-            texts.append(box.Text);
-            if (box.Title != OwnTitle || box.Icon != QMessageBox::Critical ||
-                box.Buttons != QMessageBox::StandardButtons(QMessageBox::Ok) || box.ButtonCount != 1)
-                return QStringLiteral("the box \"%1\" is not the standard error box (title \"%2\")")
-                    .arg(box.Text, box.Title);
-        }
-        if (texts != expected)
-            return QStringLiteral("error boxes [%1], expected [%2]")
-                .arg(texts.join(QStringLiteral(" | ")), expected.join(QStringLiteral(" | ")));
-        return {};
-    }
+    QString CheckBoxes(const QStringList& expected) { return ErrorBoxMismatch(Boxes.Take(), expected, OwnTitle); }
 
     // Each view's picture, pixel by pixel, and whether it has one at all.
     QString CheckPictures() const
     {
         for (int share = 1; share <= FaxCount; ++share) {
-            const QImage& picture = View(share)->Picture();
+            const QImage& picture = ShareView(*Form, share)->Picture();
             const ViewPicture& expected = Model.Window.Views[share];
             if (picture.isNull() == expected.Exists)
                 return QStringLiteral("view %1 %2 a picture")
@@ -355,20 +324,8 @@ private:
                     .arg(share)
                     .arg(picture.width())
                     .arg(picture.height());
-            const QImage rgb =
-                picture.format() == QImage::Format_RGB32 ? picture : picture.convertToFormat(QImage::Format_RGB32);
-            for (int y = 0; y < ViewPicture::Height; ++y) {
-                const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-                for (int x = 0; x < ViewPicture::Width; ++x) {
-                    const QRgb want = expected.BlackAt(x, y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
-                    if (line[x] != want)
-                        return QStringLiteral("view %1, pixel (%2, %3): %4, expected %5")
-                            .arg(share)
-                            .arg(x)
-                            .arg(y)
-                            .arg(QColor(line[x]).name(), QColor(want).name());
-                }
-            }
+            if (QString wrong = PictureMismatch(picture, 0, expected, share); !wrong.isEmpty())
+                return wrong;
         }
         return {};
     }
@@ -377,29 +334,10 @@ private:
     QString CheckStore() const
     {
         const WindowModel& w = Model.Window;
-        if (Store.RefFax != w.Ref)
-            return QStringLiteral("RefFax is %1, expected %2").arg(Store.RefFax).arg(w.Ref);
-        if (Form->ReferenzItemIndex() != w.Ref - 1 || !Item(w.Ref)->isChecked())
+        if (QString wrong = StoreMismatch(Store, w); !wrong.isEmpty())
+            return wrong;
+        if (Form->ReferenzItemIndex() != w.Ref - 1 || !ReferenzItem(*Form, w.Ref)->isChecked())
             return QStringLiteral("item %1 is selected, expected %2").arg(Form->ReferenzItemIndex() + 1).arg(w.Ref);
-        if (Store.FaxWidth != w.Width || Store.FaxHeight != w.Height || Store.BlockCols != w.BlockCols ||
-            Store.BlockRows != w.BlockRows)
-            return QStringLiteral("sizes %1 x %2, blocks %3 x %4; expected %5 x %6, blocks %7 x %8")
-                .arg(Store.FaxWidth)
-                .arg(Store.FaxHeight)
-                .arg(Store.BlockCols)
-                .arg(Store.BlockRows)
-                .arg(w.Width)
-                .arg(w.Height)
-                .arg(w.BlockCols)
-                .arg(w.BlockRows);
-        for (int share = 1; share <= FaxCount; ++share) {
-            if (!(Store.FaxPixels[share] == w.Pixels[share]))
-                return QStringLiteral("share %1's subpixels differ").arg(share);
-            if (!(Store.FaxBlocks[share] == w.Blocks[share]))
-                return QStringLiteral("share %1's block bits differ").arg(share);
-            if (!(Store.DiffBlocks[share] == w.Diff[share]))
-                return QStringLiteral("difference slot %1 differs").arg(share);
-        }
         if (!(Store.FolieBlocks == Model.FolieBlocks) || !(Store.FoliePixels == Model.FoliePixels))
             return QStringLiteral("the foil in the store differs");
         return {};
@@ -472,21 +410,10 @@ private:
             return QStringLiteral("the screen shows the window at %1 x %2").arg(shot.width()).arg(shot.height());
         const QRgb background = Form->palette().color(QPalette::Button).rgb();
         for (int share = 1; share <= FaxCount; ++share) {
-            const QRect place = View(share)->geometry();
-            const ViewPicture& expected = Model.Window.Views[share];
-            for (int y = 0; y < place.height(); ++y)
-                for (int x = 0; x < place.width(); ++x) {
-                    QRgb want = background;
-                    if (expected.Exists)
-                        want = expected.BlackAt(x, y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
-                    const QRgb shown = shot.pixel(place.x() + x, place.y() + y);
-                    if (shown != want)
-                        return QStringLiteral("screen, view %1, pixel (%2, %3): %4, expected %5")
-                            .arg(share)
-                            .arg(x)
-                            .arg(y)
-                            .arg(QColor(shown).name(), QColor(want).name());
-                }
+            const QRect place = ShareView(*Form, share)->geometry();
+            if (QString wrong = PictureMismatch(shot.copy(place), background, Model.Window.Views[share], share);
+                !wrong.isEmpty())
+                return QStringLiteral("screen, ") + wrong;
         }
         return {};
     }

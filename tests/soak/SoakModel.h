@@ -19,23 +19,8 @@ struct SoakModel {
     std::map<int, FoilFile> Foils;
 
     // "Folie erstellen" builds the foil of the current reference before it
-    // opens the file, so the store holds it whether or not the file is written:
-    // the reference's block bits, flipped where its difference slot is set,
-    // each block then drawn as its diagonal. Cells beyond the blocks keep what
-    // they held.
-    void BuildFoil()
-    {
-        const WindowModel& w = Window;
-        for (int c = 0; c < w.BlockCols; ++c)
-            for (int r = 0; r < w.BlockRows; ++r) {
-                const bool antiDiagonal = w.Blocks[w.Ref](c, r) != w.Diff[w.Ref](c, r);
-                FolieBlocks(c, r) = antiDiagonal;
-                FoliePixels(2 * c, 2 * r) = !antiDiagonal;
-                FoliePixels(2 * c + 1, 2 * r) = antiDiagonal;
-                FoliePixels(2 * c, 2 * r + 1) = antiDiagonal;
-                FoliePixels(2 * c + 1, 2 * r + 1) = !antiDiagonal;
-            }
-    }
+    // opens the file, so the store holds it whether or not the file is written.
+    void BuildFoil() { Window.DrawFolie(FolieBlocks, FoliePixels); }
 
     // The file of the current reference now holds the foil just built; the
     // files of other references stay as they were.

@@ -99,21 +99,30 @@ public:
             Draw(Views[share], Pixels[share], Width, Height, 1);
     }
 
-    // The foil "Folie erstellen" writes now: the reference's blocks, turned
-    // into the other diagonal where its difference slot is set, white beyond
-    // the blocks.
-    PixelGrid Folie() const
+    // The foil "Folie erstellen" builds of the current reference, drawn over
+    // `blocks` and `pixels`: the reference's block bits, flipped where its
+    // difference slot is set, each block then drawn as its diagonal. Cells
+    // beyond the blocks keep what they held.
+    void DrawFolie(BlockGrid& blocks, PixelGrid& pixels) const
     {
-        PixelGrid foil{};
         for (int c = 0; c < BlockCols; ++c)
             for (int r = 0; r < BlockRows; ++r) {
                 // Anti-diagonal (top-left white) for a set bit.
                 const bool antiDiagonal = Blocks[Ref](c, r) != Diff[Ref](c, r);
-                foil(2 * c, 2 * r) = !antiDiagonal;
-                foil(2 * c + 1, 2 * r) = antiDiagonal;
-                foil(2 * c, 2 * r + 1) = antiDiagonal;
-                foil(2 * c + 1, 2 * r + 1) = !antiDiagonal;
+                blocks(c, r) = antiDiagonal;
+                pixels(2 * c, 2 * r) = !antiDiagonal;
+                pixels(2 * c + 1, 2 * r) = antiDiagonal;
+                pixels(2 * c, 2 * r + 1) = antiDiagonal;
+                pixels(2 * c + 1, 2 * r + 1) = !antiDiagonal;
             }
+    }
+
+    // The foil "Folie erstellen" writes now, white beyond the blocks.
+    PixelGrid Folie() const
+    {
+        BlockGrid blocks{};
+        PixelGrid foil{};
+        DrawFolie(blocks, foil);
         return foil;
     }
 

@@ -12,8 +12,7 @@
 #include "SampleFaxes.h"
 #include "ShareLoading.h"
 #include "ShareView.h"
-#include "ErrorBoxWatcher.h"
-#include "WindowModel.h"
+#include "WindowChecks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,27 +40,12 @@ namespace {
 // "FaxWindow.tests".
 const QString OwnTitle = QStringLiteral("Faxwindow");
 
-QRadioButton* Item(const TFaxForm& form, int share)
-{
-    for (auto* radio : form.ReferenzRadioGroup->findChildren<QRadioButton*>())
-        if (radio->text() == QString::number(share))
-            return radio;
-    return nullptr;
-}
-
-TShareView* View(const TFaxForm& form, int share)
-{
-    const std::array<TShareView*, FaxCount> views{form.Fax1ShowImage, form.Fax2ShowImage, form.Fax3ShowImage,
-                                                  form.Fax4ShowImage, form.Fax5ShowImage, form.Fax6ShowImage};
-    return views[std::size_t(share - 1)];
-}
-
 QColor Background(const TFaxForm& form) { return form.palette().color(QPalette::Button); }
 
 // The view's area as the window shows it, in device pixels.
 QImage Shown(TFaxForm& form, int share)
 {
-    return form.grab(View(form, share)->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+    return form.grab(ShareView(form, share)->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // Empty when the view shows `expected` on screen; else where it does not.
@@ -69,21 +53,7 @@ QImage Shown(TFaxForm& form, int share)
 // window's background shows wherever there is no picture.
 QString Mismatch(TFaxForm& form, int share, const ViewPicture& expected)
 {
-    const QImage shown = Shown(form, share);
-    const QRgb background = Background(form).rgb();
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x) {
-            QRgb want = background;
-            if (expected.Exists && x < ViewPicture::Width && y < ViewPicture::Height)
-                want = expected.BlackAt(x, y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
-            if (shown.pixel(x, y) != want)
-                return QStringLiteral("view %1, device pixel (%2, %3): shows %4, expected %5")
-                    .arg(share)
-                    .arg(x)
-                    .arg(y)
-                    .arg(QColor(shown.pixel(x, y)).name(), QColor(want).name());
-        }
-    return {};
+    return PictureMismatch(Shown(form, share), Background(form).rgb(), expected, share);
 }
 
 // The foil file as the core reads it, if it can be read.
@@ -322,16 +292,9 @@ QString FaxFormTest::Disagreement() const
     for (int share = 1; share <= FaxCount; ++share) {
         if (QString wrong = Mismatch(*Form, share, Model.Views[share]); !wrong.isEmpty())
             return wrong;
-        if (!(Store.FaxPixels[share] == Model.Pixels[share]) || !(Store.FaxBlocks[share] == Model.Blocks[share]))
-            return QStringLiteral("share %1 loaded differently").arg(share);
-        if (!(Store.DiffBlocks[share] == Model.Diff[share]))
-            return QStringLiteral("difference slot %1 differs").arg(share);
     }
-    if (Store.RefFax != Model.Ref)
-        return QStringLiteral("RefFax is %1, expected %2").arg(Store.RefFax).arg(Model.Ref);
-    if (Store.FaxWidth != Model.Width || Store.FaxHeight != Model.Height || Store.BlockCols != Model.BlockCols ||
-        Store.BlockRows != Model.BlockRows)
-        return QStringLiteral("sizes differ");
+    if (QString wrong = StoreMismatch(Store, Model); !wrong.isEmpty())
+        return wrong;
     for (const auto& [ref, foil] : Foils) {
         const std::optional<ShareFileContent> read = ReadBack(FolieFileName(ref, FoilFolder));
         if (!read)
@@ -406,11 +369,11 @@ void FaxFormTest::windowIsLaidOutAsDesigned()
         // Six items "1" to "6" in one row, left to right, item "1" selected.
         int previousLeft = -1;
         for (int share = 1; share <= FaxCount; ++share) {
-            QRadioButton* item = Item(*Form, share);
+            QRadioButton* item = ReferenzItem(*Form, share);
             QVERIFY(item);
             QVERIFY(QKeySequence::mnemonic(item->text()).isEmpty());
             QCOMPARE(item->font(), Form->font());
-            QCOMPARE(item->y(), Item(*Form, 1)->y());
+            QCOMPARE(item->y(), ReferenzItem(*Form, 1)->y());
             QVERIFY(item->x() > previousLeft);
             QVERIFY(group->contentsRect().contains(item->geometry()));
             QCOMPARE(item->isChecked(), share == 1);
@@ -448,21 +411,21 @@ void FaxFormTest::referenceFollowsOnlyTheUsersChoice()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     // The described selection is item "1" and fires nothing, so without the
     // creation handler RefFax keeps its start value.
-    QVERIFY(Item(form, 1)->isChecked());
+    QVERIFY(ReferenzItem(form, 1)->isChecked());
     QCOMPARE(form.ReferenzItemIndex(), 0);
     QCOMPARE(Store.RefFax, 0);
-    QTest::mouseClick(Item(form, 1), Qt::LeftButton);
+    QTest::mouseClick(ReferenzItem(form, 1), Qt::LeftButton);
     QCOMPARE(Store.RefFax, 0);
 
-    QTest::mouseClick(Item(form, 4), Qt::LeftButton);
+    QTest::mouseClick(ReferenzItem(form, 4), Qt::LeftButton);
     QCOMPARE(Store.RefFax, 4);
     // Arrow keys move the selection like a click.
-    QTest::keyClick(Item(form, 4), Qt::Key_Right);
-    QVERIFY(Item(form, 5)->isChecked());
+    QTest::keyClick(ReferenzItem(form, 4), Qt::Key_Right);
+    QVERIFY(ReferenzItem(form, 5)->isChecked());
     QCOMPARE(Store.RefFax, 5);
     // Nothing was drawn: a choice recomputes and redraws nothing.
     for (int share = 1; share <= FaxCount; ++share)
-        QVERIFY(View(form, share)->Picture().isNull());
+        QVERIFY(ShareView(form, share)->Picture().isNull());
 }
 
 void FaxFormTest::focusStartsOnDifferenzenAndFollowsTheTabOrder()
@@ -474,7 +437,7 @@ void FaxFormTest::focusStartsOnDifferenzenAndFollowsTheTabOrder()
     QVERIFY(QTest::qWaitForWindowActive(Form.get()));
     QCOMPARE(QApplication::focusWidget(), Form->XorButton);
 
-    const std::vector<QWidget*> forward{Form->AndButton, Item(*Form, 1), Form->FolieButton, Form->ResetButton,
+    const std::vector<QWidget*> forward{Form->AndButton, ReferenzItem(*Form, 1), Form->FolieButton, Form->ResetButton,
                                         Form->XorButton};
     for (QWidget* next : forward) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -498,8 +461,8 @@ void FaxFormTest::focusStartsOnDifferenzenAndFollowsTheTabOrder()
     QCOMPARE(Disagreement(), QString());
 
     // Enter elsewhere presses nothing: no button is the default.
-    Item(*Form, 1)->setFocus();
-    QTest::keyClick(Item(*Form, 1), Qt::Key_Return);
+    ReferenzItem(*Form, 1)->setFocus();
+    QTest::keyClick(ReferenzItem(*Form, 1), Qt::Key_Return);
     QCOMPARE(Disagreement(), QString());
 }
 
@@ -562,22 +525,14 @@ void FaxFormTest::sessions()
             folderExists = false;
             Foils.clear();
         } else {
-            QTest::mouseClick(Item(*Form, step.toInt()), Qt::LeftButton);
+            QTest::mouseClick(ReferenzItem(*Form, step.toInt()), Qt::LeftButton);
             Model.Select(step.toInt());
         }
         const QString wrong = Disagreement();
         QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("after %1: %2").arg(step, wrong)));
     }
 
-    QStringList texts;
-    for (const SeenBox& box : closer.Take()) {
-        texts.append(box.Text);
-        QCOMPARE(box.Title, OwnTitle);
-        QCOMPARE(box.Icon, QMessageBox::Critical);
-        QCOMPARE(box.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        QCOMPARE(box.ButtonCount, 1);
-    }
-    QCOMPARE(texts, boxes);
+    QCOMPARE(ErrorBoxMismatch(closer.Take(), boxes, OwnTitle), QString());
 }
 
 void FaxFormTest::viewsShowOneDevicePixelPerSubpixel()
@@ -658,8 +613,8 @@ void FaxFormTest::opensTheFolderItIsGiven()
         Start();
         // The designed start names no folder anywhere.
         for (int share = 1; share <= FaxCount; ++share)
-            QCOMPARE(View(*Form, share)->toolTip(), QString());
-        QTest::mouseClick(Item(*Form, 3), Qt::LeftButton);
+            QCOMPARE(ShareView(*Form, share)->toolTip(), QString());
+        QTest::mouseClick(ReferenzItem(*Form, 3), Qt::LeftButton);
         QTest::mouseClick(Form->XorButton, Qt::LeftButton);
         QTest::mouseClick(Form->AndButton, Qt::LeftButton);
         QCOMPARE(closer.Take().size(), 0);
@@ -683,7 +638,7 @@ void FaxFormTest::opensTheFolderItIsGiven()
     QCOMPARE(Disagreement(), QString());
     const QString opened = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
     for (int share = 1; share <= FaxCount; ++share)
-        QCOMPARE(QTextDocumentFragment::fromHtml(View(*Form, share)->toolTip()).toPlainText(),
+        QCOMPARE(QTextDocumentFragment::fromHtml(ShareView(*Form, share)->toolTip()).toPlainText(),
                  QStringLiteral("%1/crypt%2_fax.pbm").arg(opened).arg(share));
     QCOMPARE(Form->windowTitle(), QStringLiteral("Fax (qel 05)"));
     QCOMPARE(Form->size(), QSize(505, 314));

@@ -3,7 +3,7 @@
 // files on disk, the PNG and PDF files read back, the printed page rendered.
 
 #include "EInOutError.h"
-#include "ErrorBoxWatcher.h"
+#include "WindowChecks.h"
 #include "FaxApplication.h"
 #include "FaxUnit.h"
 #include "Folie.h"
@@ -45,13 +45,6 @@ namespace {
 const QStringList ItemTexts{QStringLiteral("Vergrößern"), QStringLiteral("Folie auflegen"),
                             QStringLiteral("Bild speichern …"), QStringLiteral("Drucken …"),
                             QStringLiteral("Als PDF speichern …")};
-
-TShareView* View(const TFaxForm& form, int share)
-{
-    const std::array<TShareView*, FaxCount> views{form.Fax1ShowImage, form.Fax2ShowImage, form.Fax3ShowImage,
-                                                  form.Fax4ShowImage, form.Fax5ShowImage, form.Fax6ShowImage};
-    return views[std::size_t(share - 1)];
-}
 
 QMenu* OpenMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
 
@@ -196,7 +189,7 @@ static void RequestMenuWithMouse(QWidget* widget, QPoint pos)
 
 QMenu* ViewMenuTest::RightClick(int share)
 {
-    RequestMenuWithMouse(View(*Form, share), QPoint(30, 40));
+    RequestMenuWithMouse(ShareView(*Form, share), QPoint(30, 40));
     return OpenMenu();
 }
 
@@ -211,7 +204,7 @@ void ViewMenuTest::keyboardOpensTheReferenceViewsMenu()
     for (QAction* action : menu->actions())
         texts.append(action->text());
     QCOMPARE(texts, ItemTexts);
-    QVERIFY(View(*Form, 1)->rect().contains(View(*Form, 1)->mapFromGlobal(menu->pos())));
+    QVERIFY(ShareView(*Form, 1)->rect().contains(ShareView(*Form, 1)->mapFromGlobal(menu->pos())));
     QCOMPARE(menu->accessibleName(), QStringLiteral("Menü von Fax 1"));
     // Every item has its text as accessible name.
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(menu);
@@ -281,7 +274,7 @@ void ViewMenuTest::enlargedWindowShowsTheViewScaledAndFollowsIt()
     QVERIFY(QTest::qWaitForWindowExposed(zoom));
 
     const auto expectScaledView = [&] {
-        const QImage view = View(*Form, 2)->Picture();
+        const QImage view = ShareView(*Form, 2)->Picture();
         const int scale = zoom->Scale();
         QVERIFY(scale >= 2);
         QCOMPARE(zoom->Picture(), view.convertToFormat(QImage::Format_RGB32));
@@ -293,7 +286,7 @@ void ViewMenuTest::enlargedWindowShowsTheViewScaledAndFollowsIt()
                     QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) at scale %3").arg(x).arg(y).arg(scale)));
     };
     expectScaledView();
-    QCOMPARE(zoom->Picture().pixel(0, 0), View(*Form, 2)->Picture().pixel(0, 0));
+    QCOMPARE(zoom->Picture().pixel(0, 0), ShareView(*Form, 2)->Picture().pixel(0, 0));
 
     // "Differenzen" redraws view 2 as its difference map; the window follows.
     const QImage before = zoom->Picture();
@@ -384,7 +377,7 @@ void ViewMenuTest::foilOverlayIsTheShareAndTheFoilFromDisk()
     auto storeBefore = std::make_unique<FaxStore>(Store);
     std::array<QImage, FaxCount> viewsBefore;
     for (int view = 1; view <= FaxCount; ++view)
-        viewsBefore[std::size_t(view - 1)] = View(*Form, view)->Picture().copy();
+        viewsBefore[std::size_t(view - 1)] = ShareView(*Form, view)->Picture().copy();
 
     QMenu* menu = RightClick(share);
     QAction* lay = Item(menu, QStringLiteral("Folie auflegen"));
@@ -431,7 +424,7 @@ void ViewMenuTest::foilOverlayIsTheShareAndTheFoilFromDisk()
     }
     QVERIFY(std::memcmp(storeBefore.get(), &Store, sizeof(FaxStore)) == 0);
     for (int view = 1; view <= FaxCount; ++view)
-        QCOMPARE(View(*Form, view)->Picture(), viewsBefore[std::size_t(view - 1)]);
+        QCOMPARE(ShareView(*Form, view)->Picture(), viewsBefore[std::size_t(view - 1)]);
 }
 
 void ViewMenuTest::foilOverlayNeedsTheFoilFile()
@@ -467,20 +460,20 @@ void ViewMenuTest::savedPngReadsBackToTheSamePixels()
     auto* menus = Form->findChild<TViewMenus*>();
     menus->SaveViewPng(3, Path(QStringLiteral("view.png")));
     QCOMPARE(QImage(Path(QStringLiteral("view.png"))).convertToFormat(QImage::Format_RGB32),
-             View(*Form, 3)->Picture());
+             ShareView(*Form, 3)->Picture());
 
     TZoomWindow* zoom = menus->Enlarge(3);
     zoom->show();
     zoom->SavePng(Path(QStringLiteral("small.png")), false);
     zoom->SavePng(Path(QStringLiteral("large.png")), true);
     QCOMPARE(QImage(Path(QStringLiteral("small.png"))).convertToFormat(QImage::Format_RGB32),
-             View(*Form, 3)->Picture());
+             ShareView(*Form, 3)->Picture());
     const QImage large = QImage(Path(QStringLiteral("large.png"))).convertToFormat(QImage::Format_RGB32);
     const int scale = zoom->Scale();
     QCOMPARE(large.size(), QSize(152, 112) * scale);
     for (int y = 0; y < large.height(); ++y)
         for (int x = 0; x < large.width(); ++x)
-            if (large.pixel(x, y) != View(*Form, 3)->Picture().pixel(x / scale, y / scale))
+            if (large.pixel(x, y) != ShareView(*Form, 3)->Picture().pixel(x / scale, y / scale))
                 QFAIL(qPrintable(QStringLiteral("enlarged pixel (%1, %2)").arg(x).arg(y)));
     QCOMPARE(zoom->PngName(true), QStringLiteral("crypt3_fax-differenzen-%1fach.png").arg(scale));
 
@@ -561,7 +554,7 @@ void ViewMenuTest::dialogsWriteWhatTheyWereGiven()
     QMenu* menu = RightClick(5);
     menu->setActiveAction(Item(menu, QStringLiteral("Bild speichern …")));
     QTest::keyClick(menu, Qt::Key_Return);
-    QCOMPARE(QImage(png).convertToFormat(QImage::Format_RGB32), View(*Form, 5)->Picture());
+    QCOMPARE(QImage(png).convertToFormat(QImage::Format_RGB32), ShareView(*Form, 5)->Picture());
 
     // PDF: the subpixel size asked first, then the file.
     const QString pdf = Path(QStringLiteral("chosen.pdf"));

@@ -1,9 +1,9 @@
-# Runs make-sample-faxes the way a developer does. Expects TOOL, SAMPLES, WORK.
+# Runs `faxkey sample` the way a developer does. Expects FAXKEY, SAMPLES, WORK.
 
 function(expect_run expected_code)
-    execute_process(COMMAND ${TOOL} ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    execute_process(COMMAND ${FAXKEY} sample ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
     if(NOT code STREQUAL expected_code)
-        message(FATAL_ERROR "make-sample-faxes ${ARGN}: exit ${code}, expected ${expected_code}\n${out}${err}")
+        message(FATAL_ERROR "faxkey sample ${ARGN}: exit ${code}, expected ${expected_code}\n${out}${err}")
     endif()
     set(last_error "${err}" PARENT_SCOPE)
 endfunction()
@@ -12,11 +12,12 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
 expect_run(2)
-if(NOT last_error MATCHES "usage: make-sample-faxes DIR")
+if(NOT last_error MATCHES "faxkey: sample needs a folder \\(see faxkey --help\\)")
     message(FATAL_ERROR "no usage message without arguments: ${last_error}")
 endif()
 expect_run(2 a b)
-expect_run(2 --help)
+# --help is faxkey's help for every command; any other option is refused.
+expect_run(2 --force)
 
 expect_run(0 ${WORK}/new/faxe)
 foreach(share RANGE 1 6)
