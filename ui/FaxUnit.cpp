@@ -238,6 +238,14 @@ int TFaxForm::ReferenzItemIndex() const
     return ReferenzRadioGroup->ItemIndex();
 }
 
+TShareView* TFaxForm::ShareViewOf(int share) const
+{
+    const std::array<TShareView*, FaxCount> views{Fax1ShowImage, Fax2ShowImage, Fax3ShowImage,
+                                                  Fax4ShowImage, Fax5ShowImage, Fax6ShowImage};
+    assert(share >= 1 && share <= FaxCount);
+    return views[std::size_t(share - 1)];
+}
+
 void TFaxForm::keyPressEvent(QKeyEvent* event)
 {
     // Enter on a focused push button clicks it, as Space does. Qt leaves that
@@ -255,14 +263,12 @@ void TFaxForm::FaxordnerSetzen(const QString& path)
     Faxordner = QFile::encodeName(FaxordnerOf(path)).toStdString();
     // Each view names the file it shows, with the whole path: that is where
     // the user sees which folder is open.
-    const std::array<TShareView*, FaxCount> views{Fax1ShowImage, Fax2ShowImage, Fax3ShowImage,
-                                                  Fax4ShowImage, Fax5ShowImage, Fax6ShowImage};
     for (int share = 1; share <= FaxCount; ++share) {
         const QString file = QFileInfo(QFile::decodeName(ShareFileName(share, Faxordner).c_str())).absoluteFilePath();
         // Qt takes a tool tip that looks like markup for markup: the name is
         // escaped inside markup of our own, so every name shows as it is.
         const QString name = QDir::toNativeSeparators(QDir::cleanPath(file)).toHtmlEscaped();
-        views[std::size_t(share - 1)]->setToolTip(QStringLiteral("<p style='white-space:pre'>%1</p>").arg(name));
+        ShareViewOf(share)->setToolTip(QStringLiteral("<p style='white-space:pre'>%1</p>").arg(name));
     }
 }
 
@@ -270,8 +276,8 @@ void TFaxForm::FaxordnerOeffnen(const QString& path)
 {
     FaxordnerSetzen(path);
     Store = FaxStore{};
-    for (TShareView* view : {Fax1ShowImage, Fax2ShowImage, Fax3ShowImage, Fax4ShowImage, Fax5ShowImage, Fax6ShowImage})
-        view->ClearPicture();
+    for (int share = 1; share <= FaxCount; ++share)
+        ShareViewOf(share)->ClearPicture();
     FormCreate();
 }
 

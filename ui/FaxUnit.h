@@ -63,6 +63,8 @@ public:
 
     // The selected item of "Referenz-Fax", counted from 0; -1 for none.
     int ReferenzItemIndex() const;
+    // The view of share `share` (1 to 6).
+    TShareView* ShareViewOf(int share) const;
 
     // The folder the shares are read from and the foils written to: the
     // designed ../faxe until the user names another.

@@ -48,9 +48,7 @@ const std::string& TViewMenus::OpenFolder() const
 
 TShareView* TViewMenus::View(int share) const
 {
-    const std::array<TShareView*, FaxCount> views{Form.Fax1ShowImage, Form.Fax2ShowImage, Form.Fax3ShowImage,
-                                                  Form.Fax4ShowImage, Form.Fax5ShowImage, Form.Fax6ShowImage};
-    return views[std::size_t(share - 1)];
+    return Form.ShareViewOf(share);
 }
 
 bool TViewMenus::FoilExists() const
