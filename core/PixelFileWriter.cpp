@@ -62,10 +62,11 @@ void PutRow(FileBytes& text, const PixelGrid& pixels, std::int32_t width, std::i
 
 }
 
-void WritePixelFile(const std::string& path, const PixelGrid& pixels, std::int32_t width, std::int32_t height)
+namespace {
+
+void PutFile(FileBytes& text, const PixelGrid& pixels, std::int32_t width, std::int32_t height)
 {
     assert(width <= MaxPixelCols && height <= MaxPixelRows);
-    FileBytes text;
     text.Put("P1");
     text.EndLine();
     text.Put(width);
@@ -74,6 +75,21 @@ void WritePixelFile(const std::string& path, const PixelGrid& pixels, std::int32
     text.EndLine();
     for (std::int32_t y = 0; y < height; ++y)
         PutRow(text, pixels, width, y);
+}
+
+}
+
+std::string PixelFileText(const PixelGrid& pixels, std::int32_t width, std::int32_t height)
+{
+    FileBytes text;
+    PutFile(text, pixels, width, height);
+    return std::string(text.View());
+}
+
+void WritePixelFile(const std::string& path, const PixelGrid& pixels, std::int32_t width, std::int32_t height)
+{
+    FileBytes text;
+    PutFile(text, pixels, width, height);
     ReplaceFile(path, text.View());
 }
 

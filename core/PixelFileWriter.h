@@ -17,3 +17,6 @@ void WriteFolieFile(const FaxStore& store, const std::string& path);
 
 // Writes any pixel grid, width x height, in the layout WriteFolieFile uses.
 void WritePixelFile(const std::string& path, const PixelGrid& pixels, std::int32_t width, std::int32_t height);
+
+// The bytes WritePixelFile writes, for a file that is written as part of a set.
+std::string PixelFileText(const PixelGrid& pixels, std::int32_t width, std::int32_t height);

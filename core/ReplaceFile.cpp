@@ -253,3 +253,51 @@ void ReplaceFile(const std::string& path, std::string_view bytes)
         ReplaceThroughNamedFile(path, bytes, mode);
     RemoveStaleTemporaries(path);
 }
+
+void ReplaceFiles(const std::vector<FileToWrite>& files)
+{
+    std::vector<mode_t> modes;
+    modes.reserve(files.size());
+    for (const FileToWrite& file : files)
+        modes.push_back(CheckTarget(file.Path));
+
+    std::vector<std::string> temporaries;
+    const auto removeTemporaries = [&](std::size_t from) {
+        for (std::size_t i = from; i < temporaries.size(); ++i)
+            ::unlink(temporaries[i].c_str());
+    };
+    int error = 0;
+    std::size_t failed = 0;
+    {
+        const EndSignalsHeld held;
+        for (std::size_t i = 0; i < files.size() && error == 0; ++i) {
+            std::string temporary = TemporaryPatternFor(files[i].Path);
+            const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+            if (fd < 0) {
+                error = errno;
+                failed = i;
+                break;
+            }
+            temporaries.push_back(temporary);
+            error = WriteAndClose(fd, modes[i], files[i].Bytes);
+            failed = i;
+        }
+        if (error != 0) {
+            removeTemporaries(0);
+        } else {
+            // Every file is complete: only now does the set take its place.
+            for (std::size_t i = 0; i < files.size(); ++i) {
+                if (::rename(temporaries[i].c_str(), files[i].Path.c_str()) != 0) {
+                    error = errno;
+                    failed = i;
+                    removeTemporaries(i);
+                    break;
+                }
+            }
+        }
+    }
+    if (error != 0)
+        Fail(error, files[failed].Path);
+    for (const FileToWrite& file : files)
+        RemoveStaleTemporaries(file.Path);
+}
