@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -20,6 +21,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // The numbers of a device node.
@@ -77,6 +79,31 @@ inline std::string MakeDevice(const std::filesystem::path& path, mode_t type, De
         || ::chmod(path.c_str(), permissions) != 0)
         return "making device nodes is not permitted: " + std::string(std::strerror(errno));
     return {};
+}
+
+// Opens a full device of the calling process's own, made on a tmpfs mounted
+// at `folder` in a mount namespace of its own; -1 where that is not allowed.
+// For a child that is to write to a full device.
+inline int OpenOwnFullDevice(const std::filesystem::path& folder)
+{
+    if (!MountOwnTmpfs(folder).empty() || !MakeDevice(folder / "full", S_IFCHR, FullDevice, 0666).empty())
+        return -1;
+    return ::open((folder / "full").c_str(), O_WRONLY | O_CLOEXEC);
+}
+
+// Whether this process may make devices of its own, tried out in a child so
+// that the process itself stays in its mount namespace.
+inline bool OwnDevicesAllowed(const std::filesystem::path& scratch)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(OpenOwnFullDevice(scratch) >= 0 ? 0 : 1);
+    int status = 0;
+    const bool allowed = child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)
+        && WEXITSTATUS(status) == 0;
+    std::error_code ignored;
+    std::filesystem::remove(scratch, ignored);
+    return allowed;
 }
 
 // What a slip could change about a file: its type, mode, owner and, for a
