@@ -40,6 +40,9 @@ bool IsLinkToNothing(const std::string& path)
 // turned out to have changed meanwhile.
 bool ReplaceRegular(const std::string& path, std::string_view bytes, const OutputPlace& place)
 {
+    // Declared first, so that the signals are held until the content's
+    // temporary name is gone on every way out.
+    std::optional<EndSignalsHeld> held;
     std::optional<TemporaryFile> content = TemporaryFile::WriteUnnamed(path, bytes, ModeFor(place));
     if (content && place.Kind == PlaceKind::New) {
         // A new file is named once, complete: nothing to rename, and no
@@ -52,7 +55,7 @@ bool ReplaceRegular(const std::string& path, std::string_view bytes, const Outpu
         if (error != EEXIST && error != ENOENT)
             Fail(error, path);
     }
-    const EndSignalsHeld held;
+    held.emplace();
     if (content) {
         const int error = content->LinkAtTemporaryName();
         if (error == ENOENT)
@@ -190,13 +193,13 @@ void ReplaceFiles(const std::vector<FileToWrite>& files)
         places.emplace_back(&file, place);
         ids.push_back(id);
     }
-    std::vector<Pending> regular;
-    regular.reserve(places.size());
-    for (const auto& [file, place] : places)
-        regular.push_back({file, place, std::nullopt});
-
     {
+        // The contents go before the signals are let through again.
         const EndSignalsHeld held;
+        std::vector<Pending> regular;
+        regular.reserve(places.size());
+        for (const auto& [file, place] : places)
+            regular.push_back({file, place, std::nullopt});
         for (Pending& file : regular)
             WriteUnderTemporaryName(file);
         // Every file is complete: only now does the set take its place.

@@ -50,7 +50,10 @@ struct FileToWrite {
 // allowed. Every place is checked before anything is written; every file is
 // written complete under a temporary name, and only then do they all take
 // their places. A failure at any of these steps leaves every previous file of
-// the set as it was, and no temporary behind. Devices and FIFOs of the set are
-// written into last, once every file has taken its place. A place named
-// twice gets the later content. Raises EInOutError for the first failing step.
+// the set as it was, and no temporary behind: a file that has taken its place
+// goes back out of it when a later one cannot (where the file system can
+// exchange two names, as local Linux file systems can). Devices and FIFOs of
+// the set are written into last, once every file has taken its place. A
+// place named twice gets the later content. Raises EInOutError for the first
+// failing step.
 void ReplaceFiles(const std::vector<FileToWrite>& files);
