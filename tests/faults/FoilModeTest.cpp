@@ -94,8 +94,8 @@ TEST_F(FoilMode, LinkToADeviceIsWrittenIntoAndTheDeviceKeepsItsMode)
     fs::create_symlink(Dev() / "null", Faxe() / "folie1.pbm");
     const NodeState null = StateOf(Dev() / "null");
     ASSERT_EQ(null.Mode, S_IFCHR | 0666);
-    for (const mode_t mask : {022, 077}) {
-        SCOPED_TRACE("umask " + std::to_string(mask));
+    for (const auto& [mask, name] : {std::pair{mode_t(022), "umask 022"}, std::pair{mode_t(077), "umask 077"}}) {
+        SCOPED_TRACE(name);
         WriteFoilWithUmask(mask);
         EXPECT_TRUE(S_ISLNK(StateOf(Faxe() / "folie1.pbm").Mode)) << "the link was replaced";
         EXPECT_EQ(StateOf(Dev() / "null"), null) << "the device itself is left alone";

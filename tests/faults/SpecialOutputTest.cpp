@@ -1,10 +1,12 @@
 #include "FaultSupport.h"
 #include "OwnDevices.h"
 
+#include "PixelFileWriter.h"
 #include "ReplaceFile.h"
 
 #include <chrono>
 #include <fcntl.h>
+#include <functional>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -171,18 +173,30 @@ TEST_F(FifoOutput, CommandLineWaitsForAReaderAndHandsItEverything)
     EXPECT_EQ(Listing(Faxe()), std::set<std::string>{"fifo.png"});
 }
 
+// The window's writes, the foil's included, never wait for a reader.
 TEST_F(FifoOutput, WindowRefusesAFifoWithoutAReaderAtOnce)
 {
-    Shared<Outcome> outcome;
-    const int status = RunInChild([] { return true; }, [&] {
-        ::alarm(HangSeconds);
-        Record(*outcome, [&] { ReplaceFile(Fifo().string(), "picture", Waiting::Never); });
-    });
-    EXPECT_EQ(status, ChildDone) << "the write did not end (killed by signal " << status - 128 << ")";
-    EXPECT_EQ(outcome->code, ENXIO);
-    EXPECT_EQ(outcome->Message(), "E/A-Fehler 6");
-    EXPECT_TRUE(fs::is_fifo(Fifo()));
-    EXPECT_EQ(Listing(Faxe()), std::set<std::string>{"fifo.png"});
+    auto store = std::make_unique<FaxStore>();
+    store->FaxWidth = 8;
+    store->FaxHeight = 2;
+    const std::string fifo = Fifo().string();
+    const std::pair<const char*, std::function<void()>> writes[] = {
+        {"ReplaceFile without waiting", [&] { ReplaceFile(fifo, "picture", Waiting::Never); }},
+        {"the window's foil", [&] { WriteFolieFile(*store, fifo); }},
+    };
+    for (const auto& [name, write] : writes) {
+        SCOPED_TRACE(name);
+        Shared<Outcome> outcome;
+        const int status = RunInChild([] { return true; }, [&] {
+            ::alarm(HangSeconds);
+            Record(*outcome, write);
+        });
+        EXPECT_EQ(status, ChildDone) << "the write did not end (killed by signal " << status - 128 << ")";
+        EXPECT_EQ(outcome->code, ENXIO);
+        EXPECT_EQ(outcome->Message(), "E/A-Fehler 6");
+        EXPECT_TRUE(fs::is_fifo(Fifo()));
+        EXPECT_EQ(Listing(Faxe()), std::set<std::string>{"fifo.png"});
+    }
 }
 
 // A reader that is there but does not read: the window writes what the pipe
