@@ -28,7 +28,7 @@ int FlippedBlocks(const FaxStore& store)
 int MakeFolie(FaxStore& store, int reference, const std::string& folder)
 {
     BuildFolieFor(store, reference);
-    WriteFolieFile(store, FolieFileName(store.RefFax, folder));
+    WriteFolieFile(store, FolieFileName(store.RefFax, folder), Waiting::Allowed);
     return FlippedBlocks(store);
 }
 

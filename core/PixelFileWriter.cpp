@@ -86,14 +86,15 @@ std::string PixelFileText(const PixelGrid& pixels, std::int32_t width, std::int3
     return std::string(text.View());
 }
 
-void WritePixelFile(const std::string& path, const PixelGrid& pixels, std::int32_t width, std::int32_t height)
+void WritePixelFile(const std::string& path, const PixelGrid& pixels, std::int32_t width, std::int32_t height,
+                    Waiting waiting)
 {
     FileBytes text;
     PutFile(text, pixels, width, height);
-    ReplaceFile(path, text.View());
+    ReplaceFile(path, text.View(), waiting);
 }
 
-void WriteFolieFile(const FaxStore& store, const std::string& path)
+void WriteFolieFile(const FaxStore& store, const std::string& path, Waiting waiting)
 {
-    WritePixelFile(path, store.FoliePixels, store.FaxWidth, store.FaxHeight);
+    WritePixelFile(path, store.FoliePixels, store.FaxWidth, store.FaxHeight, waiting);
 }

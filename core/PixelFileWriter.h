@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FaxStore.h"
+#include "ReplaceFile.h"
 
 #include <cstdint>
 #include <string>
@@ -11,12 +12,15 @@
 // rest.
 inline constexpr int PbmLineChars = 70;
 
-// Writes FoliePixels, FaxWidth x FaxHeight, to `path`. The previous file of
-// that name is replaced only once the new one is complete.
-void WriteFolieFile(const FaxStore& store, const std::string& path);
+// Writes FoliePixels, FaxWidth x FaxHeight, to `path` through ReplaceFile:
+// the previous file of that name is replaced only once the new one is
+// complete. The window's foil never waits on a FIFO or a device; the command
+// line passes Waiting::Allowed.
+void WriteFolieFile(const FaxStore& store, const std::string& path, Waiting waiting = Waiting::Never);
 
 // Writes any pixel grid, width x height, in the layout WriteFolieFile uses.
-void WritePixelFile(const std::string& path, const PixelGrid& pixels, std::int32_t width, std::int32_t height);
+void WritePixelFile(const std::string& path, const PixelGrid& pixels, std::int32_t width, std::int32_t height,
+                    Waiting waiting = Waiting::Never);
 
 // The bytes WritePixelFile writes, for a file that is written as part of a set.
 std::string PixelFileText(const PixelGrid& pixels, std::int32_t width, std::int32_t height);

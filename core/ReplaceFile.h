@@ -4,14 +4,41 @@
 #include <string_view>
 #include <vector>
 
-// Replaces the file at `path` with `bytes`. The new content goes to a
-// temporary file in the same folder first and takes the file's place only
-// once it is completely written, so a failure never leaves the previous file
-// emptied or half-written, and a program killed meanwhile leaves no
-// temporary file behind. The new file takes the mode of the regular file it
-// replaces (read and write bits only), otherwise the usual mode of a new file.
+// Whether writing an output may wait: on a FIFO until a reader opens it and
+// while the reader is behind, on a device until it takes the bytes.
+enum class Waiting {
+    // As `cat > path` would: the command line's way, so that
+    // `faxkey analyse --pdf /dev/stdout | lp` works.
+    Allowed,
+    // Never, for the window, whose event loop must not stop: a FIFO without
+    // a reader, a FIFO whose pipe cannot take the whole content at once, and
+    // a device that would have to wait are refused at once (ENXIO, EAGAIN),
+    // before a byte goes to a FIFO.
+    Never,
+};
+
+// Writes `bytes` as the file at `path`.
+//
+// A regular file, or a path where nothing is yet, is replaced as a whole:
+// the new content is written complete beside it first and only then takes
+// the file's place, so a failure never leaves the previous file emptied or
+// half-written. A file that does not exist yet is created complete under its
+// own name. The new file takes the mode of the regular file it replaces (read
+// and write bits only), otherwise the usual mode of a new file. A file that
+// may not be written is refused, even where its folder would allow replacing
+// it. A program ended meanwhile by SIGTERM, SIGINT, SIGHUP or SIGQUIT leaves
+// nothing behind; one killed by SIGKILL in the instant the new content has its
+// temporary name leaves that name, which the next replacement of the same
+// file removes.
+//
+// Whatever else stands at the path, after following links, is never
+// replaced: a character device or a FIFO is written into, waiting as
+// `waiting` allows; a link through an open file (/dev/stdout) is written into
+// as that file; a folder (EISDIR), a block device or a socket (ESPIPE) is
+// refused.
+//
 // The folder is not created. Raises EInOutError.
-void ReplaceFile(const std::string& path, std::string_view bytes);
+void ReplaceFile(const std::string& path, std::string_view bytes, Waiting waiting = Waiting::Allowed);
 
 // One file of a set that is replaced as a whole.
 struct FileToWrite {
@@ -19,9 +46,14 @@ struct FileToWrite {
     std::string Bytes;
 };
 
-// Replaces several files as one set: every place is checked before anything is
-// written, every file is written complete under a temporary name, and only
-// then do they all take their places. A failure before that point leaves
-// every previous file as it was and no temporary behind. Raises EInOutError
-// for the first failing step.
+// Replaces several files as one set, each as ReplaceFile would with waiting
+// allowed. Every place is checked before anything is written; every file is
+// written complete under a temporary name, and only then do they all take
+// their places. A failure at any of these steps leaves every previous file of
+// the set as it was, and no temporary behind: a file that has taken its place
+// goes back out of it when a later one cannot (where the file system can
+// exchange two names, as local Linux file systems can). Devices and FIFOs of
+// the set are written into last, once every file has taken its place. A
+// place named twice gets the later content. Raises EInOutError for the first
+// failing step.
 void ReplaceFiles(const std::vector<FileToWrite>& files);

@@ -4,7 +4,15 @@
 #include "SameFile.h"
 #include "TestSupport.h"
 
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
+#include <set>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -48,6 +56,13 @@ protected:
             ++count;
         return count;
     }
+    std::set<std::string> Listing(const fs::path& folder) const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
 };
 
 TEST_F(ReplaceFilesTest, ReplacesEveryFileOfTheSet)
@@ -71,6 +86,92 @@ TEST_F(ReplaceFilesTest, AFailingFileLeavesTheWholeOldSetAndNoTemporary)
     EXPECT_EQ(ReadBytes(Faxe() / "one.pbm"), "old one");
     EXPECT_EQ(ReadBytes(Faxe() / "two.pbm"), "old two");
     EXPECT_EQ(EntriesInFaxe(), 2u);
+}
+
+TEST_F(ReplaceFilesTest, EveryPlaceIsCheckedBeforeAnythingIsWritten)
+{
+    fs::create_directory(Faxe() / "folder.pbm");
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, "../faxe/socket.pbm");
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    // A FIFO of the set, with a reader that gets nothing.
+    ASSERT_EQ(::mkfifo((Faxe() / "fifo.pbm").c_str(), 0644), 0);
+    const int reader = ::open((Faxe() / "fifo.pbm").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    WriteBytes(Faxe() / "one.pbm", "old one");
+    struct Case {
+        const char* name;
+        const char* path;
+        std::int32_t code;
+    } const cases[] = {
+        {"folder", "../faxe/folder.pbm", EISDIR},
+        {"socket", "../faxe/socket.pbm", ESPIPE},
+        {"missing folder", "../faxe/missing/three.pbm", InOutCode::PathNotFound},
+        {"file as folder", "../faxe/one.pbm/three.pbm", InOutCode::PathNotFound},
+    };
+    const auto listing = Listing(Faxe());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ErrorCodeOf([&] {
+                      ReplaceFiles({{"../faxe/fifo.pbm", "stream"}, {"../faxe/one.pbm", "new one"},
+                                    {"../faxe/two.pbm", "new two"}, {c.path, "bad"}});
+                  }),
+                  c.code);
+        EXPECT_EQ(ReadBytes(Faxe() / "one.pbm"), "old one");
+        EXPECT_EQ(Listing(Faxe()), listing);
+        char byte;
+        EXPECT_LT(::read(reader, &byte, 1), 1) << "the FIFO got something";
+    }
+    ::close(reader);
+    ::close(listener);
+}
+
+// A device or FIFO of the set gets its content once every file is in place:
+// whoever reads it may look at the files. The reader looks while the writer
+// waits for it, its pipe full.
+TEST_F(ReplaceFilesTest, StreamsAreWrittenOnceEveryFileIsInPlace)
+{
+    ASSERT_EQ(::mkfifo((Faxe() / "fifo.pbm").c_str(), 0644), 0);
+    WriteBytes(Faxe() / "one.pbm", "old one");
+    const std::string stream(1 << 20, 's');
+    std::string streamed;
+    std::string oneWhileStreaming;
+    bool twoWhileStreaming = false;
+    std::thread reader([&] {
+        const int fd = ::open((Faxe() / "fifo.pbm").c_str(), O_RDONLY);
+        if (fd < 0)
+            return;
+        int queued = 0;
+        while (::ioctl(fd, FIONREAD, &queued) == 0 && queued < ::fcntl(fd, F_GETPIPE_SZ))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        oneWhileStreaming = ReadBytes(Faxe() / "one.pbm");
+        twoWhileStreaming = fs::exists(Faxe() / "two.pbm");
+        char buffer[65536];
+        ssize_t n;
+        while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+            streamed.append(buffer, std::size_t(n));
+        ::close(fd);
+    });
+    ReplaceFiles({{"../faxe/fifo.pbm", stream}, {"../faxe/one.pbm", "new one"}, {"../faxe/two.pbm", "new two"}});
+    reader.join();
+    EXPECT_TRUE(streamed == stream) << streamed.size() << " bytes streamed";
+    EXPECT_EQ(oneWhileStreaming, "new one");
+    EXPECT_TRUE(twoWhileStreaming);
+    EXPECT_EQ(Listing(Faxe()), (std::set<std::string>{"fifo.pbm", "one.pbm", "two.pbm"}));
+}
+
+// However the path spells it, one place is written once, with the later
+// content, as writing the files one after the other would leave it.
+TEST_F(ReplaceFilesTest, APlaceNamedTwiceGetsTheLaterContent)
+{
+    WriteBytes(Faxe() / "one.pbm", "old one");
+    ReplaceFiles({{"../faxe/one.pbm", "first"}, {"../faxe/two.pbm", "two"}, {"../work/../faxe//one.pbm", "second"}});
+    EXPECT_EQ(ReadBytes(Faxe() / "one.pbm"), "second");
+    EXPECT_EQ(ReadBytes(Faxe() / "two.pbm"), "two");
+    EXPECT_EQ(Listing(Faxe()), (std::set<std::string>{"one.pbm", "two.pbm"}));
 }
 
 TEST_F(ReplaceFilesTest, PixelFileTextIsWhatWritePixelFileWrites)

@@ -16,9 +16,11 @@ namespace {
 constexpr double MmPerInch = 25.4;
 constexpr int PdfDotsPerInch = 1200;
 
+// The window's event loop must not stop: a FIFO without a reader, or one
+// that cannot take the file at once, is refused rather than waited for.
 void Replace(const QString& path, const QByteArray& bytes)
 {
-    ReplaceFile(path.toStdString(), std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    ReplaceFile(path.toStdString(), std::string_view(bytes.constData(), std::size_t(bytes.size())), Waiting::Never);
 }
 
 } // namespace

@@ -10,7 +10,8 @@ class QPainter;
 class QPrinter;
 
 // Pictures and pages as files and on paper. Every file goes through
-// ReplaceFile, so a failure raises EInOutError and never leaves half a file.
+// ReplaceFile without waiting, so a failure raises EInOutError and never
+// leaves half a file, and a FIFO or device that would block is refused.
 
 // cols x rows cells of `pixels`, one picture pixel each, black where true.
 QImage BlackWhiteImage(const PixelGrid& pixels, int cols, int rows);

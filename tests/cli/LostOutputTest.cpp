@@ -1,4 +1,5 @@
 #include "CliFixture.h"
+#include "OwnDevices.h"
 
 #include <fcntl.h>
 
@@ -12,9 +13,11 @@ namespace fs = std::filesystem;
 
 class LostOutputTest : public CliTest {};
 
+// A full device of the child's own, never the machine's /dev/full. The child
+// runs in the working folder.
 void OutputToFullDevice()
 {
-    const int full = ::open("/dev/full", O_WRONLY);
+    const int full = OpenOwnFullDevice("dev");
     if (full < 0 || ::dup2(full, STDOUT_FILENO) < 0)
         ::_exit(126);
     ::close(full);
@@ -36,7 +39,10 @@ TEST_F(LostOutputTest, ExitsOneWithOneLineAndStillWritesTheFoils)
         {"--help > /dev/full", {"--help"}, OutputToFullDevice, 0},
         {"--help >&-", {"--help"}, OutputClosed, 0},
     };
+    const bool fullDevice = OwnDevicesAllowed(Root() / "probe");
     for (const Case& c : cases) {
+        if (c.output == OutputToFullDevice && !fullDevice)
+            continue;
         SCOPED_TRACE(c.name);
         fs::remove_all(Faxe());
         fs::create_directories(Faxe());
@@ -50,11 +56,15 @@ TEST_F(LostOutputTest, ExitsOneWithOneLineAndStillWritesTheFoils)
         EXPECT_EQ(std::distance(fs::directory_iterator(Faxe()), fs::directory_iterator()), FaxCount + c.foils)
             << "nothing else written";
     }
+    if (!fullDevice)
+        GTEST_SKIP() << "closed output checked; a full device of the test's own is not allowed here";
 }
 
 // With nothing to print, an unwritable output loses nothing.
 TEST_F(LostOutputTest, CleanCheckWithNothingToPrintSucceeds)
 {
+    if (!OwnDevicesAllowed(Root() / "probe"))
+        GTEST_SKIP() << "a full device of the test's own is not allowed here";
     WriteSamples();
     const FaxkeyRun run = Run({"check"}, OutputToFullDevice);
     EXPECT_EQ(run.Status, 0);

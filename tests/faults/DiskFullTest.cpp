@@ -1,6 +1,7 @@
 #include "FaultSupport.h"
 #include "ShareBuilder.h"
 #include "ShareReader.h"
+#include "TemporaryFile.h"
 
 #include <fcntl.h>
 #include <sched.h>
@@ -99,6 +100,21 @@ TEST_P(DiskFull, FoilWriteFailsWithTheOsNumberAndThePreviousFoilStays)
     auto read = std::make_unique<FaxStore>();
     ReadShareFile(*read, "../faxe/folie2.pbm", 1);
     EXPECT_EQ(read->FaxPixels[1], TestShare(2));
+}
+
+// The way taken where the file system has no unnamed files: the temporary
+// has its name from the start, and a failed write must not leave it.
+TEST_P(DiskFull, NamedTemporaryThatCannotBeWrittenIsRemoved)
+{
+    ASSERT_NO_FATAL_FAILURE(Fill(GetParam().fillInodes));
+    const auto listing = Listing(Faxe());
+    const EndSignalsHeld held;
+    std::string message;
+    EXPECT_EQ(ErrorCodeOf([] { TemporaryFile::WriteNamed("../faxe/folie2.pbm", std::string(100000, '1'), 0644); },
+                          &message),
+              ENOSPC);
+    EXPECT_EQ(message, "E/A-Fehler 28");
+    EXPECT_EQ(Listing(Faxe()), listing) << "no temporary file may stay";
 }
 
 INSTANTIATE_TEST_SUITE_P(Tmpfs, DiskFull,

@@ -1,11 +1,14 @@
 #include "FaultSupport.h"
+#include "OwnDevices.h"
 #include "ShareBuilder.h"
 
 #include <sys/stat.h>
 
 // The mode of a replaced foil. Only a regular file hands its read and write
-// bits on; a foil that is a link to /dev/null (mode 0666) or to a setuid
-// program must not make the new foil world-writable or setuid.
+// bits on; a foil that is a link to a setuid program must not make the new
+// foil setuid. A foil that is a link to a null device (mode 0666) is written
+// into, and the device keeps its mode whatever the umask. The device is the
+// test's own: a slip here would otherwise change the machine's /dev/null.
 
 namespace {
 
@@ -13,7 +16,24 @@ namespace fs = std::filesystem;
 
 class FoilMode : public WorkingFolder {
 protected:
-    mode_t WriteFoilWithUmask(mode_t mask)
+    void TearDown() override
+    {
+        if (mounted_)
+            UnmountOwnTmpfs(Dev());
+        WorkingFolder::TearDown();
+    }
+
+    fs::path Dev() const { return Root() / "dev"; }
+
+    // A null device of the test's own at Dev()/null; why not, or "".
+    std::string MakeNullDevice()
+    {
+        std::string why = MountOwnTmpfs(Dev());
+        mounted_ = why.empty();
+        return why.empty() ? MakeDevice(Dev() / "null", S_IFCHR, NullDevice, 0666) : why;
+    }
+
+    void WriteFoilWithUmask(mode_t mask)
     {
         auto store = std::make_unique<FaxStore>();
         store->FaxWidth = MaxPixelCols;
@@ -22,11 +42,10 @@ protected:
         const mode_t previous = ::umask(mask);
         WriteFolieFile(*store, "../faxe/folie1.pbm");
         ::umask(previous);
-        struct stat info {};
-        EXPECT_EQ(::lstat((Faxe() / "folie1.pbm").c_str(), &info), 0);
-        EXPECT_TRUE(S_ISREG(info.st_mode));
-        return info.st_mode & 07777;
     }
+
+private:
+    bool mounted_ = false;
 };
 
 TEST_F(FoilMode, ComesFromARegularFileOnlyWithoutSpecialBits)
@@ -36,38 +55,51 @@ TEST_F(FoilMode, ComesFromARegularFileOnlyWithoutSpecialBits)
     ASSERT_EQ(::chmod(program.c_str(), 06775), 0);
     struct Case {
         const char* name;
-        fs::path target;  // what folie1.pbm is a link to; empty: a regular file of mode `mode`
+        bool linkToProgram;  // else a regular file of mode `mode`, none for 0
         mode_t mode;
         mode_t mask;
         mode_t expected;
     };
     const Case cases[] = {
-        {"link to /dev/null", "/dev/null", 0, 022, 0644},
-        {"link to /dev/null, other umask", "/dev/null", 0, 077, 0600},
-        {"link to a setuid program", program, 0, 022, 0664},
-        {"regular file 0640", {}, 0640, 022, 0640},
-        {"regular file 0666 kept against the umask", {}, 0666, 077, 0666},
-        {"setuid executable file", {}, 06755, 022, 0644},
-        {"no foil yet", {}, 0, 027, 0640},
+        {"link to a setuid program", true, 0, 022, 0664},
+        {"regular file 0640", false, 0640, 022, 0640},
+        {"regular file 0666 kept against the umask", false, 0666, 077, 0666},
+        {"setuid executable file", false, 06755, 022, 0644},
+        {"no foil yet", false, 0, 027, 0640},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(Faxe() / "folie1.pbm");
-        if (!c.target.empty()) {
-            fs::create_symlink(c.target, Faxe() / "folie1.pbm");
+        if (c.linkToProgram) {
+            fs::create_symlink(program, Faxe() / "folie1.pbm");
         } else if (c.mode != 0) {
             WriteBytes(Faxe() / "folie1.pbm", "old");
             ASSERT_EQ(::chmod((Faxe() / "folie1.pbm").c_str(), c.mode), 0);
         }
-        const mode_t mode = WriteFoilWithUmask(c.mask);
-        EXPECT_EQ(mode, c.expected) << std::oct << mode;
+        WriteFoilWithUmask(c.mask);
+        const NodeState foil = StateOf(Faxe() / "folie1.pbm");
+        EXPECT_TRUE(S_ISREG(foil.Mode));
+        EXPECT_EQ(foil.Mode & 07777, c.expected) << std::oct << foil.Mode;
     }
     struct stat info {};
-    ASSERT_EQ(::stat("/dev/null", &info), 0);
-    EXPECT_TRUE(S_ISCHR(info.st_mode)) << "/dev/null itself is left alone";
     ASSERT_EQ(::stat(program.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, mode_t(06775));
     EXPECT_EQ(ReadBytes(program), "#!/bin/sh\n");
+}
+
+TEST_F(FoilMode, LinkToADeviceIsWrittenIntoAndTheDeviceKeepsItsMode)
+{
+    if (const std::string why = MakeNullDevice(); !why.empty())
+        GTEST_SKIP() << why;
+    fs::create_symlink(Dev() / "null", Faxe() / "folie1.pbm");
+    const NodeState null = StateOf(Dev() / "null");
+    ASSERT_EQ(null.Mode, S_IFCHR | 0666);
+    for (const auto& [mask, name] : {std::pair{mode_t(022), "umask 022"}, std::pair{mode_t(077), "umask 077"}}) {
+        SCOPED_TRACE(name);
+        WriteFoilWithUmask(mask);
+        EXPECT_TRUE(S_ISLNK(StateOf(Faxe() / "folie1.pbm").Mode)) << "the link was replaced";
+        EXPECT_EQ(StateOf(Dev() / "null"), null) << "the device itself is left alone";
+    }
 }
 
 }

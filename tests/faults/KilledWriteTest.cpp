@@ -1,4 +1,5 @@
 #include "FaultSupport.h"
+#include "StoppedWriter.h"
 
 #include "ReplaceFile.h"
 
@@ -7,26 +8,107 @@
 #include <random>
 #include <thread>
 
-// A program killed while it replaces a file: whatever the signal, the folder
-// afterwards holds the previous or the new file, complete, and nothing else.
-// The content is large so that the signal lands in the middle of a write.
+// A program ended while it replaces a file: whatever the signal and the
+// moment, the folder afterwards holds the previous or the new file, complete,
+// and nothing else; after SIGKILL, once the same file is written again.
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr std::size_t ContentSize = 8 << 20;
-constexpr int KillsPerSignal = 4;
+class KilledWrite : public WorkingFolder {
+protected:
+    fs::path Target() const { return Faxe() / "folie1.pbm"; }
+};
 
-class KilledWrite : public WorkingFolder, public ::testing::WithParamInterface<int> {};
+// The moment between naming the temporary and renaming it, taken for certain:
+// an end signal that comes then waits until the name is gone.
+class EndSignal : public KilledWrite, public ::testing::WithParamInterface<int> {};
 
-TEST_P(KilledWrite, LeavesNoTemporaryFile)
+TEST_P(EndSignal, BetweenNamingAndRenamingLeavesTheNewFileAndNoTemporary)
 {
+    WriteBytes(Target(), "previous");
+    StoppedWriter writer(Faxe(), [] { ReplaceFile("../faxe/folie1.pbm", "new content"); });
+    if (writer.ExitCode() == ChildCannotSwitch)
+        GTEST_SKIP() << "this process may not trace its children (ptrace)";
+    ASSERT_TRUE(writer.Stopped()) << "no temporary name showed; exit code " << writer.ExitCode();
+
+    EXPECT_EQ(writer.EndWith(GetParam()), GetParam());
+    EXPECT_EQ(Listing(Faxe()), std::set<std::string>{"folie1.pbm"}) << "left: " << writer.Temporary();
+    EXPECT_EQ(ReadBytes(Target()), "new content");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP, SIGQUIT),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+TEST_F(KilledWrite, SigkillLeftoverIsRemovedByTheNextWriteOfTheFile)
+{
+    WriteBytes(Target(), "previous");
+    StoppedWriter writer(Faxe(), [] { ReplaceFile("../faxe/folie1.pbm", "lost"); });
+    if (writer.ExitCode() == ChildCannotSwitch)
+        GTEST_SKIP() << "this process may not trace its children (ptrace)";
+    ASSERT_TRUE(writer.Stopped());
+    ASSERT_EQ(writer.EndWith(SIGKILL), SIGKILL);
+    ASSERT_EQ(Listing(Faxe()), (std::set<std::string>{"folie1.pbm", writer.Temporary()}));
+    EXPECT_EQ(ReadBytes(Target()), "previous");
+
+    // Another file's write leaves it alone; the same file's removes it.
+    ReplaceFile("../faxe/folie2.pbm", "other");
+    EXPECT_TRUE(fs::exists(Faxe() / writer.Temporary()));
+    ReplaceFile("../faxe/folie1.pbm", "next");
+    EXPECT_EQ(Listing(Faxe()), (std::set<std::string>{"folie1.pbm", "folie2.pbm"}));
+    EXPECT_EQ(ReadBytes(Target()), "next");
+}
+
+TEST_F(KilledWrite, TemporaryOfAWriterStillAtWorkIsLeftAlone)
+{
+    WriteBytes(Target(), "previous");
+    StoppedWriter writer(Faxe(), [] { ReplaceFile("../faxe/folie1.pbm", "first"); });
+    if (writer.ExitCode() == ChildCannotSwitch)
+        GTEST_SKIP() << "this process may not trace its children (ptrace)";
+    ASSERT_TRUE(writer.Stopped());
+    const fs::path temporary = Faxe() / writer.Temporary();
+    const std::string itsContent = ReadBytes(temporary);
+
+    // The stopped writer never finishes, so the second one gives up.
+    const auto start = std::chrono::steady_clock::now();
+    std::string message;
+    EXPECT_EQ(ErrorCodeOf([] { ReplaceFile("../faxe/folie1.pbm", "second"); }, &message), EAGAIN);
+    EXPECT_EQ(message, "E/A-Fehler 11");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+    EXPECT_EQ(ReadBytes(temporary), itsContent);
+    EXPECT_EQ(ReadBytes(Target()), "previous");
+
+    ASSERT_EQ(writer.EndWith(SIGKILL), SIGKILL);
+    ReplaceFile("../faxe/folie1.pbm", "third");
+    EXPECT_EQ(Listing(Faxe()), std::set<std::string>{"folie1.pbm"});
+    EXPECT_EQ(ReadBytes(Target()), "third");
+}
+
+// A file that does not exist yet is named once, complete: there is no moment
+// with a temporary name, so no signal can leave one.
+TEST_F(KilledWrite, NewFileNeverHasATemporaryName)
+{
+    StoppedWriter writer(Faxe(), [] { ReplaceFile("../faxe/folie1.pbm", "new content"); });
+    if (writer.ExitCode() == ChildCannotSwitch)
+        GTEST_SKIP() << "this process may not trace its children (ptrace)";
+    EXPECT_FALSE(writer.Stopped()) << writer.Temporary();
+    EXPECT_EQ(writer.ExitCode(), ChildDone);
+    EXPECT_EQ(ReadBytes(Target()), "new content");
+}
+
+// Any moment at all, taken at random: the content is large so that the
+// signal often lands in the middle of a write.
+class KilledAnyTime : public KilledWrite, public ::testing::WithParamInterface<int> {};
+
+TEST_P(KilledAnyTime, LeavesOneCompleteFile)
+{
+    constexpr std::size_t ContentSize = 8 << 20;
+    constexpr int Kills = 4;
     const int signal = GetParam();
-    const fs::path target = Faxe() / "folie1.pbm";
     std::mt19937 random(std::random_device{}());
-    for (int kill = 0; kill < KillsPerSignal; ++kill) {
+    for (int kill = 0; kill < Kills; ++kill) {
         std::fflush(nullptr);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
@@ -43,62 +125,25 @@ TEST_P(KilledWrite, LeavesNoTemporaryFile)
                 ::_exit(ChildFailed);
             }
         }
-        // The first replacement is complete; the next ones are under way.
-        while (!fs::exists(target))
+        while (!fs::exists(Target()))
             std::this_thread::sleep_for(1ms);
-        // The signal comes when a temporary file shows up beside the target,
-        // the moment a named temporary is being written, or else at a random
-        // moment.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(random() % 20000);
-        while (std::chrono::steady_clock::now() < deadline && Listing(Faxe()).size() == 1) {
-        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
         ASSERT_EQ(::kill(child, signal), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
 
-        const std::string left = ReadBytes(target);
+        const std::string left = ReadBytes(Target());
         EXPECT_EQ(left.size(), ContentSize);
         EXPECT_EQ(left.front(), left.back()) << "a file of two writes";
-        // SIGKILL may strike in the instant a temporary has a name; the next
-        // write removes what it left.
         if (signal == SIGKILL)
             ReplaceFile("../faxe/folie1.pbm", "next");
         EXPECT_EQ(Listing(Faxe()), std::set<std::string>{"folie1.pbm"}) << "after kill " << kill;
-        fs::remove(target);
-        for (const std::string& name : Listing(Faxe()))
-            fs::remove(Faxe() / name);
+        fs::remove(Target());
     }
 }
 
-TEST_F(KilledWrite, TemporariesOfWritersThatAreGoneAreRemovedOnTheNextWrite)
-{
-    std::fflush(nullptr);
-    const pid_t gone = ::fork();
-    if (gone == 0)
-        ::_exit(0);
-    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
-    const std::string goneId = std::to_string(gone);
-    const std::string liveId = std::to_string(::getppid());
-    const std::set<std::string> kept{
-        ".folie1.pbm." + liveId + ".Ab12Cd",  // its writer may still be at work
-        ".folie2.pbm." + goneId + ".Ab12Cd",  // another file's: tidied when that one is written
-        ".folie1.pbm.Ab12Cd",                 // no writer named
-        ".folie1.pbm." + goneId + ".notes",   // not ours: no six-character tail
-        "folie1.pbm." + goneId + ".Ab12Cd",
-    };
-    for (const std::string& name : kept)
-        WriteBytes(Faxe() / name, "x");
-    WriteBytes(Faxe() / (".folie1.pbm." + goneId + ".Ab12Cd"), "left by SIGKILL");
-    WriteBytes(Faxe() / (".folie1.pbm." + goneId + ".zzzzzz"), "");
-
-    ReplaceFile("../faxe/folie1.pbm", "new");
-    std::set<std::string> expected = kept;
-    expected.insert("folie1.pbm");
-    EXPECT_EQ(Listing(Faxe()), expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Signals, KilledWrite, ::testing::Values(SIGTERM, SIGINT, SIGKILL),
+INSTANTIATE_TEST_SUITE_P(Signals, KilledAnyTime, ::testing::Values(SIGTERM, SIGKILL),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 }

@@ -32,7 +32,8 @@ int TakeAllDescriptors()
         return -1;
     int last = -1;
     for (;;) {
-        const int fd = ::open("/dev/null", O_RDONLY);
+        // The working folder, the test's own: no system path.
+        const int fd = ::open(".", O_RDONLY | O_DIRECTORY);
         if (fd < 0)
             return errno == EMFILE ? last : -1;
         last = fd;

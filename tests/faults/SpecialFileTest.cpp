@@ -1,4 +1,5 @@
 #include "FaultSupport.h"
+#include "OwnDevices.h"
 #include "ShareBuilder.h"
 #include "ShareReader.h"
 
@@ -7,8 +8,9 @@
 #include <sys/un.h>
 
 // Share names that lead to something other than a regular file: a FIFO
-// nobody writes to, a link to /dev/zero, a socket. Each must be refused at
-// once; before, the FIFO blocked the open and /dev/zero never ended.
+// nobody writes to, a link to a zero device, a socket. Each must be refused
+// at once; before, the FIFO blocked the open and /dev/zero never ended. The
+// devices are the test's own, on a tmpfs of its own.
 
 namespace {
 
@@ -19,15 +21,45 @@ constexpr std::int32_t FormerHeight = 9;
 // Far more than a refusal takes; a read that hangs is ended by SIGALRM.
 constexpr unsigned HangSeconds = 5;
 
-class SpecialFile : public WorkingFolder {};
+class SpecialFile : public WorkingFolder {
+protected:
+    void TearDown() override
+    {
+        if (mounted_)
+            UnmountOwnTmpfs(Dev());
+        WorkingFolder::TearDown();
+    }
+
+    fs::path Dev() const { return Root() / "dev"; }
+
+    // Zero and null devices of the test's own in Dev(); why not, or "".
+    std::string MakeDevices()
+    {
+        std::string why = MountOwnTmpfs(Dev());
+        mounted_ = why.empty();
+        if (why.empty())
+            why = MakeDevice(Dev() / "zero", S_IFCHR, ZeroDevice, 0666);
+        if (why.empty())
+            why = MakeDevice(Dev() / "null", S_IFCHR, NullDevice, 0666);
+        return why;
+    }
+
+private:
+    bool mounted_ = false;
+};
 
 TEST_F(SpecialFile, IsRefusedAtOnceWithoutTouchingTheStore)
 {
+    const std::string noDevices = MakeDevices();
     const fs::path fifo = Faxe() / "crypt1_fax.pbm";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-    fs::create_symlink("/dev/zero", Faxe() / "crypt2_fax.pbm");
-    fs::create_symlink("/dev/null", Faxe() / "crypt3_fax.pbm");
-    const fs::path socketPath = Faxe() / "crypt4_fax.pbm";
+    if (noDevices.empty()) {
+        fs::create_symlink(Dev() / "zero", Faxe() / "crypt2_fax.pbm");
+        fs::create_symlink(Dev() / "null", Faxe() / "crypt3_fax.pbm");
+    }
+    // Named from the working folder: the absolute path of a test's folder may
+    // be longer than a socket address takes.
+    const fs::path socketPath = "../faxe/crypt4_fax.pbm";
     const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(listener, 0);
     sockaddr_un address{};
@@ -37,6 +69,8 @@ TEST_F(SpecialFile, IsRefusedAtOnceWithoutTouchingTheStore)
     ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
 
     for (const int share : {1, 2, 3, 4}) {
+        if (!noDevices.empty() && (share == 2 || share == 3))
+            continue;
         SCOPED_TRACE("share " + std::to_string(share));
         Shared<Outcome> outcome;
         Shared<bool> storeKept;
@@ -56,6 +90,8 @@ TEST_F(SpecialFile, IsRefusedAtOnceWithoutTouchingTheStore)
         EXPECT_TRUE(*storeKept);
     }
     ::close(listener);
+    if (!noDevices.empty())
+        GTEST_SKIP() << "the FIFO and the socket were checked, the devices not: " << noDevices;
 }
 
 }

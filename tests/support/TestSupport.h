@@ -64,6 +64,10 @@ protected:
     {
         std::filesystem::current_path(previous_);
         std::filesystem::remove_all(root_);
+        // The process's folder goes with its last test; the next one makes
+        // it again.
+        std::error_code notEmpty;
+        std::filesystem::remove(root_.parent_path(), notEmpty);
     }
     std::filesystem::path Faxe() const { return root_ / "faxe"; }
     std::filesystem::path Root() const { return root_; }

@@ -1,0 +1,222 @@
+#include "OutputPlace.h"
+
+#include "EInOutError.h"
+#include "PathParts.h"
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <ctime>
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <unistd.h>
+
+namespace {
+
+[[noreturn]] void Fail(int osError, const std::string& path) { throw EInOutError::FromErrno(osError, path); }
+
+// Whether `path` reaches what it names through a link in /proc/<pid>/fd: it
+// names an open file (as /dev/stdout and /dev/fd/1 do), not a place in a
+// folder, so there is no folder to replace it in. Replacing it would put a
+// regular file in place of the system's link.
+bool LeadsThroughOpenFile(const std::string& path)
+{
+    std::string current = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return false;
+        struct statfs folder {};
+        if (::statfs(FolderOf(current).c_str(), &folder) == 0 && folder.f_type == PROC_SUPER_MAGIC)
+            return true;
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(current.c_str(), target, sizeof target);
+        if (length <= 0 || std::size_t(length) == sizeof target)
+            return false;
+        const std::string next(target, std::size_t(length));
+        current = next.front() == '/' ? next : FolderOf(current) + "/" + next;
+    }
+    return false;
+}
+
+// What a place that is not a regular file gets: a folder fails as writing
+// into it would, anything but a device or a FIFO as seeking in a stream does
+// (the reader answers the same for such shares).
+int RefusalOf(mode_t type)
+{
+    if (S_ISDIR(type))
+        return EISDIR;
+    if (S_ISCHR(type) || S_ISFIFO(type))
+        return 0;
+    return ESPIPE;
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int Get() const { return fd_; }
+    // Closes the file; 0 or the errno of a close that failed.
+    int Close()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0 ? 0 : errno;
+    }
+
+private:
+    int fd_;
+};
+
+// Whether the pipe behind `fd` takes `size` more bytes without waiting; it is
+// made larger where that is needed and allowed. Pipes keep their content in
+// pages, so one page is kept in hand for a partly filled last one.
+bool PipeTakes(int fd, std::size_t size)
+{
+    const long page = ::sysconf(_SC_PAGESIZE);
+    int queued = 0;
+    const int capacity = ::fcntl(fd, F_GETPIPE_SZ);
+    if (capacity < 0 || ::ioctl(fd, FIONREAD, &queued) != 0)
+        return true;  // not a pipe after all: the write itself decides
+    const std::size_t needed = std::size_t(queued) + size + (queued > 0 ? std::size_t(page) : 0);
+    if (needed <= std::size_t(capacity))
+        return true;
+    return needed <= std::size_t(INT_MAX) && ::fcntl(fd, F_SETPIPE_SZ, int(needed)) >= int(needed);
+}
+
+// Holds SIGPIPE back while the window writes into a FIFO, so that a reader
+// that goes away makes the write fail with EPIPE instead of ending the
+// program; a SIGPIPE the write raised is taken back before the mask is
+// restored.
+class PipeSignalHeld {
+public:
+    PipeSignalHeld()
+    {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
+        sigset_t pending;
+        sigemptyset(&pending);
+        sigpending(&pending);
+        wasPending_ = sigismember(&pending, SIGPIPE) == 1;
+    }
+    ~PipeSignalHeld()
+    {
+        if (!wasPending_) {
+            const timespec now {};
+            while (sigtimedwait(&pipe_, nullptr, &now) == SIGPIPE) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    PipeSignalHeld(const PipeSignalHeld&) = delete;
+    PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
+
+private:
+    sigset_t pipe_;
+    sigset_t previous_;
+    bool wasPending_ = false;
+};
+
+// 0 or the errno of the failing write. Without waiting, a stream that cannot
+// take more at once fails with EAGAIN.
+int WriteAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        bytes.remove_prefix(std::size_t(written));
+    }
+    return 0;
+}
+
+}
+
+OutputPlace CheckOutputPlace(const std::string& path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT)
+            return {};
+        Fail(errno, path);
+    }
+    if (S_ISLNK(info.st_mode)) {
+        if (::stat(path.c_str(), &info) != 0) {
+            // A link to nothing is replaced by the new file.
+            if (errno == ENOENT)
+                return {};
+            Fail(errno, path);
+        }
+        if (S_ISREG(info.st_mode) && LeadsThroughOpenFile(path))
+            return {PlaceKind::Stream, 0};
+    }
+    if (S_ISREG(info.st_mode)) {
+        // Replacing the file must not get round a write protection that
+        // writing into it would meet.
+        if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+            Fail(errno, path);
+        return {PlaceKind::Regular, mode_t(info.st_mode & 0666)};
+    }
+    if (const int refusal = RefusalOf(info.st_mode))
+        Fail(refusal, path);
+    return {PlaceKind::Stream, 0};
+}
+
+bool WriteIntoStream(const std::string& path, std::string_view bytes, Waiting waiting)
+{
+    const bool never = waiting == Waiting::Never;
+    // Without O_NONBLOCK the open of a FIFO waits for a reader, as the
+    // shell's would; with it, no reader is ENXIO at once. O_NOCTTY: a
+    // terminal written to does not become the program's.
+    int fd;
+    do
+        fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (never ? O_NONBLOCK : 0));
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        Fail(errno, path);
+    Descriptor file(fd);
+
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        Fail(errno, path);
+    if (S_ISREG(info.st_mode)) {
+        // Only an open file named through /dev/stdout and its like is
+        // written into; any other regular file is replaced, and the open
+        // above, without O_TRUNC, has not changed it.
+        if (!LeadsThroughOpenFile(path))
+            return false;
+        if (::ftruncate(fd, 0) != 0)
+            Fail(errno, path);
+    } else if (RefusalOf(info.st_mode) != 0) {
+        return false;
+    }
+
+    int error;
+    if (never && S_ISFIFO(info.st_mode)) {
+        if (!PipeTakes(fd, bytes.size()))
+            Fail(EAGAIN, path);
+        const PipeSignalHeld held;
+        error = WriteAll(fd, bytes);
+    } else {
+        error = WriteAll(fd, bytes);
+    }
+    if (error == 0)
+        error = file.Close();
+    if (error != 0)
+        Fail(error, path);
+    return true;
+}

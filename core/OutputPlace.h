@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ReplaceFile.h"
+
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+// What stands at an output's path, and so how the output is written.
+enum class PlaceKind {
+    // Nothing (or a link to nothing): the file is created.
+    New,
+    // A regular file, or a link to one: it is replaced.
+    Regular,
+    // A character device or a FIFO, or a link through an open file such as
+    // /dev/stdout: it is written into.
+    Stream,
+};
+
+struct OutputPlace {
+    PlaceKind Kind = PlaceKind::New;
+    // The mode the new file takes over from the regular file it replaces:
+    // read and write bits only.
+    mode_t Mode = 0;
+};
+
+// Looks at what stands at `path`. Raises EInOutError for what is never
+// written: a folder (EISDIR), a block device or a socket (ESPIPE), a regular
+// file the process may not write, a path that cannot be looked at.
+OutputPlace CheckOutputPlace(const std::string& path);
+
+// Writes `bytes` into the stream at `path` as `cat > path` would, without
+// waiting where `waiting` is Never. False, with nothing written, when what
+// stands there is no stream by the time it is opened. Raises EInOutError.
+bool WriteIntoStream(const std::string& path, std::string_view bytes, Waiting waiting);

@@ -1,0 +1,262 @@
+#include "TemporaryFile.h"
+
+#include "EInOutError.h"
+#include "PathParts.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <functional>
+#include <limits.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+[[noreturn]] void Fail(int osError, const std::string& path) { throw EInOutError::FromErrno(osError, path); }
+
+const sigset_t& EndSignals()
+{
+    static const sigset_t signals = [] {
+        sigset_t set;
+        sigemptyset(&set);
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT})
+            sigaddset(&set, signal);
+        return set;
+    }();
+    return signals;
+}
+
+constexpr std::string_view TemporarySuffix = ".faxe-new";
+
+// ".<name>.faxe-new" beside the file. A name too long to take the dot and the
+// suffix is cut, and a hash of the whole name keeps names of different files
+// apart; were two to meet all the same, they would only take turns.
+std::string TemporaryNameOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    std::string name = NameOf(path);
+    constexpr std::size_t Room = NAME_MAX - 1 - TemporarySuffix.size();
+    if (name.size() > Room) {
+        const std::string hash = "." + std::to_string(std::hash<std::string>{}(name));
+        name = name.substr(0, Room - hash.size()) + hash;
+    }
+    return folder + "." + name + std::string(TemporarySuffix);
+}
+
+// 0 or the errno of the failing write.
+int WriteAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        bytes.remove_prefix(std::size_t(written));
+    }
+    return 0;
+}
+
+// Writes the content and asks the file system whether it is taken: some
+// (NFS, FUSE) report a failed write only when a descriptor is closed. A copy
+// of the descriptor is closed for that, as the file itself must stay open
+// while it holds its lock. 0 or the errno.
+int WriteContent(int fd, std::optional<mode_t> mode, std::string_view bytes)
+{
+    if (mode && ::fchmod(fd, *mode) != 0)
+        return errno;
+    if (const int error = WriteAll(fd, bytes))
+        return error;
+    const int copy = ::dup(fd);
+    return copy >= 0 && ::close(copy) != 0 ? errno : 0;
+}
+
+int Lock(int fd)
+{
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0 ? 0 : errno;
+}
+
+enum class Leftover {
+    Removed,  // its writer was gone: removed
+    Live,     // its writer is at work
+    Vanished, // gone by itself meanwhile
+    Foreign,  // not a file of ours, or not to be looked at: left alone
+};
+
+Leftover CheckLeftover(const std::string& temporary)
+{
+    constexpr int Flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::open(temporary.c_str(), O_RDONLY | Flags);
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(temporary.c_str(), O_WRONLY | Flags);
+    if (fd < 0)
+        return errno == ENOENT ? Leftover::Vanished : Leftover::Foreign;
+    Leftover found = Leftover::Foreign;
+    struct stat opened {};
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::fcntl(fd, F_OFD_GETLK, &lock) == 0) {
+        found = Leftover::Live;
+        struct stat named {};
+        // No writer locks a content again once it has let go of it, so one
+        // without a lock stays without. Only it is removed, not what may have
+        // taken the name since it was opened.
+        if (lock.l_type == F_UNLCK) {
+            found = Leftover::Removed;
+            if (::lstat(temporary.c_str(), &named) == 0 && named.st_dev == opened.st_dev
+                && named.st_ino == opened.st_ino)
+                ::unlink(temporary.c_str());
+        }
+    }
+    ::close(fd);
+    return found;
+}
+
+// Runs `create`, which makes the temporary name and returns 0 or the errno,
+// until the name is free for it. A leftover of a writer that is gone is
+// removed on the way; a live writer is waited for, a millisecond at a time.
+template <typename Create>
+int TakeName(const std::string& temporary, Create&& create)
+{
+    constexpr int Rounds = 1000;
+    for (int round = 0; round < Rounds; ++round) {
+        const int error = create();
+        if (error != EEXIST)
+            return error;
+        switch (CheckLeftover(temporary)) {
+        case Leftover::Live: {
+            const timespec millisecond {0, 1000000};
+            ::nanosleep(&millisecond, nullptr);
+            break;
+        }
+        case Leftover::Foreign:
+            return EEXIST;
+        case Leftover::Removed:
+        case Leftover::Vanished:
+            break;
+        }
+    }
+    return EAGAIN;
+}
+
+// Names the unnamed file `fd` as `name`. Linking by descriptor needs no /proc;
+// kernels before 6.10 allow it only to a process that may search any
+// folder, the others go through /proc.
+int LinkDescriptor(int fd, const std::string& name)
+{
+    if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0)
+        return 0;
+    if (errno != ENOENT && errno != EPERM)
+        return errno;
+    const std::string fdPath = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, fdPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
+}
+
+EndSignalsHeld::EndSignalsHeld() { pthread_sigmask(SIG_BLOCK, &EndSignals(), &previous_); }
+
+EndSignalsHeld::~EndSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+
+TemporaryFile::TemporaryFile(const std::string& path, int fd, bool named)
+    : path_(path), temporary_(TemporaryNameOf(path)), fd_(fd), named_(named)
+{
+}
+
+TemporaryFile::TemporaryFile(TemporaryFile&& other) noexcept
+    : path_(std::move(other.path_)), temporary_(std::move(other.temporary_)), fd_(other.fd_), named_(other.named_)
+{
+    other.fd_ = -1;
+    other.named_ = false;
+}
+
+TemporaryFile::~TemporaryFile()
+{
+    // The name goes before the lock does, so that nobody takes it for a
+    // leftover while it is still this writer's.
+    if (named_)
+        ::unlink(temporary_.c_str());
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+std::optional<TemporaryFile> TemporaryFile::WriteUnnamed(const std::string& path, std::string_view bytes,
+                                                         std::optional<mode_t> mode)
+{
+    const int fd = ::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode ? 0600 : 0666);
+    if (fd < 0) {
+        // The file system (or kernel) has no unnamed files.
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)
+            return std::nullopt;
+        Fail(errno, path);
+    }
+    TemporaryFile content(path, fd, false);
+    if (const int error = WriteContent(fd, mode, bytes))
+        Fail(error, path);
+    return content;
+}
+
+TemporaryFile TemporaryFile::WriteNamed(const std::string& path, std::string_view bytes, std::optional<mode_t> mode)
+{
+    const std::string temporary = TemporaryNameOf(path);
+    int fd = -1;
+    int error = TakeName(temporary, [&] {
+        fd = ::open(temporary.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, mode ? 0600 : 0666);
+        return fd >= 0 ? 0 : errno;
+    });
+    if (error != 0)
+        Fail(error, path);
+    TemporaryFile content(path, fd, true);
+    error = Lock(fd);
+    if (error == 0)
+        error = WriteContent(fd, mode, bytes);
+    if (error != 0)
+        Fail(error, path);
+    return content;
+}
+
+int TemporaryFile::LinkAtPath() { return LinkDescriptor(fd_, path_); }
+
+int TemporaryFile::LinkAtTemporaryName()
+{
+    if (const int error = Lock(fd_))
+        return error;
+    const int error = TakeName(temporary_, [&] { return LinkDescriptor(fd_, temporary_); });
+    named_ = error == 0;
+    return error;
+}
+
+int TemporaryFile::Rename()
+{
+    if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
+        const int error = errno;
+        RemoveName();
+        return error;
+    }
+    named_ = false;
+    return 0;
+}
+
+int TemporaryFile::Exchange()
+{
+    return ::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, path_.c_str(), RENAME_EXCHANGE) == 0 ? 0 : errno;
+}
+
+void TemporaryFile::StartWriteOut() const { ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE); }
+
+void TemporaryFile::RemoveName()
+{
+    if (named_)
+        ::unlink(temporary_.c_str());
+    named_ = false;
+}

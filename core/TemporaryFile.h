@@ -1,0 +1,93 @@
+#pragma once
+
+#include <csignal>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+// Holds back the signals that ask a program to end (SIGTERM, SIGINT, SIGHUP,
+// SIGQUIT) while a temporary file has a name, so that one arriving then ends
+// the program only once the name is gone again.
+class EndSignalsHeld {
+public:
+    EndSignalsHeld();
+    ~EndSignalsHeld();
+    EndSignalsHeld(const EndSignalsHeld&) = delete;
+    EndSignalsHeld& operator=(const EndSignalsHeld&) = delete;
+
+private:
+    sigset_t previous_;
+};
+
+// The new content of the file at `path`, written complete beside it before
+// it takes the file's place.
+//
+// Its temporary name is ".<name>.faxe-new" beside the file, the same for
+// every writer of that file. A writer holds an open file description lock on
+// its content from before the content has that name until the name is gone.
+// A writer that finds the name taken and free of a lock knows that the writer
+// before it is gone, killed by SIGKILL between naming and renaming, and
+// removes what it left; one that finds the lock held waits for that writer to
+// finish, up to a second, and then fails with EAGAIN. So a leftover is found
+// without looking through the folder, and never outlives the next replacement
+// of the same file.
+class TemporaryFile {
+public:
+    // Writes `bytes` to an unnamed file (O_TMPFILE) in the folder of `path`:
+    // a program killed while it writes leaves nothing. The file takes `mode`,
+    // or without one the mode of a new file (0666 less the umask). Empty where
+    // the file system has no unnamed files. Raises EInOutError.
+    static std::optional<TemporaryFile> WriteUnnamed(const std::string& path, std::string_view bytes,
+                                                     std::optional<mode_t> mode);
+
+    // Writes `bytes` to a file created under the temporary name, the way left
+    // where there are no unnamed files. The end signals must be held from
+    // before this call until the object is gone. Raises EInOutError; nothing
+    // is left behind then.
+    static TemporaryFile WriteNamed(const std::string& path, std::string_view bytes, std::optional<mode_t> mode);
+
+    TemporaryFile(TemporaryFile&& other) noexcept;
+    TemporaryFile& operator=(TemporaryFile&&) = delete;
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    // Removes the temporary name if it is still there, then closes the file.
+    ~TemporaryFile();
+
+    const std::string& Path() const { return path_; }
+
+    // Unnamed content only: gives it the file's own name, where nothing
+    // stands at it yet. 0 or the errno, EEXIST when something does.
+    int LinkAtPath();
+
+    // Unnamed content only: gives it the temporary name. The end signals must
+    // be held from before this call until the object is gone. 0 or the errno;
+    // ENOENT also where an unnamed file cannot be named at all (no /proc and
+    // no right to link by descriptor): the named way is left then.
+    int LinkAtTemporaryName();
+
+    // Moves the named content into the file's place. 0 or the errno; on
+    // failure the temporary name is removed.
+    int Rename();
+
+    // Exchanges the named content with what stands at the file's place, so
+    // that the temporary name then holds that. Exchanging again undoes it.
+    // 0 or the errno (EINVAL where the file system cannot exchange).
+    int Exchange();
+
+    // Starts writing the content out to disk without waiting for it. ext4
+    // does so itself for a file renamed over another, so that a crash soon
+    // after never finds the file empty; an exchange does not get that.
+    void StartWriteOut() const;
+
+    // Removes the temporary name and what it holds.
+    void RemoveName();
+
+private:
+    TemporaryFile(const std::string& path, int fd, bool named);
+
+    std::string path_;
+    std::string temporary_;
+    int fd_;
+    bool named_;
+};
