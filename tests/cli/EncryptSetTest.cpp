@@ -69,7 +69,11 @@ TEST_F(EncryptSetTest, AShareThatCannotBeReplacedLeavesTheWholeOldSet)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to hand the set to another user";
-    MakeOldSet();
+    ASSERT_NO_FATAL_FAILURE(MakeOldSet());
+    // The other user must reach the set whatever the umask made of the
+    // folders above it.
+    for (const fs::path& folder : {Root().parent_path(), Root(), Root() / "work"})
+        fs::permissions(folder, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
     for (const auto& entry : fs::directory_iterator(Root() / "set"))
         ASSERT_EQ(::chown(entry.path().c_str(), Nobody, Nobody), 0);
     ASSERT_EQ(::chown((Root() / "set").c_str(), Nobody, Nobody), 0);
@@ -88,7 +92,7 @@ TEST_F(EncryptSetTest, AShareThatCannotBeReplacedLeavesTheWholeOldSet)
 // been replaced already.
 TEST_F(EncryptSetTest, AKeyThatDoesNotFitLeavesTheWholeOldSet)
 {
-    MakeOldSet();
+    ASSERT_NO_FATAL_FAILURE(MakeOldSet());
     const fs::path keys = Root() / "keys";
     fs::create_directories(keys);
     if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
@@ -138,7 +142,7 @@ TEST_F(EncryptSetTest, ABadPlaceForKeyAnswersOrFoilIsFoundBeforeAnythingIsWritte
         for (const auto& entry : fs::directory_iterator(Root()))
             if (entry.path().filename() != "work")
                 fs::remove_all(entry.path());
-        MakeOldSet();
+        ASSERT_NO_FATAL_FAILURE(MakeOldSet());
         fs::create_directories(Root() / "keys");
         WriteBytes(Root() / "file", "a file, not a folder");
         fs::create_directories(Root() / "blocked" / "folie2.pbm");
@@ -155,7 +159,7 @@ TEST_F(EncryptSetTest, ABadPlaceForKeyAnswersOrFoilIsFoundBeforeAnythingIsWritte
 // would show noise, so they go with the set, each named.
 TEST_F(EncryptSetTest, ReplacingASetRemovesItsFoilsAndSaysWhich)
 {
-    MakeOldSet();
+    ASSERT_NO_FATAL_FAILURE(MakeOldSet());
     const FaxkeyRun run = Run(Encrypt("../set", NewTexts));
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Out, "removed the old foil ../set/folie1.pbm\nremoved the old foil ../set/folie4.pbm\n");
