@@ -23,6 +23,12 @@ int FlippedBlocks(const FaxStore& store)
     return flipped;
 }
 
+// With --all each reference has a folder of its own for its pictures.
+std::string PictureFolderFor(const Arguments& args, int reference)
+{
+    return args.All ? args.PictureFolder + "/ref" + std::to_string(reference) : args.PictureFolder;
+}
+
 } // namespace
 
 int MakeFolie(FaxStore& store, int reference, const std::string& folder)
@@ -30,6 +36,31 @@ int MakeFolie(FaxStore& store, int reference, const std::string& folder)
     BuildFolieFor(store, reference);
     WriteFolieFile(store, FolieFileName(store.RefFax, folder), Waiting::Allowed);
     return FlippedBlocks(store);
+}
+
+std::vector<std::string> AnalysedFolders(const Arguments& args)
+{
+    return args.FaxeFolders.empty() ? std::vector<std::string>{FaxeFolder} : args.FaxeFolders;
+}
+
+std::vector<RunFile> AnalyseFiles(const Arguments& args)
+{
+    const int first = args.All ? 1 : args.Reference;
+    const int last = args.All ? FaxCount : args.Reference;
+    std::vector<RunFile> files;
+    for (const std::string& folder : AnalysedFolders(args)) {
+        for (int share = 1; share <= FaxCount; ++share)
+            files.push_back({ShareFileName(share, folder), "share", FileUse::Read});
+        for (int reference = first; reference <= last; ++reference)
+            files.push_back({FolieFileName(reference, folder), "foil", FileUse::Write});
+    }
+    if (!args.PictureFolder.empty())
+        for (int reference = first; reference <= last; ++reference)
+            for (const std::string& name : AnalysisPictureNames(reference))
+                files.push_back({PictureFolderFor(args, reference) + "/" + name, "picture", FileUse::Write});
+    if (!args.PdfFile.empty())
+        files.push_back({args.PdfFile, "--pdf", FileUse::Write});
+    return files;
 }
 
 void RunAnalyse(const Arguments& args, const std::string& folder, bool withFolder, std::ostream& out)
@@ -47,11 +78,8 @@ void RunAnalyse(const Arguments& args, const std::string& folder, bool withFolde
         const int flipped = MakeFolie(*store, reference, folder);
         out << (withFolder ? ShownPath(FolieFileName(reference, folder)) : FolieName(reference)) << ' ' << flipped
             << std::endl;
-        if (!args.PictureFolder.empty()) {
-            const std::string pictures =
-                args.All ? args.PictureFolder + "/ref" + std::to_string(reference) : args.PictureFolder;
-            WriteAnalysisPictures(*store, pictures);
-        }
+        if (!args.PictureFolder.empty())
+            WriteAnalysisPictures(*store, PictureFolderFor(args, reference));
         if (!args.PdfFile.empty())
             AddAnalysisPages(*store, args.SubpixelMm, pages);
     }

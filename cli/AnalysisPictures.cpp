@@ -54,6 +54,23 @@ void DrawAnalysisPictures(const FaxStore& store, const PictureTaker& take)
     take("count.png", CountPicture(store));
 }
 
+std::vector<std::string> AnalysisPictureNames(int reference)
+{
+    std::vector<std::string> names;
+    for (int share = 1; share <= FaxCount; ++share)
+        names.push_back(Numbered("share", share));
+    for (int share = 1; share <= FaxCount; ++share)
+        if (share != reference)
+            names.push_back(Numbered("diff", share));
+    names.insert(names.end(), {"and.png", "folie.png"});
+    for (int share = 1; share <= FaxCount; ++share) {
+        names.push_back(Numbered("overlay", share));
+        names.push_back(Numbered("xor", share));
+    }
+    names.push_back("count.png");
+    return names;
+}
+
 void WriteAnalysisPictures(const FaxStore& store, const std::string& folder)
 {
     MakeFolder(folder);

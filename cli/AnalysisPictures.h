@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // Writes the pictures of the analysis the store holds for its reference into
 // `folder`, creating it when missing:
@@ -17,6 +18,9 @@
 //   count.png       how many other shares differ at each block, with a legend
 // Raises EInOutError at the first file that cannot be written.
 void WriteAnalysisPictures(const FaxStore& store, const std::string& folder);
+
+// The file names WriteAnalysisPictures writes for `reference`, in its order.
+std::vector<std::string> AnalysisPictureNames(int reference);
 
 // Draws the same pictures one after another, in the order above, handing
 // each with its file name to `take`; one picture is held at a time.

@@ -10,13 +10,13 @@
 
 namespace {
 
-// A word as the error line quotes it: control characters would break the one
-// line, so they show as "?".
+// A word as the error line quotes it: control characters (DEL among them)
+// would break the one line or hide what follows, so they show as "?".
 std::string Quoted(std::string_view word)
 {
     std::string text = "'";
     for (char c : word)
-        text += static_cast<unsigned char>(c) < ' ' ? '?' : c;
+        text += static_cast<unsigned char>(c) < ' ' || c == '\x7f' ? '?' : c;
     return text + "'";
 }
 
@@ -81,6 +81,7 @@ std::string ParseAnalyse(const std::vector<std::string>& words, Arguments& args)
 {
     OptionReader reader{words, 1, {}};
     bool referenceGiven = false;
+    bool subpixelGiven = false;
     while (reader.Next < words.size()) {
         const std::string& word = words[reader.Next++];
         if (OptionReader::Names(word, "--faxe")) {
@@ -99,6 +100,9 @@ std::string ParseAnalyse(const std::vector<std::string>& words, Arguments& args)
             if (!TakeFolder(reader, word, "--pdf", args.PdfFile))
                 return reader.Error;
         } else if (OptionReader::Names(word, "--subpixel")) {
+            if (subpixelGiven)
+                return "--subpixel given twice";
+            subpixelGiven = true;
             const auto value = reader.Value(word, "--subpixel");
             if (!value)
                 return reader.Error;
@@ -129,6 +133,8 @@ std::string ParseAnalyse(const std::vector<std::string>& words, Arguments& args)
     }
     if (referenceGiven && args.All)
         return "--ref and --all exclude each other";
+    if (subpixelGiven && args.PdfFile.empty())
+        return "--subpixel sizes the pages of --pdf, which is not given";
     if (args.FaxeFolders.size() > 1 && !args.PictureFolder.empty())
         return "--png takes a single --faxe folder";
     if (args.FaxeFolders.size() > 1 && !args.PdfFile.empty())

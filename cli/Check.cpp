@@ -1,7 +1,7 @@
 #include "Check.h"
 
 #include "EInOutError.h"
-#include "ErrorText.h"
+#include "ErrorLine.h"
 #include "ShareLoading.h"
 #include "ShareReader.h"
 #include "ShownPath.h"
@@ -72,7 +72,7 @@ bool RunCheck(const Arguments& args, std::ostream& out, std::ostream& err)
         try {
             ReadShareFile(*store, path, share, places.get());
         } catch (const EInOutError& error) {
-            err << shown << ": " << ErrorText(error.what()) << '\n';
+            err << ErrorLine(error, args) << '\n';
             clean = false;
             continue;
         }

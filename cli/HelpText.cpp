@@ -15,8 +15,8 @@ Commands:
       "folie<N>.pbm <blocks the foil flips>" per reference.
       Several --faxe analyse each share set in turn in one run: each line
       then names the foil with its folder ("DIR/folie<N>.pbm <blocks>"), a
-      set that fails is reported as "DIR: <message>" on stderr and the
-      others still run; the exit status is 1 if any set failed.
+      set that fails is reported on stderr as "faxkey: FILE: <message>"
+      and the others still run; the exit status is 1 if any set failed.
       --png DIR also writes pictures into DIR (a folder ref<N> per reference
       with --all): share<k>.png, diff<k>.png, and.png, folie.png,
       overlay<k>.png (foil laid on share k), xor<k>.png (share k's message)
@@ -27,7 +27,10 @@ Commands:
       as on paper and then cleanly, as the window prints them. Each
       subpixel is MM millimetres square (--subpixel, 0.1 to 1.2, default
       0.5), so a foil printed on a transparency lies exactly on its share;
-      with a single --faxe only.
+      with a single --faxe only. --subpixel only with --pdf.
+      An output that is a share being read, or another output of the run
+      (by any name: a link, "..", a doubled slash), is refused with exit
+      status 2 before anything is written.
   check [--faxe DIR]
       Lists every block that is not one of the two diagonal patterns, as
       FILE:LINE:COLUMN of its top-left subpixel, and shares whose sizes
@@ -44,7 +47,14 @@ Commands:
       . , ! ? - : / +, small letters drawn as capitals, at most 12
       characters a line; the first line is drawn large when it has at most
       6 characters, as on the sample set. Put "--" before messages that
-      begin with "-".
+      begin with "-". A picture must be a regular file (not a FIFO, device
+      or folder).
+      The shares, the key and the answers are written as one set: every
+      place is checked and every file written complete before any takes
+      its place, so a failure leaves the earlier files as they were. The
+      foils folie<N>.pbm of a set it replaces are removed, each named on
+      stdout ("removed the old foil DIR/folie<N>.pbm"). An output that is
+      a message picture or another output is refused with exit status 2.
       --seed N       the key from the number N (0 to 2^64 - 1): the same
                      seed and messages give the same files; without it the
                      key comes from the system's random source
@@ -59,7 +69,11 @@ Options:
   -h, --help   show this text
   --version    show the version
 
-Exit status: 0 success, 1 a file step failed (its message on stderr) or check
-found problems, 2 the command line or a message of encrypt is wrong.
+Errors go to stderr as "faxkey: FILE: <message>", the message being the one
+the window's error box shows; encrypt names a message picture as
+"faxkey: message N: FILE: ...".
+
+Exit status: 0 success, 1 a file step failed or check found problems, 2 the
+command line or a message of encrypt is wrong.
 )HELP";
 }

@@ -1,6 +1,7 @@
 #include "MessagePicture.h"
 
 #include "EInOutError.h"
+#include "InputFile.h"
 #include "PbmPicture.h"
 #include "PngPicture.h"
 
@@ -8,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -22,17 +24,38 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
+// A stream of its own on the open file for netpbm or libspng, which read
+// through one; closing it leaves `input` open.
+std::unique_ptr<std::FILE, FileCloser> StreamOn(const InputFile& input, const std::string& path)
+{
+    const int copy = ::dup(input.Descriptor());
+    if (copy < 0)
+        throw EInOutError::FromErrno(errno, path);
+    std::unique_ptr<std::FILE, FileCloser> stream(::fdopen(copy, "rb"));
+    if (!stream) {
+        const int error = errno;
+        ::close(copy);
+        throw EInOutError::FromErrno(error, path);
+    }
+    return stream;
+}
+
 } // namespace
 
 bool IsPictureName(const std::string& name) { return EndsWith(name, ".pbm") || EndsWith(name, ".png"); }
 
 MessagePicture ReadMessagePicture(const std::string& path)
 {
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        throw EInOutError::FromErrno(errno, path);
+    // Opened as a share is: a FIFO, a device or a folder is refused at once
+    // instead of blocking or being read for ever.
+    InputFile input(path);
     const bool png = EndsWith(path, ".png");
-    MessagePicture picture = png ? ReadPngPicture(file.get()) : ReadPbmPicture(file.get());
+    MessagePicture picture;
+    {
+        const auto stream = StreamOn(input, path);
+        picture = png ? ReadPngPicture(stream.get()) : ReadPbmPicture(stream.get());
+    }
+    input.Close();
     if (picture.Problem.empty() && (picture.Width > std::uint32_t(MaxBlockCols) || picture.Height > std::uint32_t(MaxBlockRows)))
         picture.Problem = "the picture is " + std::to_string(picture.Width) + " x " + std::to_string(picture.Height)
             + " pixels; a message picture has at most " + std::to_string(MaxBlockCols) + " x "

@@ -20,5 +20,6 @@ bool IsPictureName(const std::string& name);
 
 // Reads the plain or raw PBM or the PNG file at `path`, by its name's ending.
 // A picture larger than the block grid is refused in Problem, naming the
-// limit. A file that cannot be opened raises EInOutError.
+// limit. A file that cannot be opened, or is not a regular file (a FIFO, a
+// device, a folder), raises EInOutError as a share file would.
 MessagePicture ReadMessagePicture(const std::string& path);

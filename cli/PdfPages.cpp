@@ -80,7 +80,7 @@ void WritePdfPages(const std::vector<PrintPage>& pages, const std::string& path)
     if (failure != HPDF_OK) {
         char number[16];
         std::snprintf(number, sizeof number, "0x%04X", unsigned(failure));
-        throw EInOutError(std::int32_t(failure), std::string("PDF-Fehler ") + number);
+        throw EInOutError(std::int32_t(failure), std::string("PDF-Fehler ") + number, path);
     }
 
     std::string bytes(HPDF_GetStreamSize(document.get()), '\0');

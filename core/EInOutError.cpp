@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 
 std::string InOutMessage(std::int32_t code)
 {
@@ -25,6 +26,16 @@ EInOutError::EInOutError(std::int32_t code, const std::string& message)
 {
 }
 
+EInOutError::EInOutError(std::int32_t code, const std::string& message, std::string path)
+    : std::runtime_error(message), code_(code), path_(std::move(path))
+{
+}
+
+EInOutError EInOutError::InFile(std::int32_t code, std::string path)
+{
+    return EInOutError(code, InOutMessage(code), std::move(path));
+}
+
 namespace {
 
 // ENOENT does not say which part of the path is missing: the file itself when
@@ -45,21 +56,21 @@ EInOutError EInOutError::FromErrno(int osError, const std::string& path)
 {
     switch (osError) {
     case ENOENT:
-        return EInOutError(FolderOfExists(path) ? InOutCode::FileNotFound : InOutCode::PathNotFound);
+        return InFile(FolderOfExists(path) ? InOutCode::FileNotFound : InOutCode::PathNotFound, path);
     case ENOTDIR:
     case ENAMETOOLONG:
-        return EInOutError(InOutCode::PathNotFound);
+        return InFile(InOutCode::PathNotFound, path);
     case EMFILE:
     case ENFILE:
-        return EInOutError(InOutCode::TooManyOpenFiles);
+        return InFile(InOutCode::TooManyOpenFiles, path);
     case EACCES:
     case EPERM:
     case EROFS:
-        return EInOutError(InOutCode::AccessDenied);
+        return InFile(InOutCode::AccessDenied, path);
     default:
         // The OS's own number, even where it coincides with one of the table's
         // (EIO is 5): the message then names the number rather than claiming
         // access was denied.
-        return EInOutError(osError, "E/A-Fehler " + std::to_string(osError));
+        return EInOutError(osError, "E/A-Fehler " + std::to_string(osError), path);
     }
 }

@@ -4,15 +4,20 @@
 #include <stdexcept>
 #include <string>
 
-// The failure of a file step: an error number and the German message the user
-// sees. Raised by the lowest file layer and shown by the window's error box;
-// nothing in between catches it.
+// The failure of a file step: an error number, the German message the user
+// sees and the file the step worked on. Raised by the lowest file layer and
+// shown by the window's error box, which shows the message alone; faxkey's
+// error line also names the file. Nothing in between catches it.
 class EInOutError : public std::runtime_error {
 public:
     // Known numbers get their message from the table, any other number
     // "E/A-Fehler <number>".
     explicit EInOutError(std::int32_t code);
     EInOutError(std::int32_t code, const std::string& message);
+    EInOutError(std::int32_t code, const std::string& message, std::string path);
+
+    // A number of the table, for the file at `path`.
+    static EInOutError InFile(std::int32_t code, std::string path);
 
     // Maps an errno value of a failed file function, and the path it was
     // working on, to the number and message a user expects.
@@ -20,8 +25,13 @@ public:
 
     std::int32_t Code() const { return code_; }
 
+    // The file as the program named it when opening it; empty when the
+    // failing step had no file (bytes from memory).
+    const std::string& Path() const { return path_; }
+
 private:
     std::int32_t code_;
+    std::string path_;
 };
 
 namespace InOutCode {

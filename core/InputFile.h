@@ -18,6 +18,10 @@ public:
     ByteSource Source();
     void Close();
 
+    // The open file, for a library that reads it through its own stream; it
+    // stays this object's to close.
+    int Descriptor() const { return fd_; }
+
 private:
     std::size_t Read(char* buffer, std::size_t capacity);
 

@@ -1,6 +1,7 @@
 #include "SameFile.h"
 
 #include <filesystem>
+#include <string>
 #include <sys/stat.h>
 #include <system_error>
 
@@ -18,15 +19,14 @@ std::filesystem::path Resolved(const std::string& path)
 
 }
 
-bool SameFile(const std::string& a, const std::string& b)
+std::string FileIdentity(const std::string& path)
 {
-    struct stat infoA {};
-    struct stat infoB {};
-    const bool aExists = ::stat(a.c_str(), &infoA) == 0;
-    const bool bExists = ::stat(b.c_str(), &infoB) == 0;
-    if (aExists && bExists)
-        return infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino;
-    if (aExists != bExists)
-        return false;
-    return Resolved(a) == Resolved(b);
+    // An existing file by device and inode, any other by its resolved path;
+    // the two kinds never compare equal.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0)
+        return "i" + std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+    return "p" + Resolved(path).string();
 }
+
+bool SameFile(const std::string& a, const std::string& b) { return FileIdentity(a) == FileIdentity(b); }

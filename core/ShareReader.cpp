@@ -11,11 +11,11 @@ namespace {
 
 // A size beyond the grids has no room in the store: the file is refused and
 // the field keeps its former value.
-std::int32_t ReadSize(TextReader& reader, std::int32_t limit)
+std::int32_t ReadSize(TextReader& reader, std::int32_t limit, const std::string& path)
 {
     const std::int32_t size = reader.ReadNumber();
     if (size > limit)
-        throw EInOutError(InOutCode::InvalidNumber);
+        throw EInOutError::InFile(InOutCode::InvalidNumber, path);
     return size;
 }
 
@@ -41,7 +41,8 @@ void StoreRowText(PixelGrid& pixels, std::int32_t y, const char* text, std::int3
 // `width` characters count; "1" is black, anything else white. A row cut
 // short by the end of the data is a truncated file; one cut short by a Ctrl-Z
 // or a short line with data following reads its missing subpixels as white.
-void ReadRow(FaxStore& store, TextReader& reader, int share, std::int32_t y, BlockPlaces* places)
+void ReadRow(FaxStore& store, TextReader& reader, int share, std::int32_t y, BlockPlaces* places,
+             const std::string& path)
 {
     const std::int32_t width = store.FaxWidth;
     const std::size_t wanted = width > 0 ? std::size_t(width) : 0;
@@ -60,7 +61,7 @@ void ReadRow(FaxStore& store, TextReader& reader, int share, std::int32_t y, Blo
         length += stored;
     }
     if (length < wanted && reader.AtEnd())
-        throw EInOutError(InOutCode::ReadBeyondEnd);
+        throw EInOutError::InFile(InOutCode::ReadBeyondEnd, path);
     if (linePlaces)
         for (std::size_t x = length + length % 2; x < wanted; x += 2)
             (*places)(int(x / 2), y / 2) = {line.Line, line.EndColumn + std::int32_t(x - length)};
@@ -69,20 +70,20 @@ void ReadRow(FaxStore& store, TextReader& reader, int share, std::int32_t y, Blo
 
 }
 
-void ReadShare(FaxStore& store, const ByteSource& source, int share, BlockPlaces* places)
+void ReadShare(FaxStore& store, const ByteSource& source, int share, BlockPlaces* places, const std::string& path)
 {
-    TextReader reader(source);
+    TextReader reader(source, path);
     reader.SkipLine();  // the magic line is not checked
-    store.FaxWidth = ReadSize(reader, MaxPixelCols);
-    store.FaxHeight = ReadSize(reader, MaxPixelRows);
+    store.FaxWidth = ReadSize(reader, MaxPixelCols, path);
+    store.FaxHeight = ReadSize(reader, MaxPixelRows, path);
     reader.SkipLine();  // whatever follows the height on its line
     for (std::int32_t y = 0; y < store.FaxHeight; ++y)
-        ReadRow(store, reader, share, y, places);
+        ReadRow(store, reader, share, y, places, path);
 }
 
 void ReadShareFile(FaxStore& store, const std::string& path, int share, BlockPlaces* places)
 {
     InputFile file(path);
-    ReadShare(store, file.Source(), share, places);
+    ReadShare(store, file.Source(), share, places, path);
     file.Close();
 }

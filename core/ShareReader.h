@@ -31,5 +31,7 @@ struct BlockPlaces {
 // before it stays. Given `places`, also notes where each block was read.
 void ReadShareFile(FaxStore& store, const std::string& path, int share, BlockPlaces* places = nullptr);
 
-// The same reading from any byte source.
-void ReadShare(FaxStore& store, const ByteSource& source, int share, BlockPlaces* places = nullptr);
+// The same reading from any byte source; `path` is the file its errors name,
+// none for bytes from memory.
+void ReadShare(FaxStore& store, const ByteSource& source, int share, BlockPlaces* places = nullptr,
+               const std::string& path = {});

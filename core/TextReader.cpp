@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -48,40 +50,40 @@ std::size_t CopyText(const char* begin, const char* end, char* out, std::size_t 
     return stored;
 }
 
-[[noreturn]] void FailNumber() { throw EInOutError(InOutCode::InvalidNumber); }
-
-// Decimal digits whose value with its sign lies in the 32-bit signed range.
-std::int32_t ParseDecimal(std::string_view digits, bool negative)
+// Decimal digits whose value with its sign lies in the 32-bit signed range;
+// none for anything else.
+std::optional<std::int32_t> ParseDecimal(std::string_view digits, bool negative)
 {
     const std::int64_t limit = negative ? 2147483648LL : 2147483647LL;
     std::int64_t value = 0;
     for (char c : digits) {
         if (c < '0' || c > '9')
-            FailNumber();
+            return std::nullopt;
         value = value * 10 + (c - '0');
         if (value > limit)
-            FailNumber();
+            return std::nullopt;
     }
     return std::int32_t(negative ? -value : value);
 }
 
-// Hex digits whose value fits in 32 bits, taken as a signed 32-bit pattern.
-std::int32_t ParseHex(std::string_view digits, bool negative)
+// Hex digits whose value fits in 32 bits, taken as a signed 32-bit pattern;
+// none for anything else.
+std::optional<std::int32_t> ParseHex(std::string_view digits, bool negative)
 {
     std::uint64_t value = 0;
     for (char c : digits) {
         const int digit = HexDigit(c);
         if (digit < 0)
-            FailNumber();
+            return std::nullopt;
         value = value * 16 + std::uint64_t(digit);
         if (value > 0xFFFFFFFFu)
-            FailNumber();
+            return std::nullopt;
     }
     const auto pattern = std::uint32_t(value);
     return std::int32_t(negative ? 0u - pattern : pattern);
 }
 
-std::int32_t ParseInteger(std::string_view text)
+std::optional<std::int32_t> ParseInteger(std::string_view text)
 {
     bool negative = false;
     if (text.front() == '+' || text.front() == '-') {
@@ -99,7 +101,7 @@ std::int32_t ParseInteger(std::string_view text)
         hex = false;
     }
     if (digits.empty())
-        FailNumber();
+        return std::nullopt;
     return hex ? ParseHex(digits, negative) : ParseDecimal(digits, negative);
 }
 
@@ -181,5 +183,8 @@ std::int32_t TextReader::ReadNumber()
         Advance();
         c = Peek();
     }
-    return ParseInteger(std::string_view(text.data(), length));
+    const auto number = ParseInteger(std::string_view(text.data(), length));
+    if (!number)
+        throw EInOutError::InFile(InOutCode::InvalidNumber, std::string(path_));
+    return *number;
 }

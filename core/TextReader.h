@@ -5,12 +5,15 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 // Lines and numbers of a plain bitmap file, read through a buffer so that a
 // whole share costs a few calls of the byte source.
 class TextReader {
 public:
-    explicit TextReader(const ByteSource& source) : source_(source) {}
+    // `path` names the file the bytes come from in the errors raised; the
+    // caller keeps it alive.
+    explicit TextReader(const ByteSource& source, std::string_view path = {}) : source_(source), path_(path) {}
     TextReader(const TextReader&) = delete;
     TextReader& operator=(const TextReader&) = delete;
 
@@ -33,7 +36,8 @@ public:
 
     // Reads an integer: blanks, control characters and line ends are skipped,
     // then at most 32 characters up to the next blank are taken. 0 at the end
-    // of the data or at Ctrl-Z; anything but a 32-bit integer raises 106.
+    // of the data or at Ctrl-Z; anything but a 32-bit integer raises 106 for
+    // the reader's path.
     std::int32_t ReadNumber();
 
     // True when no byte is left.
@@ -57,6 +61,7 @@ private:
     std::int32_t ColumnAt(std::size_t index) const { return std::int32_t(base_ + index - lineStart_ + 1); }
 
     const ByteSource& source_;
+    std::string_view path_;
     // Larger than a full share file, so that reading one takes a single fill.
     // Left uninitialised: only bytes the source filled in are ever read.
     std::array<char, 32768> buffer_;

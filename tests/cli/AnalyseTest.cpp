@@ -138,7 +138,7 @@ TEST_F(AnalyseTest, FaxeFolderIsReadAndWrittenInsteadOfTheWindowsFolder)
 }
 
 // Several --faxe: every set is analysed in one run, each line names its
-// folder, a failing set is reported with its folder and the others still run.
+// folder, a failing set is reported with its file and the others still run.
 TEST_F(AnalyseTest, SeveralFaxeFoldersAreEachAnalysedAndAFailingOneDoesNotStopTheOthers)
 {
     WriteSamples();
@@ -157,7 +157,8 @@ TEST_F(AnalyseTest, SeveralFaxeFoldersAreEachAnalysedAndAFailingOneDoesNotStopTh
     const FaxkeyRun run =
         Run({"analyse", "--faxe", "../faxe", "--faxe=../broken", "--faxe", "../nowhere", "--ref", "2", "--faxe", "../odd"});
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, "../broken: Datei nicht gefunden.\n../nowhere: Ungültiger Dateiname.\n");
+    EXPECT_EQ(run.Err, "faxkey: ../broken/crypt5_fax.pbm: Datei nicht gefunden.\n"
+                       "faxkey: ../nowhere/crypt1_fax.pbm: Ungültiger Dateiname.\n");
 
     WindowSequence window;
     const std::string sampleFoil = window.Folie(2, Root() / "expected");
@@ -185,11 +186,13 @@ TEST_F(AnalyseTest, BatchQuotesFoldersWithControlCharacters)
     const std::vector<std::string> lines = Lines(run.Out);
     ASSERT_EQ(lines.size(), 1u) << run.Out;
     EXPECT_TRUE(lines[0].starts_with("'../fa\\nxe/folie1.pbm' ")) << lines[0];
-    EXPECT_EQ(run.Err, "'../no\\twhere': Ungültiger Dateiname.\n");
+    EXPECT_EQ(run.Err, "faxkey: '../no\\twhere/crypt1_fax.pbm': Ungültiger Dateiname.\n");
     EXPECT_TRUE(fs::exists(odd / "folie1.pbm"));
 }
 
-TEST_F(AnalyseTest, AFailingFileStepPrintsTheErrorBoxTextAndExitsOne)
+// The line names the file and then gives the message the window's error box
+// shows, for failures of the OS and of the file's content alike.
+TEST_F(AnalyseTest, AFailingFileStepPrintsItsFileAndTheErrorBoxTextAndExitsOne)
 {
     struct Case {
         const char* Name;
@@ -199,13 +202,20 @@ TEST_F(AnalyseTest, AFailingFileStepPrintsTheErrorBoxTextAndExitsOne)
         std::vector<std::string> OutLines;
     };
     const std::vector<Case> cases{
-        {"no ../faxe folder", [this] { fs::remove_all(Faxe()); }, {"analyse"}, "Ungültiger Dateiname.\n", {}},
-        {"--faxe folder missing", [] {}, {"analyse", "--faxe", "../nowhere/faxe"}, "Ungültiger Dateiname.\n", {}},
-        {"share 4 missing", [this] { fs::remove(SharePath(4)); }, {"analyse"}, "Datei nicht gefunden.\n", {}},
+        {"no ../faxe folder", [this] { fs::remove_all(Faxe()); }, {"analyse"},
+         "faxkey: ../faxe/crypt1_fax.pbm: Ungültiger Dateiname.\n", {}},
+        {"--faxe folder missing", [] {}, {"analyse", "--faxe", "../nowhere/faxe"},
+         "faxkey: ../nowhere/faxe/crypt1_fax.pbm: Ungültiger Dateiname.\n", {}},
+        {"share 4 missing", [this] { fs::remove(SharePath(4)); }, {"analyse"},
+         "faxkey: ../faxe/crypt4_fax.pbm: Datei nicht gefunden.\n", {}},
+        {"share 2 with a size the reader refuses", [this] { WriteBytes(SharePath(2), "P1\n152x112\n"); },
+         {"analyse"}, "faxkey: ../faxe/crypt2_fax.pbm: Ungültige numerische Eingabe.\n", {}},
+        {"share 6 cut short", [this] { WriteBytes(SharePath(6), ReadBytes(SharePath(6)).substr(0, 9000)); },
+         {"analyse"}, "faxkey: ../faxe/crypt6_fax.pbm: Versuch hinter dem Dateiende zu lesen.\n", {}},
         {"foil name taken by a folder", [this] { fs::create_directories(Faxe() / "folie1.pbm"); }, {"analyse"},
-         "E/A-Fehler 21.\n", {}},
+         "faxkey: ../faxe/folie1.pbm: E/A-Fehler 21.\n", {}},
         {"--all stops at the third foil", [this] { fs::create_directories(Faxe() / "folie3.pbm"); },
-         {"analyse", "--all"}, "E/A-Fehler 21.\n", {"folie1.pbm", "folie2.pbm"}},
+         {"analyse", "--all"}, "faxkey: ../faxe/folie3.pbm: E/A-Fehler 21.\n", {"folie1.pbm", "folie2.pbm"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -235,7 +245,7 @@ TEST_F(AnalyseTest, FoilFailureMessageIsTheWindowsMessage)
 
     const FaxkeyRun run = Run({"analyse"});
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, ErrorText(message) + "\n");
+    EXPECT_EQ(run.Err, "faxkey: ../faxe/folie1.pbm: " + ErrorText(message) + "\n");
 }
 
 } // namespace

@@ -82,20 +82,25 @@ TEST_F(CheckTest, LocatesBlocksInAFileOfAnotherLayout)
     EXPECT_EQ(Lines(run.Out), std::vector<std::string>{Located(5, 4 + 3 * 4 + 1, 11, 40, 2) + "is neither diagonal: " + pattern});
 }
 
+// Each share is held to the first one read: narrower, shorter, or both.
 TEST_F(CheckTest, ReportsSharesOfAnotherSizeAndUnreadableFilesAndGoesOn)
 {
     WriteSamples();
-    WritePixelFile(SharePath(3), Samples().Shares[3], 150, 112);
+    WritePixelFile(SharePath(2), Samples().Shares[2], 150, 112);
+    WritePixelFile(SharePath(3), Samples().Shares[3], 152, 110);
+    WritePixelFile(SharePath(4), Samples().Shares[4], 150, 110);
     fs::remove(SharePath(5));
     WritePixelFile(SharePath(6), Tampered(6, 1, 1), MaxPixelCols, MaxPixelRows);
 
     const FaxkeyRun run = Run({"check"});
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, "../faxe/crypt5_fax.pbm: Datei nicht gefunden.\n");
+    EXPECT_EQ(run.Err, "faxkey: ../faxe/crypt5_fax.pbm: Datei nicht gefunden.\n");
     const std::vector<std::string> lines = Lines(run.Out);
-    ASSERT_EQ(lines.size(), 2u) << run.Out;
-    EXPECT_EQ(lines[0], "../faxe/crypt3_fax.pbm: size 150 x 112 differs from 152 x 112 of ../faxe/crypt1_fax.pbm");
-    EXPECT_TRUE(lines[1].starts_with(Located(6, 9, 3, 1, 1))) << lines[1];
+    ASSERT_EQ(lines.size(), 4u) << run.Out;
+    EXPECT_EQ(lines[0], "../faxe/crypt2_fax.pbm: size 150 x 112 differs from 152 x 112 of ../faxe/crypt1_fax.pbm");
+    EXPECT_EQ(lines[1], "../faxe/crypt3_fax.pbm: size 152 x 110 differs from 152 x 112 of ../faxe/crypt1_fax.pbm");
+    EXPECT_EQ(lines[2], "../faxe/crypt4_fax.pbm: size 150 x 110 differs from 152 x 112 of ../faxe/crypt1_fax.pbm");
+    EXPECT_TRUE(lines[3].starts_with(Located(6, 9, 3, 1, 1))) << lines[3];
 }
 
 // A share with a block to report and a tail of 2 GiB (sparse: it takes no
@@ -123,21 +128,29 @@ TEST_F(CheckTest, ReadsNoMoreOfAHugeFileThanTheReaderDoes)
 #endif
 }
 
-// A line end in a folder's name would split a problem over two lines: such
-// names are quoted.
+// A line end in a folder's name would split a problem over two lines, and a
+// DEL shows as nothing on a terminal: such names are quoted, their control
+// characters written out.
 TEST_F(CheckTest, QuotesPathsWithControlCharacters)
 {
-    const fs::path odd = Root() / "fa\nxe";
-    fs::create_directories(odd);
-    WriteSampleSet(Samples(), odd.string());
-    WritePixelFile((odd / "crypt4_fax.pbm").string(), Tampered(4, 0, 0), MaxPixelCols, MaxPixelRows);
-    fs::remove(odd / "crypt6_fax.pbm");
+    const std::pair<std::string, std::string> cases[]{
+        {"fa\nxe", "'../fa\\nxe"},
+        {"fa\x7fxe", "'../fa\\x7fxe"},
+    };
+    for (const auto& [name, shown] : cases) {
+        SCOPED_TRACE(shown);
+        const fs::path odd = Root() / name;
+        fs::create_directories(odd);
+        WriteSampleSet(Samples(), odd.string());
+        WritePixelFile((odd / "crypt4_fax.pbm").string(), Tampered(4, 0, 0), MaxPixelCols, MaxPixelRows);
+        fs::remove(odd / "crypt6_fax.pbm");
 
-    const FaxkeyRun run = Run({"check", "--faxe", "../fa\nxe"});
-    EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(Lines(run.Out).size(), 1u) << run.Out;
-    EXPECT_TRUE(run.Out.starts_with("'../fa\\nxe/crypt4_fax.pbm':3:1: block 0,0 ")) << run.Out;
-    EXPECT_EQ(run.Err, "'../fa\\nxe/crypt6_fax.pbm': Datei nicht gefunden.\n");
+        const FaxkeyRun run = Run({"check", "--faxe", "../" + name});
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(Lines(run.Out).size(), 1u) << run.Out;
+        EXPECT_TRUE(run.Out.starts_with(shown + "/crypt4_fax.pbm':3:1: block 0,0 ")) << run.Out;
+        EXPECT_EQ(run.Err, "faxkey: " + shown + "/crypt6_fax.pbm': Datei nicht gefunden.\n");
+    }
 }
 
 } // namespace

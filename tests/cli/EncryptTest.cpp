@@ -5,9 +5,11 @@
 #include "ShareLoading.h"
 
 #include "PngDecode.h"
+#include "PngFile.h"
 
 #include <cstdlib>
 #include <set>
+#include <sys/stat.h>
 
 namespace {
 
@@ -152,6 +154,35 @@ void WritePng(const fs::path& path, int w, int h, const BlockGrid& black, int ch
     WriteBytes(path, std::string_view(static_cast<const char*>(bytes.get()), size));
 }
 
+// Writes an 8-bit grey or palette PNG of `samples` (one byte per pixel:
+// grey value or palette index) whose transparency comes from a tRNS chunk.
+void WriteTrnsPng(const fs::path& path, int w, int h, std::uint8_t colourType, const std::vector<std::uint8_t>& samples,
+                  const std::vector<PngColour>& palette, spng_trns trns)
+{
+    const std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> context(spng_ctx_new(SPNG_CTX_ENCODER), &spng_ctx_free);
+    spng_ihdr header{};
+    header.width = std::uint32_t(w);
+    header.height = std::uint32_t(h);
+    header.bit_depth = 8;
+    header.color_type = colourType;
+    spng_plte plte{};
+    plte.n_entries = std::uint32_t(palette.size());
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        plte.entries[i] = {palette[i][0], palette[i][1], palette[i][2], 0};
+    std::vector<std::uint8_t> pixels = samples;
+    std::size_t size = 0;
+    int error = 0;
+    ASSERT_TRUE(context && spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1) == 0
+                && spng_set_ihdr(context.get(), &header) == 0
+                && (palette.empty() || spng_set_plte(context.get(), &plte) == 0)
+                && spng_set_trns(context.get(), &trns) == 0
+                && spng_encode_image(context.get(), pixels.data(), pixels.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE)
+                    == 0);
+    const std::unique_ptr<void, decltype(&std::free)> bytes(spng_get_png_buffer(context.get(), &size, &error), &std::free);
+    ASSERT_TRUE(bytes && error == 0);
+    WriteBytes(path, std::string_view(static_cast<const char*>(bytes.get()), size));
+}
+
 // Encrypting, then reading the shares back as the window does: every share's
 // block bits XOR the written key are the message, for texts and for every kind
 // of picture; the answers are the messages; check and analyse find nothing
@@ -219,24 +250,36 @@ TEST_F(EncryptTest, SampleTextsAndSeedMakeTheSampleSet)
     EXPECT_TRUE(ShareBytes(Root() / "set") == ShareBytes(Faxe())) << "the shares differ from the generator's";
 }
 
+// A seed gives its key and the same bytes every time, at the ends of its
+// range as anywhere; another seed, or none, another key.
 TEST_F(EncryptTest, SameSeedSameBytesOtherSeedOrNoSeedOtherKey)
 {
-    const auto encrypt = [this](const std::string& folder, const std::vector<std::string>& options) {
-        const FaxkeyRun run = Run(EncryptArgs(folder, UserTexts, options));
+    const auto encrypt = [this](const std::string& name, const std::vector<std::string>& options) {
+        std::vector<std::string> all = options;
+        all.insert(all.end(), {"--key", "../" + name + ".key"});
+        const FaxkeyRun run = Run(EncryptArgs("../" + name, UserTexts, all));
         EXPECT_EQ(run.Status, 0) << run.Err;
-        return ShareBytes(Root() / folder.substr(3)) + ReadBytes(Root() / (folder.substr(3) + ".key"));
+        return ShareBytes(Root() / name) + ReadBytes(Root() / (name + ".key"));
     };
-    const std::string first = encrypt("../a", {"--seed", "7", "--key", "../a.key"});
-    const std::string again = encrypt("../b", {"--seed", "7", "--key", "../b.key"});
-    const std::string other = encrypt("../c", {"--seed", "8", "--key", "../c.key"});
-    const std::string random1 = encrypt("../d", {"--key", "../d.key"});
-    const std::string random2 = encrypt("../e", {"--key", "../e.key"});
-    EXPECT_EQ(first.size(), std::size_t(FaxCount) * 17709U + ReadBytes(Root() / "a.key").size());
-    // Compared as truth values: the files are too long to print.
-    EXPECT_TRUE(first == again);
-    EXPECT_FALSE(first == other);
+    std::vector<std::string> bySeed;
+    for (const std::uint64_t seed : {std::uint64_t(7), std::uint64_t(0), ~std::uint64_t(0)}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::string text = std::to_string(seed);
+        const std::string first = encrypt("a" + text, {"--seed", text});
+        const std::string again = encrypt("b" + text, {"--seed=" + text});
+        // Compared as truth values: the files are too long to print.
+        EXPECT_TRUE(first == again);
+        EXPECT_TRUE(ReadKey(Root() / ("a" + text + ".key")) == MakeSampleKey(seed));
+        bySeed.push_back(first);
+    }
+    EXPECT_EQ(bySeed[0].size(), std::size_t(FaxCount) * 17709U + ReadBytes(Root() / "a7.key").size());
+    EXPECT_FALSE(bySeed[0] == bySeed[1]);
+    EXPECT_FALSE(bySeed[1] == bySeed[2]);
+
+    const std::string random1 = encrypt("d", {});
+    const std::string random2 = encrypt("e", {});
     EXPECT_FALSE(random1 == random2);
-    EXPECT_FALSE(random1 == first);
+    EXPECT_FALSE(random1 == bySeed[0]);
 
     // A key from the random source is about half black.
     const BlockGrid key = ReadKey(Root() / "d.key");
@@ -245,8 +288,44 @@ TEST_F(EncryptTest, SameSeedSameBytesOtherSeedOrNoSeedOtherKey)
     EXPECT_LT(ones, MaxBlockCols * MaxBlockRows * 55 / 100);
 }
 
-// Every refusal: its exit code, its one line naming the message and what is
-// wrong by how much, and nothing written.
+// Grey and palette pictures mark their see-through pixels in a tRNS chunk.
+// Such a pixel is paper, however dark its colour: here the background is a
+// dark grey (40) or a dark palette entry that the chunk makes transparent.
+TEST_F(EncryptTest, PixelsMadeTransparentByATrnsChunkArePaper)
+{
+    const BlockGrid greyMessage = Pattern(60, 40, 1);
+    const BlockGrid paletteMessage = Pattern(76, 56, 2);
+    std::vector<std::uint8_t> grey;
+    std::vector<std::uint8_t> indices;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x)
+            grey.push_back(greyMessage(x, y) ? 0 : 40);
+    for (int y = 0; y < 56; ++y)
+        for (int x = 0; x < 76; ++x)
+            // Index 2, opaque white, on every fifth row of the background.
+            indices.push_back(paletteMessage(x, y) ? 0 : y % 5 == 0 ? 2 : 1);
+    spng_trns greyKey{};
+    greyKey.gray = 40;
+    WriteTrnsPng(Root() / "grey-trns.png", 60, 40, SPNG_COLOR_TYPE_GRAYSCALE, grey, {}, greyKey);
+    spng_trns paletteAlpha{};
+    paletteAlpha.n_type3_entries = 2;
+    paletteAlpha.type3_alpha[0] = 255;
+    paletteAlpha.type3_alpha[1] = 0;
+    WriteTrnsPng(Root() / "palette-trns.png", 76, 56, SPNG_COLOR_TYPE_INDEXED, indices,
+                 {{0, 0, 0}, {30, 30, 30}, {255, 255, 255}}, paletteAlpha);
+
+    std::vector<std::string> messages = UserTexts;
+    messages[0] = "../grey-trns.png";
+    messages[1] = "../palette-trns.png";
+    const FaxkeyRun run = Run(EncryptArgs("../set", messages, {"--answers", "../answers"}));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_TRUE(ReadAnswer(Root() / "answers" / "message1.png") == greyMessage);
+    EXPECT_TRUE(ReadAnswer(Root() / "answers" / "message2.png") == paletteMessage);
+}
+
+// Every refusal: its exit code, its one line naming the message, its file
+// and what is wrong by how much, and nothing written. A message file that
+// is no regular file is refused at once, as a share would be.
 TEST_F(EncryptTest, RefusalsSayWhatIsWrongAndWriteNothing)
 {
     BlockGrid black;
@@ -256,6 +335,9 @@ TEST_F(EncryptTest, RefusalsSayWhatIsWrongAndWriteNothing)
     WriteBytes(Root() / "fake.png", "P1\n1 1\n1\n");
     WriteBytes(Root() / "fake.pbm", "\x89PNG\r\n");
     WriteBytes(Root() / "short.pbm", "P4\n16 4\n\x01");
+    WriteBytes(Root() / "grey.pbm", "P2\n2 2\n255\n0 255 255 0\n");
+    fs::create_directories(Root() / "folder.png");
+    ASSERT_EQ(::mkfifo((Root() / "fifo.png").c_str(), 0600), 0);
 
     struct Case {
         const char* Name;
@@ -299,21 +381,34 @@ TEST_F(EncryptTest, RefusalsSayWhatIsWrongAndWriteNothing)
          "faxkey: message 6: line 2 has a character beyond ASCII or a control character, which the font lacks (it has A "
          "to Z, 0 to 9, space and . , ! ? - : / +)\n"},
         {"PBM one pixel too wide", six(4, "../wide.pbm"), 2,
-         "faxkey: message 4: the picture is 77 x 56 pixels; a message picture has at most 76 x 56 pixels, one per block\n"},
+         "faxkey: message 4: ../wide.pbm: the picture is 77 x 56 pixels; a message picture has at most 76 x 56 pixels, "
+         "one per block\n"},
         {"raw PBM one pixel too tall", six(4, "../tall.pbm"), 2,
-         "faxkey: message 4: the picture is 76 x 57 pixels; a message picture has at most 76 x 56 pixels, one per block\n"},
+         "faxkey: message 4: ../tall.pbm: the picture is 76 x 57 pixels; a message picture has at most 76 x 56 pixels, "
+         "one per block\n"},
         {"PNG too large", six(6, "../big.png"), 2,
-         "faxkey: message 6: the picture is 100 x 80 pixels; a message picture has at most 76 x 56 pixels, one per block\n"},
-        {"PNG that is not one", six(1, "../fake.png"), 2, "faxkey: message 1: not a readable PNG file: "},
-        {"PBM that is not one", six(1, "../fake.pbm"), 2, "faxkey: message 1: not a readable PBM file: "},
-        {"PBM cut short", six(3, "../short.pbm"), 2, "faxkey: message 3: not a readable PBM file: "},
-        {"picture missing", six(2, "../missing.png"), 1, "Datei nicht gefunden.\n"},
-        {"picture's folder missing", six(2, "../nowhere/a.pbm"), 1, "Ungültiger Dateiname.\n"},
+         "faxkey: message 6: ../big.png: the picture is 100 x 80 pixels; a message picture has at most 76 x 56 pixels, "
+         "one per block\n"},
+        {"PNG that is not one", six(1, "../fake.png"), 2, "faxkey: message 1: ../fake.png: not a readable PNG file: "},
+        {"PBM that is not one", six(1, "../fake.pbm"), 2,
+         "faxkey: message 1: ../fake.pbm: not a readable PBM file: it does not begin as a bitmap (PBM) does, with P1 or "
+         "P4\n"},
+        {"PBM cut short", six(3, "../short.pbm"), 2,
+         "faxkey: message 3: ../short.pbm: not a readable PBM file: netpbm cannot read it as a bitmap\n"},
+        {"grey map named .pbm", six(5, "../grey.pbm"), 2,
+         "faxkey: message 5: ../grey.pbm: not a readable PBM file: it is a grey map (PGM), not a bitmap (PBM)\n"},
+        {"picture missing", six(2, "../missing.png"), 1, "faxkey: message 2: ../missing.png: Datei nicht gefunden.\n"},
+        {"picture's folder missing", six(2, "../nowhere/a.pbm"), 1,
+         "faxkey: message 2: ../nowhere/a.pbm: Ungültiger Dateiname.\n"},
+        {"a folder named like a picture", six(6, "../folder.png"), 1, "faxkey: message 6: ../folder.png: E/A-Fehler 21.\n"},
+        {"a FIFO named like a picture", six(3, "../fifo.png"), 1, "faxkey: message 3: ../fifo.png: E/A-Fehler 29.\n"},
     };
-    const std::set<std::string> before{"work", "faxe", "wide.pbm", "tall.pbm", "big.png", "fake.png", "fake.pbm", "short.pbm"};
+    const std::set<std::string> before{"work",     "faxe",      "wide.pbm", "tall.pbm",   "big.png",   "fake.png",
+                                       "fake.pbm", "short.pbm", "grey.pbm", "folder.png", "fifo.png"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        const FaxkeyRun run = Run(c.Args);
+        // A message that blocks would hang the test: the alarm ends it.
+        const FaxkeyRun run = Run(c.Args, [] { ::alarm(20); });
         EXPECT_EQ(run.Status, c.Status);
         EXPECT_EQ(run.Out, "");
         if (c.Err.ends_with("\n"))

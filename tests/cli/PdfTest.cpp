@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -60,6 +61,45 @@ protected:
     fs::path Pdf() const { return Root() / "pages.pdf"; }
 };
 
+// The page shows `pixels`, each subpixel `size` mm square, centred across the
+// page 25 mm from its top, rendered at `dotsPerMm`.
+void ExpectPageShows(const GreyPage& page, const PixelGrid& pixels, double size, int dotsPerMm)
+{
+    // A4 is 595 x 842 points, a little less than 210 x 297 mm.
+    ASSERT_NEAR(page.Width, 210 * dotsPerMm, dotsPerMm / 5);
+    ASSERT_NEAR(page.Height, 297 * dotsPerMm, dotsPerMm / 5);
+    const double left = (210 - 152 * size) / 2;
+    const double top = 25;
+    int black = 0;
+    for (int x = 0; x < 152; ++x)
+        for (int y = 0; y < 112; ++y) {
+            const int px = int((left + (x + 0.5) * size) * dotsPerMm);
+            const int py = int((top + (y + 0.5) * size) * dotsPerMm);
+            ASSERT_EQ(page.Black(px, py), pixels(x, y)) << x << "," << y;
+            black += pixels(x, y) ? 1 : 0;
+        }
+    EXPECT_GT(black, 0);
+    // The first row with a black subpixel starts where its row does.
+    int firstRow = 0;
+    while (firstRow < 112 && [&] {
+        for (int x = 0; x < 152; ++x)
+            if (pixels(x, firstRow))
+                return false;
+        return true;
+    }())
+        ++firstRow;
+    // Searched a millimetre either side, inside the picture's columns.
+    const int expected = int((top + firstRow * size) * dotsPerMm);
+    int firstBlack = expected + dotsPerMm;
+    for (int py = expected + dotsPerMm; py >= expected - dotsPerMm; --py)
+        for (int x = 0; x < 152; ++x)
+            if (page.Black(int((left + (x + 0.5) * size) * dotsPerMm), py))
+                firstBlack = py;
+    EXPECT_NEAR(firstBlack, expected, 1);
+    // Nothing else on the page between the picture and the marks.
+    EXPECT_FALSE(page.Black(int((left - 1) * dotsPerMm), int((top + 10) * dotsPerMm)));
+}
+
 TEST_F(PdfTest, OnePagePerShareTheFoilAndTheOverlays)
 {
     WriteSamples();
@@ -97,42 +137,26 @@ TEST_F(PdfTest, PagesShowShareFoilAndOverlayAtTheirPlaces)
     // page 7 + 6 + 5 cleanly. At 254 dots per inch a millimetre is 10 pixels.
     const std::vector<std::pair<int, const PixelGrid*>> pages{
         {5, &files->FaxPixels[1]}, {7, &files->FaxPixels[2]}, {12, paper.get()}, {18, clean.get()}};
-    const double size = 0.8;
-    const double left = (210 - 152 * size) / 2;
-    const double top = 25;
     for (const auto& [number, pixels] : pages) {
         SCOPED_TRACE("page " + std::to_string(number));
-        const GreyPage page = Render(Pdf(), number, 254);
-        ASSERT_NEAR(page.Width, 2100, 1);
-        ASSERT_NEAR(page.Height, 2970, 1);
-        int black = 0;
-        for (int x = 0; x < 152; ++x)
-            for (int y = 0; y < 112; ++y) {
-                const int px = int((left + (x + 0.5) * size) * 10);
-                const int py = int((top + (y + 0.5) * size) * 10);
-                ASSERT_EQ(page.Black(px, py), (*pixels)(x, y)) << x << "," << y;
-                black += (*pixels)(x, y) ? 1 : 0;
-            }
-        EXPECT_GT(black, 0);
-        // The first row with a black subpixel starts where its row does.
-        int firstRow = 0;
-        while (firstRow < 112 && [&] {
-            for (int x = 0; x < 152; ++x)
-                if ((*pixels)(x, firstRow))
-                    return false;
-            return true;
-        }())
-            ++firstRow;
-        // Searched a millimetre either side, inside the picture's columns.
-        const int expected = int((top + firstRow * size) * 10);
-        int firstBlack = expected + 10;
-        for (int py = expected + 10; py >= expected - 10; --py)
-            for (int x = 0; x < 152; ++x)
-                if (page.Black(int((left + (x + 0.5) * size) * 10), py))
-                    firstBlack = py;
-        EXPECT_NEAR(firstBlack, expected, 1);
-        // Nothing else on the page between the picture and the marks.
-        EXPECT_FALSE(page.Black(int((left - 1) * 10), int((top + 10) * 10)));
+        ExpectPageShows(Render(Pdf(), number, 254), *pixels, 0.8, 10);
+    }
+}
+
+// The smallest and the largest size are sizes like any other, drawn at
+// their size.
+TEST_F(PdfTest, SubpixelSizesAtTheirBoundsArePrintedAtThatSize)
+{
+    WriteSamples();
+    auto files = std::make_unique<FaxStore>();
+    ReadShareFile(*files, SharePath(3), 3);
+    // 0.1 mm is rendered at 30 pixels a millimetre, so that a subpixel is
+    // three pixels wide and its middle is inside one of them.
+    for (const auto& [size, text, dotsPerInch] : {std::tuple{0.1, "0.1", 762}, std::tuple{1.2, "1.2", 254}}) {
+        SCOPED_TRACE(text);
+        const FaxkeyRun run = Run({"analyse", "--subpixel", text, "--pdf", Pdf().string()});
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        ExpectPageShows(Render(Pdf(), 3, dotsPerInch), files->FaxPixels[3], size, dotsPerInch * 10 / 254);
     }
 }
 
@@ -142,6 +166,10 @@ TEST_F(PdfTest, BadSizesAreUsageErrors)
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"--subpixel", "2"},
              {"--subpixel", "0.05"},
+             {"--subpixel", "0.099", "--pdf", "a.pdf"},
+             {"--subpixel", "1.201", "--pdf", "a.pdf"},
+             {"--subpixel", "0.4", "--subpixel", "0.5", "--pdf", "a.pdf"},
+             {"--subpixel", "0.4"},
              {"--subpixel", "abc"},
              {"--subpixel", "0.5mm"},
              {"--subpixel"},
@@ -154,17 +182,20 @@ TEST_F(PdfTest, BadSizesAreUsageErrors)
         EXPECT_NE(run.Err.find(args.front()), std::string::npos) << run.Err;
     }
     // The error is one line, whatever the value holds.
-    const FaxkeyRun run = Run({"analyse", "--subpixel", "0.5\nmm"});
-    EXPECT_EQ(run.Status, 2);
-    EXPECT_EQ(run.Err, "faxkey: --subpixel takes millimetres from 0.1 to 1.2, not '0.5?mm' (see faxkey --help)\n");
+    for (const char* value : {"0.5\nmm", "0.5\x7fmm"}) {
+        const FaxkeyRun run = Run({"analyse", "--subpixel", value});
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_EQ(run.Err, "faxkey: --subpixel takes millimetres from 0.1 to 1.2, not '0.5?mm' (see faxkey --help)\n");
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(Faxe()), fs::directory_iterator()), FaxCount) << "no foil written";
 }
 
 TEST_F(PdfTest, UnwritablePdfIsAFileError)
 {
     WriteSamples();
-    const FaxkeyRun run = Run({"analyse", "--pdf", (Root() / "missing" / "pages.pdf").string()});
+    const FaxkeyRun run = Run({"analyse", "--pdf", "../missing/pages.pdf"});
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, "Ungültiger Dateiname.\n");
+    EXPECT_EQ(run.Err, "faxkey: ../missing/pages.pdf: Ungültiger Dateiname.\n");
     EXPECT_FALSE(fs::exists(Root() / "missing"));
 }
 

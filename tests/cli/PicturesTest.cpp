@@ -1,5 +1,6 @@
 #include "CliFixture.h"
 
+#include "AnalysisPictures.h"
 #include "PngDecode.h"
 
 #include <set>
@@ -127,6 +128,10 @@ TEST_F(PicturesTest, AllWritesAFolderPerReferenceEachRevealingTheMessages)
     for (int reference = 1; reference <= FaxCount; ++reference) {
         const fs::path folder = Root() / "pictures" / "all" / ("ref" + std::to_string(reference));
         EXPECT_EQ(FilesIn(folder), PictureNames(reference));
+        // The names a run checks against its other files before writing.
+        const std::vector<std::string> listed = AnalysisPictureNames(reference);
+        EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), PictureNames(reference));
+        EXPECT_EQ(listed.size(), PictureNames(reference).size()) << "a name listed twice";
         ExpectMessageRevealed(folder, reference % FaxCount + 1);
     }
 }

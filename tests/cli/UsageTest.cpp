@@ -108,7 +108,7 @@ TEST_F(UsageTest, SampleIntoAFolderThatCannotBeMadeExitsOne)
     WriteBytes(Root() / "file", "not a folder");
     const FaxkeyRun run = Run({"sample", "../file/set"});
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, "Ungültiger Dateiname.\n");
+    EXPECT_EQ(run.Err, "faxkey: ../file/set: Ungültiger Dateiname.\n");
 }
 
 // The error box's rule: "." is appended when the message is not empty and

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The files one run of a command reads, writes and removes, so that a run
+// whose output would land on one of its inputs, or on another of its
+// outputs, is refused before anything is written.
+
+enum class FileUse { Read, Write, Remove };
+
+struct RunFile {
+    std::string Path;
+    std::string Role; // what the file is to the run: "share", "--pdf", "message 3", ...
+    FileUse Use = FileUse::Read;
+};
+
+// One line saying which output is which other file of the run, for the first
+// output that is an input, another output or a file the run removes (the
+// same device and inode, or the same path once resolved); empty when every
+// output is a file of its own.
+std::string CrossedFiles(const std::vector<RunFile>& files);
