@@ -45,8 +45,9 @@ void RunAnalyse(const Arguments& args, const std::string& folder, bool withFolde
 
     for (int reference = first; reference <= last; ++reference) {
         const int flipped = MakeFolie(*store, reference, folder);
+        // No flush per line: a batch's lines go out together (see main).
         out << (withFolder ? ShownPath(FolieFileName(reference, folder)) : FolieName(reference)) << ' ' << flipped
-            << std::endl;
+            << '\n';
         if (!args.PictureFolder.empty()) {
             const std::string pictures =
                 args.All ? args.PictureFolder + "/ref" + std::to_string(reference) : args.PictureFolder;
