@@ -1,6 +1,7 @@
 #include "MessagePicture.h"
 
 #include "EInOutError.h"
+#include "Module.h"
 #include "PbmPicture.h"
 #include "PngPicture.h"
 
@@ -32,7 +33,11 @@ MessagePicture ReadMessagePicture(const std::string& path)
     if (!file)
         throw EInOutError::FromErrno(errno, path);
     const bool png = EndsWith(path, ".png");
-    MessagePicture picture = png ? ReadPngPicture(file.get()) : ReadPbmPicture(file.get());
+    MessagePicture picture;
+    if (png)
+        ModuleFunctionOf<decltype(FaxkeyReadPngPicture)>("png", "FaxkeyReadPngPicture")(file.get(), picture);
+    else
+        ModuleFunctionOf<decltype(FaxkeyReadPbmPicture)>("netpbm", "FaxkeyReadPbmPicture")(file.get(), picture);
     if (picture.Problem.empty() && (picture.Width > std::uint32_t(MaxBlockCols) || picture.Height > std::uint32_t(MaxBlockRows)))
         picture.Problem = "the picture is " + std::to_string(picture.Width) + " x " + std::to_string(picture.Height)
             + " pixels; a message picture has at most " + std::to_string(MaxBlockCols) + " x "

@@ -4,7 +4,10 @@
 
 #include <cstdio>
 
-// Reads a plain ("P1") or raw ("P4") PBM from an open file with netpbm.
-// Leaves Black empty when the picture is larger than the block grid; says in
-// Problem when netpbm cannot read the file.
-MessagePicture ReadPbmPicture(std::FILE* file);
+// In the module faxkey-netpbm.so (see Module.h).
+extern "C" {
+// Reads a plain ("P1") or raw ("P4") PBM from an open file with netpbm into
+// `picture`, a fresh one. Leaves Black empty when the picture is larger than
+// the block grid; says in Problem when netpbm cannot read the file.
+[[gnu::visibility("default")]] void FaxkeyReadPbmPicture(std::FILE* file, MessagePicture& picture);
+}
