@@ -28,9 +28,9 @@ int HexDigit(char c)
 }
 
 // The first byte in [begin, end) with a code below 32 (a line feed, a CR, a
-// Ctrl-Z or another control character), or `end` when there is none. Eight
-// bytes a step: it looks at every character of a share, and the lines are
-// too short for a memchr per kind of byte to pay.
+// Ctrl-Z or another control character), or `end` when there is none. It
+// looks at every character of a share, eight bytes in one word at a time:
+// on lines of 70 this costs less than a memchr for each of the three.
 const char* FindControl(const char* begin, const char* end)
 {
     constexpr std::uint64_t Ones = 0x0101010101010101u;
