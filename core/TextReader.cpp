@@ -172,7 +172,8 @@ std::size_t TextReader::ReadLine(char* out, std::size_t capacity, LinePlaces* pl
 
         const char* const control = FindControl(begin, available);
         const std::size_t count = std::min(std::size_t(control - begin), capacity - stored);
-        std::memcpy(out + stored, begin, count);
+        if (count != 0)  // SkipLine stores nowhere
+            std::memcpy(out + stored, begin, count);
         if (places) {
             for (std::size_t i = 0; i < count; ++i)
                 places->Columns[stored + i] = ColumnAt(pos_ + i);
