@@ -8,8 +8,8 @@
 
 namespace {
 
-// The module's file in ../lib/faxe beside faxkey's folder. Where faxkey lies
-// is asked of the kernel, not taken from argv[0] or the PATH.
+// The module's file in ../lib/faxe/modules from faxkey's folder. Where faxkey
+// lies is asked of the kernel, not taken from argv[0] or the PATH.
 std::string ModulePath(const std::string& fileName)
 {
     std::array<char, PATH_MAX> self;
@@ -18,7 +18,7 @@ std::string ModulePath(const std::string& fileName)
         throw std::runtime_error("the module " + fileName + " could not be found: faxkey's own folder is unknown");
     std::string path(self.data(), std::size_t(length));
     path.erase(path.rfind('/') + 1);
-    return path + "../lib/faxe/" + fileName;
+    return path + "../" FAXKEY_MODULE_DIR "/" + fileName;
 }
 
 } // namespace

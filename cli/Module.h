@@ -5,10 +5,11 @@
 // faxkey's code that needs the picture, PDF and netpbm libraries is built as
 // modules of its own, each linking its library, and loaded only when a
 // command uses it: a plain `analyse` does not pay for loading libraries it
-// never calls. A module comes from one fixed place, the folder ../lib/faxe
-// beside the folder that holds the running faxkey (/usr/lib/faxe for
-// /usr/bin/faxkey, build/default/lib/faxe in a build), never through a search
-// path, the environment or the working folder.
+// never calls. A module comes from one fixed place, the folder
+// ../lib/faxe/modules from the folder that holds the running faxkey
+// (/usr/lib/faxe/modules for /usr/bin/faxkey, build/default/lib/faxe/modules
+// in a build), never through a search path, the environment or the working
+// folder.
 
 // The function `name` of the module faxkey-`module`.so. Raises
 // std::runtime_error, naming the module, when it cannot be loaded or lacks the

@@ -1,6 +1,6 @@
 // faxkey loads the picture, PDF and netpbm libraries through modules of its
-// own, only for the commands that need them, and only from ../lib/faxe beside
-// its own folder.
+// own, only for the commands that need them, and only from
+// ../lib/faxe/modules from its own folder.
 
 #include "CliFixture.h"
 
@@ -63,7 +63,7 @@ TEST_F(ModuleTest, ModulesComeOnlyFromBesideFaxkey)
     const fs::path bin = Root() / "bin";
     fs::create_directories(bin);
     fs::copy_file(FAXKEY_PATH, bin / "faxkey");
-    const fs::path built = fs::path(FAXKEY_PATH).parent_path() / ".." / "lib" / "faxe" / "faxkey-png.so";
+    const fs::path built = fs::path(FAXKEY_PATH).parent_path() / ".." / FAXKEY_MODULE_DIR / "faxkey-png.so";
     ASSERT_TRUE(fs::exists(built));
     fs::copy_file(built, Work() / "faxkey-png.so");
     const std::string program = (bin / "faxkey").string();
@@ -80,8 +80,8 @@ TEST_F(ModuleTest, ModulesComeOnlyFromBesideFaxkey)
     EXPECT_FALSE(fs::exists(Root() / "pictures" / "share1.png"));
 
     // Put where faxkey looks, the same module is used.
-    fs::create_directories(Root() / "lib" / "faxe");
-    fs::copy_file(built, Root() / "lib" / "faxe" / "faxkey-png.so");
+    fs::create_directories(Root() / FAXKEY_MODULE_DIR);
+    fs::copy_file(built, Root() / FAXKEY_MODULE_DIR / "faxkey-png.so");
     const FaxkeyRun found = RunProgram(program, {"analyse", "--png", "../pictures"}, Work());
     EXPECT_EQ(found.Status, 0) << found.Err;
     EXPECT_TRUE(fs::exists(Root() / "pictures" / "share1.png"));
