@@ -8,6 +8,7 @@
 
 #include "Analyse.h"
 #include "AnalysisPictures.h"
+#include "PngEncoding.h"
 #include "PngFile.h"
 #include "ShareLoading.h"
 

@@ -76,8 +76,9 @@ void RunAnalyse(const Arguments& args, const std::string& folder, bool withFolde
 
     for (int reference = first; reference <= last; ++reference) {
         const int flipped = MakeFolie(*store, reference, folder);
+        // No flush per line: a batch's lines go out together (see main).
         out << (withFolder ? ShownPath(FolieFileName(reference, folder)) : FolieName(reference)) << ' ' << flipped
-            << std::endl;
+            << '\n';
         if (!args.PictureFolder.empty())
             WriteAnalysisPictures(*store, PictureFolderFor(args, reference));
         if (!args.PdfFile.empty())

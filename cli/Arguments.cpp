@@ -7,6 +7,7 @@
 #include <charconv>
 #include <optional>
 #include <string_view>
+#include <unordered_set>
 
 namespace {
 
@@ -82,6 +83,9 @@ std::string ParseAnalyse(const std::vector<std::string>& words, Arguments& args)
     OptionReader reader{words, 1, {}};
     bool referenceGiven = false;
     bool subpixelGiven = false;
+    // The folders seen so far, to find one given twice without comparing
+    // each new one with all before it (batches name thousands).
+    std::unordered_set<std::string> faxeFolders;
     while (reader.Next < words.size()) {
         const std::string& word = words[reader.Next++];
         if (OptionReader::Names(word, "--faxe")) {
@@ -90,7 +94,7 @@ std::string ParseAnalyse(const std::vector<std::string>& words, Arguments& args)
             const auto folder = reader.Value(word, "--faxe");
             if (!folder)
                 return reader.Error;
-            if (std::find(args.FaxeFolders.begin(), args.FaxeFolders.end(), *folder) != args.FaxeFolders.end())
+            if (!faxeFolders.insert(*folder).second)
                 return "--faxe " + Quoted(*folder) + " given twice";
             args.FaxeFolders.push_back(*folder);
         } else if (OptionReader::Names(word, "--png")) {

@@ -2,6 +2,7 @@
 
 #include "EInOutError.h"
 #include "InputFile.h"
+#include "Module.h"
 #include "PbmPicture.h"
 #include "PngPicture.h"
 
@@ -53,7 +54,10 @@ MessagePicture ReadMessagePicture(const std::string& path)
     MessagePicture picture;
     {
         const auto stream = StreamOn(input, path);
-        picture = png ? ReadPngPicture(stream.get()) : ReadPbmPicture(stream.get());
+        if (png)
+            ModuleFunctionOf<decltype(FaxkeyReadPngPicture)>("png", "FaxkeyReadPngPicture")(stream.get(), picture);
+        else
+            ModuleFunctionOf<decltype(FaxkeyReadPbmPicture)>("netpbm", "FaxkeyReadPbmPicture")(stream.get(), picture);
     }
     input.Close();
     if (picture.Problem.empty() && (picture.Width > std::uint32_t(MaxBlockCols) || picture.Height > std::uint32_t(MaxBlockRows)))

@@ -72,10 +72,8 @@ bool ReadPbm(std::FILE* file, MessagePicture& picture)
 
 } // namespace
 
-MessagePicture ReadPbmPicture(std::FILE* file)
+void FaxkeyReadPbmPicture(std::FILE* file, MessagePicture& picture)
 {
-    MessagePicture picture;
     if (!ReadPbm(file, picture))
         picture.Problem = "netpbm cannot read it as a bitmap";
-    return picture;
 }

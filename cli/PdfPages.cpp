@@ -1,14 +1,11 @@
 #include "PdfPages.h"
 
-#include "EInOutError.h"
-#include "ReplaceFile.h"
-
 #include <hpdf.h>
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <new>
+#include <string>
 #include <type_traits>
 
 namespace {
@@ -64,7 +61,7 @@ void DrawPage(HPDF_Doc document, HPDF_Font font, const PrintPage& page)
 
 } // namespace
 
-void WritePdfPages(const std::vector<PrintPage>& pages, const std::string& path)
+unsigned FaxkeyPdfDocument(const std::vector<PrintPage>& pages, std::string& bytes)
 {
     HPDF_STATUS failure = HPDF_OK;
     const std::unique_ptr<std::remove_pointer_t<HPDF_Doc>, DocumentFree> document(HPDF_New(NoteFailure, &failure));
@@ -75,17 +72,12 @@ void WritePdfPages(const std::vector<PrintPage>& pages, const std::string& path)
     for (const PrintPage& page : pages)
         DrawPage(document.get(), font, page);
     HPDF_SaveToStream(document.get());
-    // The document is built in memory, so the library's own error number is
-    // all there is to tell.
-    if (failure != HPDF_OK) {
-        char number[16];
-        std::snprintf(number, sizeof number, "0x%04X", unsigned(failure));
-        throw EInOutError(std::int32_t(failure), std::string("PDF-Fehler ") + number, path);
-    }
+    if (failure != HPDF_OK)
+        return unsigned(failure);
 
-    std::string bytes(HPDF_GetStreamSize(document.get()), '\0');
+    bytes.assign(HPDF_GetStreamSize(document.get()), '\0');
     HPDF_UINT32 size = HPDF_UINT32(bytes.size());
     HPDF_ReadFromStream(document.get(), reinterpret_cast<HPDF_BYTE*>(bytes.data()), &size);
     bytes.resize(size);
-    ReplaceFile(path, bytes);
+    return HPDF_OK;
 }

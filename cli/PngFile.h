@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-struct spng_ctx;
-
 // One palette entry: red, green, blue.
 using PngColour = std::array<std::uint8_t, 3>;
 
@@ -28,10 +26,6 @@ struct PngPicture {
     std::uint8_t* Row(int y) { return Pixels.data() + std::size_t(y) * RowBytes(); }
     const std::uint8_t* Row(int y) const { return Pixels.data() + std::size_t(y) * RowBytes(); }
 };
-
-// Sets the encoder `png` up to write `picture` into memory: its size, bit
-// depth and palette. False when the encoder refuses any of them.
-bool StartPngEncoding(spng_ctx* png, const PngPicture& picture);
 
 // The PNG file's bytes for `picture`. Raises EInOutError (naming `path`)
 // when the encoder refuses the picture.

@@ -22,9 +22,8 @@ bool IsBlack(const unsigned char* rgba)
 
 } // namespace
 
-MessagePicture ReadPngPicture(std::FILE* file)
+void FaxkeyReadPngPicture(std::FILE* file, MessagePicture& picture)
 {
-    MessagePicture picture;
     const std::unique_ptr<spng_ctx, ContextFree> context(spng_ctx_new(0));
     spng_ihdr header{};
     int error = context ? spng_set_png_file(context.get(), file) : SPNG_EMEM;
@@ -36,12 +35,12 @@ MessagePicture ReadPngPicture(std::FILE* file)
         error = spng_get_ihdr(context.get(), &header);
     if (error != 0) {
         picture.Problem = spng_strerror(error);
-        return picture;
+        return;
     }
     picture.Width = header.width;
     picture.Height = header.height;
     if (header.width > std::uint32_t(MaxBlockCols) || header.height > std::uint32_t(MaxBlockRows))
-        return picture;
+        return;
 
     std::size_t size = 0;
     error = spng_decoded_image_size(context.get(), SPNG_FMT_RGBA8, &size);
@@ -50,10 +49,9 @@ MessagePicture ReadPngPicture(std::FILE* file)
         error = spng_decode_image(context.get(), rgba.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
     if (error != 0) {
         picture.Problem = spng_strerror(error);
-        return picture;
+        return;
     }
     for (std::uint32_t y = 0; y < header.height; ++y)
         for (std::uint32_t x = 0; x < header.width; ++x)
             picture.Black(int(x), int(y)) = IsBlack(&rgba[4 * (std::size_t(y) * header.width + x)]);
-    return picture;
 }

@@ -2,6 +2,7 @@
 
 #include "EInOutError.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,6 +30,7 @@ InputFile::InputFile(const std::string& path) : path_(path)
         ::close(fd_);
         throw EInOutError::FromErrno(refusal, path_);
     }
+    size_ = info.st_size;
 }
 
 InputFile::~InputFile()
@@ -44,10 +46,21 @@ ByteSource InputFile::Source()
 
 std::size_t InputFile::Read(char* buffer, std::size_t capacity)
 {
+    // The file is read as large as it was when opened: once that many bytes
+    // are in, the read that would only report the end is left out. A file
+    // whose size says nothing (those under /proc give 0) is read until a read
+    // returns nothing.
+    if (size_ > 0) {
+        if (got_ >= size_)
+            return 0;
+        capacity = std::size_t(std::min<off_t>(off_t(capacity), size_ - got_));
+    }
     for (;;) {
         const ssize_t got = ::read(fd_, buffer, capacity);
-        if (got >= 0)
+        if (got >= 0) {
+            got_ += got;
             return std::size_t(got);
+        }
         if (errno != EINTR)
             throw EInOutError::FromErrno(errno, path_);
     }

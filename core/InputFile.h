@@ -3,6 +3,7 @@
 #include "ByteSource.h"
 
 #include <string>
+#include <sys/types.h>
 
 // A file opened for reading only, read through a ByteSource. Failures of the
 // OS's file functions raise EInOutError. The file is closed when the object
@@ -27,4 +28,7 @@ private:
 
     std::string path_;
     int fd_ = -1;
+    // The file's size when opened, and how many bytes were read so far.
+    off_t size_ = 0;
+    off_t got_ = 0;
 };

@@ -4,7 +4,9 @@
 #include "ShareReader.h"
 #include "TextReader.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace {
@@ -46,8 +48,9 @@ void ReadRow(FaxStore& store, TextReader& reader, int share, std::int32_t y, Blo
 {
     const std::int32_t width = store.FaxWidth;
     const std::size_t wanted = width > 0 ? std::size_t(width) : 0;
-    // Zeroed, so the subpixels the lines left out read as white.
-    std::array<char, MaxPixelCols> text{};
+    // Filled by the lines; what they leave out is zeroed below. Zeroing all
+    // of it up front cost more than reading a line.
+    std::array<char, MaxPixelCols> text;
     std::array<std::int32_t, MaxPixelCols> columns;
     TextReader::LinePlaces line{0, columns.data(), 0};
     TextReader::LinePlaces* const linePlaces = places && y % 2 == 0 ? &line : nullptr;
@@ -62,6 +65,8 @@ void ReadRow(FaxStore& store, TextReader& reader, int share, std::int32_t y, Blo
     }
     if (length < wanted && reader.AtEnd())
         throw EInOutError::InFile(InOutCode::ReadBeyondEnd, path);
+    // The subpixels the lines left out read as white.
+    std::fill(text.begin() + std::ptrdiff_t(length), text.begin() + std::ptrdiff_t(wanted), '\0');
     if (linePlaces)
         for (std::size_t x = length + length % 2; x < wanted; x += 2)
             (*places)(int(x / 2), y / 2) = {line.Line, line.EndColumn + std::int32_t(x - length)};

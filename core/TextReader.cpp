@@ -3,6 +3,8 @@
 #include "EInOutError.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -27,27 +29,40 @@ int HexDigit(char c)
     return -1;
 }
 
-// Appends the text in [begin, end) to out[stored..capacity), leaving out CRs:
-// a CR is either part of the CR LF line end or stray, and neither belongs to
-// the text. Given `columns`, notes the column of each character stored, the
-// one at `begin` being `firstColumn`. Returns the new count of stored
-// characters.
-std::size_t CopyText(const char* begin, const char* end, char* out, std::size_t capacity, std::size_t stored,
-                     std::int32_t* columns, std::int32_t firstColumn)
+// The first byte in [begin, end) with a code below 32 (a line feed, a CR, a
+// Ctrl-Z or another control character), or `end` when there is none. It
+// looks at every character of a share, eight bytes in one word at a time:
+// on lines of 70 this costs less than a memchr for each of the three.
+const char* FindControl(const char* begin, const char* end)
 {
-    const char* const first = begin;
-    while (begin != end && stored < capacity) {
-        const auto* cr = static_cast<const char*>(std::memchr(begin, CarriageReturn, std::size_t(end - begin)));
-        const char* const runEnd = cr ? cr : end;
-        const std::size_t count = std::min(std::size_t(runEnd - begin), capacity - stored);
-        std::memcpy(out + stored, begin, count);
-        if (columns)
-            for (std::size_t i = 0; i < count; ++i)
-                columns[stored + i] = firstColumn + std::int32_t(begin - first) + std::int32_t(i);
-        stored += count;
-        begin = cr ? cr + 1 : end;
+    constexpr std::uint64_t Ones = 0x0101010101010101u;
+    // The top bit of a byte is set here exactly when it is below 32, for the
+    // first such byte at least: no byte before it borrows, and a byte whose
+    // difference has its top bit set (160 or more) has its own top bit set
+    // too and is masked out by ~chunk.
+    const auto below = [](const char* at) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, at, sizeof chunk);
+        if constexpr (std::endian::native == std::endian::big)
+            chunk = __builtin_bswap64(chunk);  // the first byte lowest
+        return (chunk - Ones * Blank) & ~chunk & (Ones * 0x80);
+    };
+    // Sixteen bytes a step, so that a line of 70 takes five tests.
+    for (; end - begin >= 16; begin += 16) {
+        const std::uint64_t first = below(begin);
+        const std::uint64_t second = below(begin + 8);
+        if ((first | second) != 0)
+            return first != 0 ? begin + std::countr_zero(first) / 8 : begin + 8 + std::countr_zero(second) / 8;
     }
-    return stored;
+    if (end - begin >= 8) {
+        if (const std::uint64_t first = below(begin); first != 0)
+            return begin + std::countr_zero(first) / 8;
+        begin += 8;
+    }
+    for (; begin != end; ++begin)
+        if (static_cast<unsigned char>(*begin) < Blank)
+            return begin;
+    return end;
 }
 
 // Decimal digits whose value with its sign lies in the 32-bit signed range;
@@ -107,18 +122,16 @@ std::optional<std::int32_t> ParseInteger(std::string_view text)
 
 }
 
-int TextReader::Peek()
+int TextReader::Refill()
 {
-    if (pos_ == length_) {
-        if (sourceEnded_)
-            return End;
-        base_ += length_;
-        length_ = source_(buffer_.data(), buffer_.size());
-        pos_ = 0;
-        if (length_ == 0) {
-            sourceEnded_ = true;
-            return End;
-        }
+    if (sourceEnded_)
+        return End;
+    base_ += length_;
+    length_ = source_(buffer_.data(), buffer_.size());
+    pos_ = 0;
+    if (length_ == 0) {
+        sourceEnded_ = true;
+        return End;
     }
     return static_cast<unsigned char>(buffer_[pos_]);
 }
@@ -127,10 +140,9 @@ bool TextReader::AtEnd() { return Peek() == End; }
 
 std::size_t TextReader::ReadLine(char* out, std::size_t capacity, LinePlaces* places)
 {
-    // Works on the buffered bytes a stretch at a time, not byte by byte: the
-    // line end, a Ctrl-Z and CRs are found with memchr and the text between
-    // them copied whole. Rows laid out other than the writer lays them out
-    // come through here, and byte by byte they read three times slower.
+    // Works on the buffered bytes a run at a time, never byte by byte: the
+    // text between two control characters is found in one scan and copied
+    // whole. A line as the writer writes it is one run and its CR LF.
     if (places) {
         places->Line = line_;
         places->EndColumn = ColumnAt(pos_);
@@ -138,26 +150,71 @@ std::size_t TextReader::ReadLine(char* out, std::size_t capacity, LinePlaces* pl
     std::size_t stored = 0;
     bool textEnded = false;  // a Ctrl-Z ends the text; the rest of the line is skipped
     while (Peek() != End) {
-        const char* begin = buffer_.data() + pos_;
+        const char* const begin = buffer_.data() + pos_;
         const char* const available = buffer_.data() + length_;
-        const auto* lineFeed = static_cast<const char*>(std::memchr(begin, LineFeed, std::size_t(available - begin)));
-        const char* const stretchEnd = lineFeed ? lineFeed : available;
+        if (textEnded) {
+            const auto* lineFeed = static_cast<const char*>(std::memchr(begin, LineFeed, std::size_t(available - begin)));
+            const char* const stretchEnd = lineFeed ? lineFeed : available;
+            if (places) {
+                // The skipped bytes still count for where the line's text ends.
+                const char* textEnd = stretchEnd;
+                while (textEnd != begin && textEnd[-1] == CarriageReturn)
+                    --textEnd;
+                if (textEnd != begin)
+                    places->EndColumn = ColumnAt(std::size_t(textEnd - buffer_.data()));
+            }
+            pos_ = std::size_t(stretchEnd - buffer_.data());
+            if (lineFeed) {
+                ++pos_;
+                NewLine();
+                break;
+            }
+            continue;
+        }
+
+        const char* const control = FindControl(begin, available);
+        const std::size_t count = std::min(std::size_t(control - begin), capacity - stored);
+        if (count != 0)  // SkipLine stores nowhere
+            std::memcpy(out + stored, begin, count);
         if (places) {
-            const char* textEnd = stretchEnd;
-            while (textEnd != begin && textEnd[-1] == CarriageReturn)
-                --textEnd;
-            if (textEnd != begin)
-                places->EndColumn = ColumnAt(std::size_t(textEnd - buffer_.data()));
+            for (std::size_t i = 0; i < count; ++i)
+                places->Columns[stored + i] = ColumnAt(pos_ + i);
+            if (control != begin)
+                places->EndColumn = ColumnAt(std::size_t(control - buffer_.data()));
         }
-        if (!textEnded) {
-            const auto* ctrlZ = static_cast<const char*>(std::memchr(begin, CtrlZ, std::size_t(stretchEnd - begin)));
-            textEnded = ctrlZ != nullptr;
-            stored = CopyText(begin, ctrlZ ? ctrlZ : stretchEnd, out, capacity, stored,
-                              places ? places->Columns : nullptr, ColumnAt(pos_));
-        }
-        pos_ = std::size_t(stretchEnd - buffer_.data()) + (lineFeed ? 1 : 0);
-        if (lineFeed) {
+        stored += count;
+        pos_ = std::size_t(control - buffer_.data());
+        if (control == available)
+            continue;
+
+        ++pos_;
+        switch (*control) {
+        case LineFeed:
             NewLine();
+            return stored;
+        case CarriageReturn:
+            // Part of the CR LF line end or stray: neither belongs to the text.
+            if (pos_ < length_ && buffer_[pos_] == LineFeed) {
+                ++pos_;
+                NewLine();
+                return stored;
+            }
+            break;
+        case CtrlZ:
+            textEnded = true;
+            if (places)
+                places->EndColumn = ColumnAt(pos_);
+            break;
+        default:
+            // Any other control character is text like any other.
+            if (stored < capacity) {
+                out[stored] = *control;
+                if (places)
+                    places->Columns[stored] = ColumnAt(pos_ - 1);
+                ++stored;
+            }
+            if (places)
+                places->EndColumn = ColumnAt(pos_);
             break;
         }
     }

@@ -49,7 +49,9 @@ public:
 private:
     static constexpr int End = -1;
 
-    int Peek();
+    // The next byte, or End; refills the buffer when it is used up.
+    int Peek() { return pos_ < length_ ? static_cast<unsigned char>(buffer_[pos_]) : Refill(); }
+    int Refill();
     void Advance() { ++pos_; }
     // Called with pos_ just past a line feed.
     void NewLine()

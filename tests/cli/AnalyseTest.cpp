@@ -172,6 +172,28 @@ TEST_F(AnalyseTest, SeveralFaxeFoldersAreEachAnalysedAndAFailingOneDoesNotStopTh
     EXPECT_EQ(FolieFilesIn(broken), std::set<std::string>{});
 }
 
+// A batch's lines are held back to leave together, but with both streams in
+// one file each set's line or error still stands in the order of the sets.
+TEST_F(AnalyseTest, BatchLinesAndErrorsKeepTheOrderOfTheSets)
+{
+    WriteSamples();
+    std::vector<std::string> args{"analyse"};
+    std::string expected;
+    for (int set = 0; set < 6; ++set) {
+        const std::string folder = "set" + std::to_string(set);
+        if (set % 3 != 1) {
+            fs::create_directories(Root() / folder);
+            WriteSampleSet(Samples(), (Root() / folder).string());
+        }
+        args.insert(args.end(), {"--faxe", "../" + folder});
+        expected += set % 3 != 1 ? "../" + folder + "/folie1.pbm 343\n"
+                                 : "faxkey: ../" + folder + "/crypt1_fax.pbm: Ungültiger Dateiname.\n";
+    }
+    const FaxkeyRun run = Run(args, [] { ::dup2(STDOUT_FILENO, STDERR_FILENO); });
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Out, expected);
+}
+
 // A line end in a folder's name would split a set's line in two: in a batch
 // such names are quoted, on standard output and on standard error.
 TEST_F(AnalyseTest, BatchQuotesFoldersWithControlCharacters)

@@ -18,18 +18,18 @@ struct FaxkeyRun {
     long MaxRssKb = 0; // the peak memory it held, in KiB
 };
 
-// Runs the built faxkey with `args` in the folder `workingFolder`, as a
-// separate process, so that exit codes and output are the program's own.
-// `prepare`, when given, runs in the child just before the program starts,
-// to change its standard output or its limits.
-inline FaxkeyRun RunFaxkey(const std::vector<std::string>& args, const std::filesystem::path& workingFolder,
-                           const std::function<void()>& prepare = {})
+// Runs `program` (a copy of faxkey, say) with `args` in the folder
+// `workingFolder`, as a separate process, so that exit codes and output are
+// the program's own. `prepare`, when given, runs in the child just before the
+// program starts, to change its standard output, its limits or environment.
+inline FaxkeyRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                            const std::filesystem::path& workingFolder, const std::function<void()>& prepare = {})
 {
     const std::filesystem::path base =
         std::filesystem::temp_directory_path() / ("faxkey-run-" + std::to_string(::getpid()));
     const std::filesystem::path outPath = base.string() + ".out";
     const std::filesystem::path errPath = base.string() + ".err";
-    std::vector<std::string> words{FAXKEY_PATH};
+    std::vector<std::string> words{program};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& word : words)
@@ -57,4 +57,11 @@ inline FaxkeyRun RunFaxkey(const std::vector<std::string>& args, const std::file
     std::filesystem::remove(outPath);
     std::filesystem::remove(errPath);
     return run;
+}
+
+// The same for the built faxkey.
+inline FaxkeyRun RunFaxkey(const std::vector<std::string>& args, const std::filesystem::path& workingFolder,
+                           const std::function<void()>& prepare = {})
+{
+    return RunProgram(FAXKEY_PATH, args, workingFolder, prepare);
 }
