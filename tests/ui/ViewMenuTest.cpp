@@ -820,6 +820,8 @@ void ViewMenuTest::savesAndPrintsRefuseTheOpenFoldersShares_data()
         << "Als PDF speichern …" << "hardlink.pdf"
         << "„hardlink.pdf“ ist Fax 2 des geöffneten Ordners und wird nicht überschrieben.";
     QTest::newRow("print to file onto the share") << "Drucken …" << "share" << fax2;
+    // The enlarged window's own menu.
+    QTest::newRow("enlarged picture onto the share") << "Vergrößert speichern …" << "share" << fax2;
 }
 
 void ViewMenuTest::savesAndPrintsRefuseTheOpenFoldersShares()
@@ -863,7 +865,16 @@ void ViewMenuTest::savesAndPrintsRefuseTheOpenFoldersShares()
         Answer<QFileDialog>(selectFile);
     BoxAnswers boxes;
     // From view 5: every share of the folder is refused, not only the view's.
-    Choose(5, item);
+    if (item == QStringLiteral("Vergrößert speichern …")) {
+        Answer<QFileDialog>(selectFile);
+        TZoomWindow* zoom = Form->findChild<TViewMenus*>()->Enlarge(5);
+        zoom->show();
+        for (QAction* action : zoom->actions())
+            if (action->text() == item)
+                action->trigger();
+    } else {
+        Choose(5, item);
+    }
     QCOMPARE(boxes.Errors, QStringList{message});
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
