@@ -865,8 +865,8 @@ void ViewMenuTest::savesAndPrintsRefuseTheOpenFoldersShares()
         Answer<QFileDialog>(selectFile);
     BoxAnswers boxes;
     // From view 5: every share of the folder is refused, not only the view's.
+    // The enlarged window's item is in its own menu.
     if (item == QStringLiteral("Vergrößert speichern …")) {
-        Answer<QFileDialog>(selectFile);
         TZoomWindow* zoom = Form->findChild<TViewMenus*>()->Enlarge(5);
         zoom->show();
         for (QAction* action : zoom->actions())
