@@ -646,7 +646,9 @@ TEST_F(RealWindowTest, DialogsLeaveNothingInHomeConfigCacheOrTemporaryFolder)
             {2, "Drucken"},
             {3, "Als PDF speichern"},
         };
-        for (const auto& [downs, title] : items) {
+        for (const auto& item : items) {
+            const int downs = item.first;
+            const std::string& title = item.second;
             SCOPED_TRACE(title);
             key(*window, "shift+F10");
             ASSERT_TRUE(WaitFor([] { return MenuShown(Connection); }));
