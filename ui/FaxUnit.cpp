@@ -151,7 +151,14 @@ TFaxForm::TFaxForm(QWidget* parent)
 
 void TFaxForm::DatenLaden()
 {
-    LoadShares(Store, [this] { CryptFaxeShow(); }, Faxordner);
+    loadedShares_ = 0;
+    LoadShares(
+        Store,
+        [this] {
+            ++loadedShares_;
+            CryptFaxeShow();
+        },
+        Faxordner);
 }
 
 void TFaxForm::XorButtonClick()

@@ -65,6 +65,8 @@ public:
     int ReferenzItemIndex() const;
     // The view of share `share` (1 to 6).
     TShareView* ShareViewOf(int share) const;
+    // Whether the last loading read share `share` (1 to 6) completely.
+    bool ShareLoaded(int share) const { return share >= 1 && share <= loadedShares_; }
 
     // The folder the shares are read from and the foils written to: the
     // designed ../faxe until the user names another.
@@ -80,6 +82,9 @@ public:
     void OeffnenShortcutPress();
 
 private:
+    // How many shares, counted from share 1, the last loading read completely.
+    int loadedShares_ = 0;
+
     void keyPressEvent(QKeyEvent* event) override;
     // A dropped folder or share file opens its folder.
     void dragEnterEvent(QDragEnterEvent* event) override;

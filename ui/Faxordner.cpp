@@ -3,8 +3,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMimeData>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QUrl>
 
 QString FaxordnerOf(const QString& path)
@@ -31,16 +29,12 @@ std::optional<QString> DroppedFaxordner(const QMimeData& data)
 
 QString AskFaxordner(QWidget* parent, const QString& start)
 {
-    // Qt's own file dialog keeps its history and the last folder in the
-    // user's settings. Pointed at a folder that is removed once the dialog is
-    // gone, it remembers nothing from one run to the next; without such a
-    // folder, at a path no file can be created under.
-    const QTemporaryDir forgotten;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       forgotten.isValid() ? forgotten.path() : QStringLiteral("/dev/null"));
+    // Qt's own dialog: what it would keep of the run goes nowhere
+    // (RememberNothing), which a platform's dialog does not promise.
     QFileDialog dialog(parent, QStringLiteral("Faxordner öffnen"), start);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles().value(0);

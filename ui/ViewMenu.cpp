@@ -64,6 +64,8 @@ QMenu* TViewMenus::Open(int share, QPoint globalPos, bool fromKeyboard)
     menu->setObjectName(QStringLiteral("ViewMenu"));
     menu->setAccessibleName(QStringLiteral("Menü von Fax %1").arg(share));
     const bool drawn = !View(share)->Picture().isNull();
+    // A share that was not read would print as a blank page under its name.
+    const bool loaded = Form.ShareLoaded(share);
 
     const auto add = [this, menu](const QString& text, bool enabled, auto work) {
         QAction* action = menu->addAction(text);
@@ -74,14 +76,16 @@ QMenu* TViewMenus::Open(int share, QPoint globalPos, bool fromKeyboard)
     add(QStringLiteral("Vergrößern"), drawn, [this, share] { Enlarge(share)->show(); });
     add(QStringLiteral("Folie auflegen"), FoilExists(), [this, share] { LayFoilOn(share)->show(); });
     add(QStringLiteral("Bild speichern …"), drawn, [this, share] {
-        SavePngWithDialog(&Form, View(share)->Picture(), ViewPictureName(share, Content(share)) + ".png");
+        SavePngWithDialog(&Form, View(share)->Picture(), ViewPictureName(share, Content(share)) + ".png",
+                          OpenFolder());
     });
-    add(QStringLiteral("Drucken …"), true, [this, share] {
-        PrintWithDialog(&Form, Store.FaxPixels[share], Store.FaxWidth, Store.FaxHeight, ShareCaption(share));
+    add(QStringLiteral("Drucken …"), loaded, [this, share] {
+        PrintWithDialog(&Form, Store.FaxPixels[share], Store.FaxWidth, Store.FaxHeight, ShareCaption(share),
+                        OpenFolder());
     });
-    add(QStringLiteral("Als PDF speichern …"), true, [this, share] {
+    add(QStringLiteral("Als PDF speichern …"), loaded, [this, share] {
         SavePdfWithDialog(&Form, Store.FaxPixels[share], Store.FaxWidth, Store.FaxHeight, ShareCaption(share),
-                          QStringLiteral("crypt%1_fax.pdf").arg(share));
+                          QStringLiteral("crypt%1_fax.pdf").arg(share), OpenFolder());
     });
     if (fromKeyboard) {
         for (QAction* action : menu->actions())
@@ -96,7 +100,7 @@ QMenu* TViewMenus::Open(int share, QPoint globalPos, bool fromKeyboard)
 
 TZoomWindow* TViewMenus::Enlarge(int share)
 {
-    return new TZoomWindow(&Form, View(share), share, Content(share));
+    return new TZoomWindow(Form, View(share), share, Content(share));
 }
 
 TZoomWindow* TViewMenus::LayFoilOn(int share)
@@ -105,7 +109,7 @@ TZoomWindow* TViewMenus::LayFoilOn(int share)
     auto scratch = std::make_unique<FaxStore>();
     const int reference = Store.RefFax;
     ReadShareFile(*scratch, FolieFileName(reference, OpenFolder()), 1);
-    return new TZoomWindow(&Form, share, reference, scratch->FaxPixels[1], scratch->FaxWidth, scratch->FaxHeight);
+    return new TZoomWindow(Form, share, reference, scratch->FaxPixels[1], scratch->FaxWidth, scratch->FaxHeight);
 }
 
 void TViewMenus::SaveViewPng(int share, const QString& path) const

@@ -49,8 +49,9 @@ QRadioButton* AddModeButton(QWidget* parent, QHBoxLayout* row, QButtonGroup* gro
 
 } // namespace
 
-TZoomWindow::TZoomWindow(QWidget* owner, TShareView* view, int share, ViewContent content)
-    : QWidget(owner, Qt::Window)
+TZoomWindow::TZoomWindow(TFaxForm& form, TShareView* view, int share, ViewContent content)
+    : QWidget(&form, Qt::Window)
+    , form_(form)
     , View(view)
     , Share(share)
     , Content(content)
@@ -65,9 +66,10 @@ TZoomWindow::TZoomWindow(QWidget* owner, TShareView* view, int share, ViewConten
     Refresh();
 }
 
-TZoomWindow::TZoomWindow(QWidget* owner, int share, int reference, const PixelGrid& foil, int foilCols,
+TZoomWindow::TZoomWindow(TFaxForm& form, int share, int reference, const PixelGrid& foil, int foilCols,
                          int foilRows)
-    : QWidget(owner, Qt::Window)
+    : QWidget(&form, Qt::Window)
+    , form_(form)
     , Share(share)
     , Reference(reference)
     , Foil(std::make_unique<PixelGrid>(foil))
@@ -118,17 +120,17 @@ void TZoomWindow::Build()
     add(QStringLiteral("Kleiner"), QKeySequence::ZoomOut, [this] { ZoomOut(); });
     add(QStringLiteral("Einpassen"), QKeySequence(Qt::CTRL | Qt::Key_0), [this] { ZoomToFit(); });
     add(QStringLiteral("Bild speichern …"), {}, [this] {
-        SavePngWithDialog(this, Shown, PngName(false));
+        SavePngWithDialog(this, Shown, PngName(false), form_.Faxordner);
     });
     add(QStringLiteral("Vergrößert speichern …"), {}, [this] {
-        SavePngWithDialog(this, Enlarged(Shown, CurrentScale), PngName(true));
+        SavePngWithDialog(this, Enlarged(Shown, CurrentScale), PngName(true), form_.Faxordner);
     });
     add(QStringLiteral("Drucken …"), {}, [this] {
-        PrintWithDialog(this, PrintPixels(), PrintCols(), PrintRows(), PrintCaption());
+        PrintWithDialog(this, PrintPixels(), PrintCols(), PrintRows(), PrintCaption(), form_.Faxordner);
     });
     add(QStringLiteral("Als PDF speichern …"), {}, [this] {
         SavePdfWithDialog(this, PrintPixels(), PrintCols(), PrintRows(), PrintCaption(),
-                          PngName(false).replace(QStringLiteral(".png"), QStringLiteral(".pdf")));
+                          PngName(false).replace(QStringLiteral(".png"), QStringLiteral(".pdf")), form_.Faxordner);
     });
     for (QAction* action : actions())
         action->setShortcutContext(Qt::WindowShortcut);

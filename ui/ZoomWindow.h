@@ -13,6 +13,7 @@
 class QLabel;
 class QRadioButton;
 class QScrollArea;
+class TFaxForm;
 class TShareView;
 
 // A separate, resizable window showing a picture enlarged by a whole number,
@@ -27,10 +28,12 @@ public:
     static constexpr int MaxScale = 64;
 
     // Follows `view`, the view of share `share`, which shows `content` now.
-    TZoomWindow(QWidget* owner, TShareView* view, int share, ViewContent content);
+    // A window of `form`'s, closed with it; it saves nothing over a share of
+    // the folder `form` has open.
+    TZoomWindow(TFaxForm& form, TShareView* view, int share, ViewContent content);
     // The foil (foilCols x foilRows as read from its file) laid on share
     // `share` as the store holds it, for reference `reference`.
-    TZoomWindow(QWidget* owner, int share, int reference, const PixelGrid& foil, int foilCols, int foilRows);
+    TZoomWindow(TFaxForm& form, int share, int reference, const PixelGrid& foil, int foilCols, int foilRows);
 
     // The picture at one pixel per subpixel (or view pixel).
     const QImage& Picture() const { return Shown; }
@@ -72,6 +75,7 @@ private:
     int PrintRows() const;
     std::string PrintCaption() const;
 
+    TFaxForm& form_;
     QPointer<TShareView> View;
     int Share = 0;
     ViewContent Content = ViewContent::Share;

@@ -1,6 +1,7 @@
 #include "FaxApplication.h"
 #include "FaxArguments.h"
 #include "FaxUnit.h"
+#include "RememberNothing.h"
 
 #include <QApplication>
 #include <QFile>
@@ -8,32 +9,48 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <xcb/xcb.h>
+#include <vector>
 
 namespace {
 
-bool IsSet(const char* name)
+// What Qt says while the application object starts, held back until it is
+// known whether a display can be used.
+struct HeldMessage {
+    QtMsgType Type;
+    QByteArray Category;
+    QString Text;
+};
+
+std::vector<HeldMessage>& Held()
 {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
+    static std::vector<HeldMessage> messages;
+    return messages;
 }
 
-// DISPLAY may name an X server that is gone; Qt would then abort.
-bool XServerAnswers()
+// Without a display it can use (none named, an X server that is gone, a
+// Wayland socket that is not there, a platform plugin that is missing) Qt
+// prints a page about platform plugins and aborts. The user gets one line
+// instead, and the exit status of a failure.
+void StartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    xcb_connection_t* const connection = xcb_connect(nullptr, nullptr);
-    const bool answers = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return answers;
+    if (type == QtFatalMsg) {
+        std::fputs("Faxe: no display to open the window on (none is named in DISPLAY or WAYLAND_DISPLAY, "
+                   "or the one named cannot be used); "
+                   "start it from a desktop session or under a virtual X server: xvfb-run -a Faxe\n",
+                   stderr);
+        std::_Exit(1);
+    }
+    Held().push_back({type, QByteArray(context.category ? context.category : ""), text});
 }
 
-// Without any of these Qt has nowhere to open a window and would stop with a
-// message about platform plugins that tells a user little.
-bool DisplayAvailable()
+// Hands the held messages to Qt's own handler, as if they had just come.
+void PassOnHeldMessages()
 {
-    if (IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM"))
-        return true;
-    return IsSet("DISPLAY") && XServerAnswers();
+    for (const HeldMessage& message : Held()) {
+        const QMessageLogContext context(nullptr, 0, nullptr, message.Category.constData());
+        qt_message_output(message.Type, context, message.Text);
+    }
+    Held().clear();
 }
 
 } // namespace
@@ -49,18 +66,15 @@ int main(int argc, char* argv[])
         std::fputs(args.Err.toLocal8Bit().constData(), stderr);
         return args.ExitStatus;
     }
-    if (!DisplayAvailable()) {
-        std::fputs("Faxe: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset, "
-                   "or no X server answers at DISPLAY); "
-                   "start it from a desktop session or under a virtual X server: xvfb-run -a Faxe\n",
-                   stderr);
-        return 1;
-    }
+    RememberNothing();
     // Qt sees the program's name alone: every argument was the window's, and
     // none may be taken for one of Qt's own options such as -reverse.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
+    const QtMessageHandler previous = qInstallMessageHandler(StartMessage);
     QApplication application(qtArgc, qtArgv);
+    qInstallMessageHandler(previous);
+    PassOnHeldMessages();
     const auto form = args.Path ? CreateFaxForm(*args.Path) : CreateFaxForm();
     form->show();
     return application.exec();

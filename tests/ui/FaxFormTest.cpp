@@ -8,6 +8,7 @@
 #include "Folie.h"
 #include "PixelFileWriter.h"
 #include "RadioGroup.h"
+#include "RememberNothing.h"
 #include "ShareReader.h"
 #include "SampleFaxes.h"
 #include "ShareLoading.h"
@@ -69,9 +70,11 @@ std::optional<ShareFileContent> ReadBack(const std::string& path)
 }
 
 // Drags local `paths` onto the window over view 5 and drops them, as a file
-// manager does: "refused" when the window refuses the drag, "taken" when it
-// takes both the drag and the drop as a copy.
-QString Drop(TFaxForm& form, const QStringList& paths)
+// manager does, offering `actions` and proposing a move: "refused" when the
+// window refuses the drag, "taken" when it takes both the drag and the drop
+// as a copy.
+QString Drop(TFaxForm& form, const QStringList& paths,
+             Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction)
 {
     QList<QUrl> urls;
     for (const QString& path : paths)
@@ -79,13 +82,15 @@ QString Drop(TFaxForm& form, const QStringList& paths)
     QMimeData data;
     data.setUrls(urls);
     const QPoint at = form.Fax5ShowImage->geometry().center();
-    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
     // Shift proposes a move.
     QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::ShiftModifier);
     enter.setAccepted(false);
     QApplication::sendEvent(&form, &enter);
     if (!enter.isAccepted())
         return QStringLiteral("refused");
+    // What the file manager is told while the drag goes on.
+    if (enter.dropAction() != Qt::CopyAction)
+        return QStringLiteral("drag taken, not as a copy");
     // A file manager proposing a move must not be told the files moved.
     QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::ShiftModifier, QEvent::Drop);
     drop.setAccepted(false);
@@ -207,6 +212,8 @@ void FaxFormTest::initTestCase()
     QApplication::setPalette(palette);
     QVERIFY(Settings.isValid());
     qputenv("XDG_CONFIG_HOME", Settings.path().toLocal8Bit());
+    // As the program does before its first dialog.
+    RememberNothing();
 }
 
 void FaxFormTest::init()
@@ -716,16 +723,22 @@ void FaxFormTest::folderDialogStartsInTheOpenFolderAndRemembersNothing()
 void FaxFormTest::dropsOfAnythingButOneFolderAreRefused_data()
 {
     QTest::addColumn<QStringList>("dropped");
+    QTest::addColumn<Qt::DropActions>("offered");
 
-    QTest::newRow("web address") << QStringList{"https://example.org/crypt1_fax.pbm"};
-    QTest::newRow("files of two folders") << QStringList{"../faxe/crypt1_fax.pbm", "../Faxe vom Über-Amt"};
-    QTest::newRow("local and remote") << QStringList{"../Faxe vom Über-Amt", "sftp://host/faxe"};
-    QTest::newRow("no address at all") << QStringList{};
+    const Qt::DropActions any = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    QTest::newRow("web address") << QStringList{"https://example.org/crypt1_fax.pbm"} << any;
+    QTest::newRow("files of two folders") << QStringList{"../faxe/crypt1_fax.pbm", "../Faxe vom Über-Amt"} << any;
+    QTest::newRow("local and remote") << QStringList{"../Faxe vom Über-Amt", "sftp://host/faxe"} << any;
+    QTest::newRow("no address at all") << QStringList{} << any;
+    // Taken, it would tell the file manager that the folder moved.
+    QTest::newRow("a folder offered only as a move") << QStringList{"../Faxe vom Über-Amt"}
+                                                     << Qt::DropActions(Qt::MoveAction);
 }
 
 void FaxFormTest::dropsOfAnythingButOneFolderAreRefused()
 {
     QFETCH(QStringList, dropped);
+    QFETCH(Qt::DropActions, offered);
 
     ErrorBoxWatcher closer;
     Model.Start(WriteShares(QStringLiteral("samples"), {}));
@@ -733,7 +746,7 @@ void FaxFormTest::dropsOfAnythingButOneFolderAreRefused()
     Start();
     QTest::mouseClick(Form->XorButton, Qt::LeftButton);
     Model.Differenzen();
-    QCOMPARE(Drop(*Form, dropped), QStringLiteral("refused"));
+    QCOMPARE(Drop(*Form, dropped, offered), QStringLiteral("refused"));
     QCOMPARE(closer.Take().size(), 0);
     QCOMPARE(Disagreement(), QString());
     QCOMPARE(Form->Fax1ShowImage->toolTip(), QString());

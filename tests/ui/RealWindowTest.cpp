@@ -143,6 +143,19 @@ struct ViewPlace {
 // Where the six views stand in the window's client area.
 constexpr std::array<ViewPlace, FaxCount> ViewPlaces{{{8, 56}, {176, 56}, {344, 56}, {8, 184}, {176, 184}, {344, 184}}};
 
+// A window that XQueryTree lists may be gone by the time it is asked about (a
+// dialog or menu that just closed): the server then answers BadWindow, which
+// Xlib's default handler turns into the end of the test program. Such a
+// window is simply no longer there, and the query that asked reports failure.
+XErrorHandler DefaultXErrorHandler = nullptr;
+
+int IgnoreVanishedWindows(Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow)
+        return 0;
+    return DefaultXErrorHandler(display, error);
+}
+
 // One virtual X server for all tests of the suite, on a display number it
 // picks itself.
 class RealWindowTest : public ::testing::Test {
@@ -168,6 +181,7 @@ protected:
         DisplayName = ":" + number;
         Connection = XOpenDisplay(DisplayName.c_str());
         ASSERT_NE(Connection, nullptr) << "cannot connect to " << DisplayName;
+        DefaultXErrorHandler = XSetErrorHandler(IgnoreVanishedWindows);
     }
 
     static void TearDownTestSuite()
@@ -526,14 +540,22 @@ TEST_F(RealWindowTest, AnswersHelpAndVersionWithoutADisplay)
 
 TEST_F(RealWindowTest, SaysInOneLineThatThereIsNoDisplay)
 {
-    // No display named at all, and one named where no X server runs.
-    const std::string noServer = "DISPLAY=:" + std::to_string(700 + ::getpid() % 200);
-    for (const std::vector<std::string>& environment :
-         {std::vector<std::string>{}, std::vector<std::string>{noServer}}) {
-        std::vector<std::string> variables = environment;
+    const fs::path noSockets = Root / "empty runtime";
+    fs::create_directories(noSockets);
+    fs::permissions(noSockets, fs::perms::owner_all);
+    // No display named at all; one named where no X server runs; a Wayland
+    // display whose socket is not there; a platform whose plugin is missing.
+    const std::vector<std::vector<std::string>> environments{
+        {},
+        {"DISPLAY=:" + std::to_string(700 + ::getpid() % 200)},
+        {"WAYLAND_DISPLAY=wayland-0", "XDG_RUNTIME_DIR=" + noSockets.string()},
+        {"DISPLAY=" + DisplayName, "QT_QPA_PLATFORM=no-such-platform"},
+    };
+    for (std::size_t i = 0; i < environments.size(); ++i) {
+        std::vector<std::string> variables = environments[i];
         variables.push_back("PATH=" + std::string(std::getenv("PATH")));
         SCOPED_TRACE(variables.front());
-        const fs::path log = Root / ("faxe-" + std::to_string(environment.size()) + ".log");
+        const fs::path log = Root / ("faxe-" + std::to_string(i) + ".log");
         Process faxe({FAXE_EXECUTABLE}, Root / "work", variables, log);
         const std::optional<int> status = faxe.Wait(10s);
         ASSERT_TRUE(status.has_value());
@@ -543,6 +565,130 @@ TEST_F(RealWindowTest, SaysInOneLineThatThereIsNoDisplay)
         EXPECT_NE(said.find("xvfb-run"), std::string::npos) << said;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     }
+}
+
+// Whether a menu (a window the window manager never sees) is up.
+bool MenuShown(Display* connection)
+{
+    Window rootWindow = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    bool shown = false;
+    if (!XQueryTree(connection, DefaultRootWindow(connection), &rootWindow, &parent, &children, &count))
+        return false;
+    for (unsigned i = 0; i < count && !shown; ++i) {
+        XWindowAttributes attributes;
+        shown = XGetWindowAttributes(connection, children[i], &attributes) && attributes.override_redirect &&
+                attributes.map_state == IsViewable;
+    }
+    if (children)
+        XFree(children);
+    return shown;
+}
+
+TEST_F(RealWindowTest, DialogsLeaveNothingInHomeConfigCacheOrTemporaryFolder)
+{
+    // Each folder something could be kept in, the run's own and empty.
+    const std::vector<std::pair<std::string, fs::path>> places{
+        {"HOME", Root / "home"},
+        {"XDG_CONFIG_HOME", Root / "config"},
+        {"XDG_CACHE_HOME", Root / "cache"},
+        {"TMPDIR", Root / "tmp"},
+    };
+    std::vector<std::string> environment = Environment();
+    std::erase_if(environment, [](const std::string& entry) { return entry.starts_with("HOME="); });
+    for (const auto& [name, folder] : places) {
+        fs::create_directories(folder);
+        environment.push_back(name + "=" + folder.string());
+    }
+    const auto leftovers = [&places] {
+        std::string found;
+        for (const auto& [name, folder] : places)
+            for (const auto& entry : fs::recursive_directory_iterator(folder))
+                found += name + ": " + entry.path().string() + "\n";
+        return found;
+    };
+    WriteSamples();
+    const fs::path other = Root / "andere Faxe";
+    WriteSamplesInto(other, 0, false);
+    // Out of the way of the views, whose tool tips are windows too.
+    Run({"mousemove", "0", "0"});
+
+    const auto key = [this](Window window, const std::string& keys) {
+        Run({"windowfocus", "--sync", std::to_string(window), "key", "--clearmodifiers", keys});
+    };
+    const auto awaitDialog = [](const std::string& title, std::optional<Window> not_ = std::nullopt) {
+        std::optional<Window> dialog;
+        const bool up = WaitFor([&] {
+            dialog = FindWindow(title);
+            return dialog.has_value() && dialog != not_;
+        });
+        return up ? dialog : std::nullopt;
+    };
+    {
+        Process faxe({FAXE_EXECUTABLE}, Root / "work", environment, Root / "faxe.log");
+        std::optional<Window> window;
+        ASSERT_TRUE(WaitFor([&] { return (window = FindWindow(Caption)).has_value(); }))
+            << ReadText(Root / "faxe.log");
+
+        // Another folder opened with Ctrl+O.
+        key(*window, "ctrl+o");
+        std::optional<Window> dialog = awaitDialog("Faxordner öffnen");
+        ASSERT_TRUE(dialog);
+        Run({"windowfocus", "--sync", std::to_string(*dialog), "type", "--delay", "5", other.string()});
+        key(*dialog, "Return");
+        ASSERT_TRUE(WaitFor([&] { return !FindWindow("Faxordner öffnen").has_value(); }));
+
+        // Each dialog of the reference view's menu, cancelled: the menu opens
+        // on its first item, "Folie auflegen" is disabled without a foil.
+        const std::vector<std::pair<int, std::string>> items{
+            {1, "Bild speichern"},
+            {2, "Drucken"},
+            {3, "Als PDF speichern"},
+        };
+        for (const auto& item : items) {
+            const int downs = item.first;
+            const std::string& title = item.second;
+            SCOPED_TRACE(title);
+            key(*window, "shift+F10");
+            ASSERT_TRUE(WaitFor([] { return MenuShown(Connection); }));
+            std::vector<std::string> keys{"key", "--clearmodifiers"};
+            keys.insert(keys.end(), std::size_t(downs), "Down");
+            keys.push_back("Return");
+            Run(keys);
+            dialog = awaitDialog(title);
+            ASSERT_TRUE(dialog);
+            if (title == "Als PDF speichern") {
+                // The subpixel size first, then the file under the same title.
+                key(*dialog, "Return");
+                dialog = awaitDialog(title, dialog);
+                ASSERT_TRUE(dialog);
+            }
+            key(*dialog, "Escape");
+            ASSERT_TRUE(WaitFor([&] { return !FindWindow(title).has_value(); }));
+        }
+        // Ctrl+O once more, cancelled.
+        key(*window, "ctrl+o");
+        dialog = awaitDialog("Faxordner öffnen");
+        ASSERT_TRUE(dialog);
+        key(*dialog, "Escape");
+        ASSERT_TRUE(WaitFor([&] { return !FindWindow("Faxordner öffnen").has_value(); }));
+        Close(*window);
+        EXPECT_EQ(faxe.Wait(10s), 0) << ReadText(Root / "faxe.log");
+    }
+    EXPECT_EQ(leftovers(), "") << "after a run through every dialog";
+
+    {
+        // Killed while the folder dialog is open.
+        Process faxe({FAXE_EXECUTABLE}, Root / "work", environment, Root / "faxe.log");
+        std::optional<Window> window;
+        ASSERT_TRUE(WaitFor([&] { return (window = FindWindow(Caption)).has_value(); }));
+        key(*window, "ctrl+o");
+        ASSERT_TRUE(awaitDialog("Faxordner öffnen"));
+        kill(faxe.Pid, SIGKILL);
+        EXPECT_EQ(faxe.Wait(10s), 128 + SIGKILL);
+    }
+    EXPECT_EQ(leftovers(), "") << "after a run killed with a dialog open";
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "PictureCommands.h"
 #include "PictureFiles.h"
 #include "RadioGroup.h"
+#include "RememberNothing.h"
 #include "ShareReader.h"
 #include "SampleFaxes.h"
 #include "ShareLoading.h"
@@ -19,26 +20,40 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -112,12 +127,60 @@ QRect BlackBounds(const QImage& image, const QRect& area)
     return bounds;
 }
 
+// Answers every message box as soon as it is up, noting its text: Qt's
+// "replace?" questions with Yes, error boxes with OK.
+class BoxAnswers {
+public:
+    BoxAnswers()
+    {
+        Timer.setInterval(2);
+        QObject::connect(&Timer, &QTimer::timeout, [this] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(widget);
+                if (!box || !box->isVisible() || box->property("answered").toBool())
+                    continue;
+                box->setProperty("answered", true);
+                QAbstractButton* yes = box->button(QMessageBox::Yes);
+                if (yes) {
+                    Questions.append(box->text());
+                    yes->click();
+                } else {
+                    Errors.append(box->text());
+                    box->button(QMessageBox::Ok)->click();
+                }
+            }
+        });
+        Timer.start();
+    }
+
+    QStringList Questions;
+    QStringList Errors;
+
+private:
+    QTimer Timer;
+};
+
+// Chooses "Print to File (PDF)" in the print dialog, names `path` and presses
+// its print button as the user would.
+void PrintToFile(QPrintDialog* dialog, const QString& path)
+{
+    auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+    auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+    auto* buttons = dialog->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(printers && file && buttons);
+    printers->setCurrentIndex(printers->count() - 1);
+    QVERIFY(file->isEnabled());
+    file->setText(path);
+    buttons->button(QDialogButtonBox::Ok)->click();
+}
+
 } // namespace
 
 class ViewMenuTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -135,17 +198,36 @@ private slots:
     void printDialogOffersTheSubpixelSize();
     void windowPageEqualsFaxkeyPage();
     void designedWindowGainsNoControl();
+    void zoomFitsTheWholePictureIntoAnyShape_data();
+    void zoomFitsTheWholePictureIntoAnyShape();
+    void savesAndPrintsRefuseTheOpenFoldersShares_data();
+    void savesAndPrintsRefuseTheOpenFoldersShares();
+    void saveDialogsAddTheSuffix_data();
+    void saveDialogsAddTheSuffix();
+    void printingNeedsALoadedShare_data();
+    void printingNeedsALoadedShare();
+    void printingToAFileWritesThePdfPage();
+    void printingToAFullDiskKeepsTheOldFile();
+    void printingToAFifoDoesNotHangInQtsCheck();
 
 private:
     void Start();
     QString Path(const QString& name) const { return Root->filePath(name); }
     // Opens view `share`'s menu with a right-click on it.
     QMenu* RightClick(int share);
+    // Chooses the item `text` of view `share`'s menu.
+    void Choose(int share, const QString& text);
 
     std::unique_ptr<QTemporaryDir> Root;
     QString PreviousDir;
     std::unique_ptr<TFaxForm> Form;
 };
+
+void ViewMenuTest::initTestCase()
+{
+    // As the program does before its first dialog.
+    RememberNothing();
+}
 
 void ViewMenuTest::init()
 {
@@ -191,6 +273,16 @@ QMenu* ViewMenuTest::RightClick(int share)
 {
     RequestMenuWithMouse(ShareView(*Form, share), QPoint(30, 40));
     return OpenMenu();
+}
+
+void ViewMenuTest::Choose(int share, const QString& text)
+{
+    QMenu* menu = RightClick(share);
+    QVERIFY(menu);
+    QAction* item = Item(menu, text);
+    QVERIFY(item && item->isEnabled());
+    menu->setActiveAction(item);
+    QTest::keyClick(menu, Qt::Key_Return);
 }
 
 void ViewMenuTest::keyboardOpensTheReferenceViewsMenu()
@@ -358,15 +450,24 @@ void ViewMenuTest::foilOverlayIsTheShareAndTheFoilFromDisk_data()
 {
     QTest::addColumn<int>("reference");
     QTest::addColumn<int>("share");
-    QTest::newRow("foil 1 on share 3") << 1 << 3;
-    QTest::newRow("foil 5 on share 2") << 5 << 2;
-    QTest::newRow("foil 2 on its own share") << 2 << 2;
+    // The names the save dialog proposes in the modes Paper, Clean and Foil.
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("foil 1 on share 3")
+        << 1 << 3
+        << QStringList{"crypt3_fax-folie1-papier.png", "crypt3_fax-folie1-sauber.png", "folie1.png"};
+    QTest::newRow("foil 5 on share 2")
+        << 5 << 2
+        << QStringList{"crypt2_fax-folie5-papier.png", "crypt2_fax-folie5-sauber.png", "folie5.png"};
+    QTest::newRow("foil 2 on its own share")
+        << 2 << 2
+        << QStringList{"crypt2_fax-folie2-papier.png", "crypt2_fax-folie2-sauber.png", "folie2.png"};
 }
 
 void ViewMenuTest::foilOverlayIsTheShareAndTheFoilFromDisk()
 {
     QFETCH(int, reference);
     QFETCH(int, share);
+    QFETCH(QStringList, names);
     Start();
     QTest::mouseClick(Form->ReferenzRadioGroup->findChildren<QRadioButton*>().at(reference - 1), Qt::LeftButton);
     QTest::mouseClick(Form->XorButton, Qt::LeftButton);
@@ -401,9 +502,11 @@ void ViewMenuTest::foilOverlayIsTheShareAndTheFoilFromDisk()
          {OverlayMode::Clean, overlay->ModeButton(OverlayMode::Clean)},
          {OverlayMode::Foil, overlay->ModeButton(OverlayMode::Foil)}}};
     QCOMPARE(overlay->Mode(), OverlayMode::Paper);
-    for (const auto& [mode, button] : modes) {
+    for (std::size_t index = 0; index < modes.size(); ++index) {
+        const auto& [mode, button] = modes[index];
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(overlay->Mode(), mode);
+        QCOMPARE(overlay->PngName(false), names.at(qsizetype(index)));
         const QImage picture = overlay->Picture();
         QCOMPARE(picture.size(), QSize(MaxPixelCols, MaxPixelRows));
         int black = 0;
@@ -672,6 +775,274 @@ void ViewMenuTest::designedWindowGainsNoControl()
         ++inside;
     }
     QCOMPARE(inside, 11 + 6);
+}
+
+void ViewMenuTest::zoomFitsTheWholePictureIntoAnyShape_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("wide") << QSize(1100, 330);
+    QTest::newRow("tall") << QSize(330, 900);
+    QTest::newRow("square") << QSize(600, 600);
+}
+
+void ViewMenuTest::zoomFitsTheWholePictureIntoAnyShape()
+{
+    QFETCH(QSize, window);
+    Start();
+    TZoomWindow* zoom = Form->findChild<TViewMenus*>()->Enlarge(4);
+    zoom->resize(window);
+    zoom->show();
+    QVERIFY(QTest::qWaitForWindowExposed(zoom));
+    auto* scroller = zoom->findChild<QScrollArea*>();
+    const QSize room = scroller->maximumViewportSize();
+    const int scale = zoom->Scale();
+    // The whole picture shows, without a scroll bar, and one step larger it
+    // would not fit.
+    QCOMPARE(zoom->findChild<QLabel*>()->size(), QSize(152, 112) * scale);
+    QVERIFY2(152 * scale <= room.width() && 112 * scale <= room.height(),
+             qPrintable(QStringLiteral("scale %1 in %2 x %3").arg(scale).arg(room.width()).arg(room.height())));
+    QVERIFY(!scroller->horizontalScrollBar()->isVisible() && !scroller->verticalScrollBar()->isVisible());
+    QVERIFY(152 * (scale + 1) > room.width() || 112 * (scale + 1) > room.height());
+}
+
+void ViewMenuTest::savesAndPrintsRefuseTheOpenFoldersShares_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("chosen");  // "share", or a name in the temporary root that links to share 2
+    QTest::addColumn<QString>("message");
+
+    const QString fax2 = QStringLiteral("„crypt2_fax.pbm“ ist Fax 2 des geöffneten Ordners und wird nicht überschrieben.");
+    QTest::newRow("picture onto the share") << "Bild speichern …" << "share" << fax2;
+    QTest::newRow("picture onto a symbolic link to it")
+        << "Bild speichern …" << "symlink.png"
+        << "„symlink.png“ ist Fax 2 des geöffneten Ordners und wird nicht überschrieben.";
+    QTest::newRow("PDF onto a hard link to it")
+        << "Als PDF speichern …" << "hardlink.pdf"
+        << "„hardlink.pdf“ ist Fax 2 des geöffneten Ordners und wird nicht überschrieben.";
+    QTest::newRow("print to file onto the share") << "Drucken …" << "share" << fax2;
+    // The enlarged window's own menu.
+    QTest::newRow("enlarged picture onto the share") << "Vergrößert speichern …" << "share" << fax2;
+}
+
+void ViewMenuTest::savesAndPrintsRefuseTheOpenFoldersShares()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, chosen);
+    QFETCH(QString, message);
+    // Another folder than ../faxe is open: its shares are the ones at stake.
+    const QString folder = Path(QStringLiteral("andere Faxe"));
+    QVERIFY(QDir().mkpath(folder));
+    WriteSampleSet(MakeSampleSet(), QFile::encodeName(folder).toStdString());
+    const QString share = folder + QStringLiteral("/crypt2_fax.pbm");
+    QString path = Path(QStringLiteral("work/../andere Faxe/crypt2_fax.pbm"));
+    if (chosen == QStringLiteral("symlink.png")) {
+        path = Path(chosen);
+        QVERIFY(QFile::link(share, path));
+    } else if (chosen == QStringLiteral("hardlink.pdf")) {
+        path = Path(chosen);
+        QCOMPARE(::link(QFile::encodeName(share).constData(), QFile::encodeName(path).constData()), 0);
+    }
+    QFile file(share);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    Form = CreateFaxForm(folder);
+    Form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+    const auto selectFile = [path](QFileDialog* dialog) {
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+    };
+    if (item == QStringLiteral("Drucken …"))
+        Answer<QPrintDialog>([path](QPrintDialog* dialog) { PrintToFile(dialog, path); });
+    else if (item == QStringLiteral("Als PDF speichern …"))
+        Answer<QInputDialog>([selectFile](QInputDialog* dialog) {
+            Answer<QFileDialog>(selectFile);
+            dialog->accept();
+        });
+    else
+        Answer<QFileDialog>(selectFile);
+    BoxAnswers boxes;
+    // From view 5: every share of the folder is refused, not only the view's.
+    // The enlarged window's item is in its own menu.
+    if (item == QStringLiteral("Vergrößert speichern …")) {
+        TZoomWindow* zoom = Form->findChild<TViewMenus*>()->Enlarge(5);
+        zoom->show();
+        for (QAction* action : zoom->actions())
+            if (action->text() == item)
+                action->trigger();
+    } else {
+        Choose(5, item);
+    }
+    QCOMPARE(boxes.Errors, QStringList{message});
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    if (chosen == QStringLiteral("symlink.png"))
+        QVERIFY(QFileInfo(path).isSymLink());
+    // Nothing else was written beside the share.
+    QCOMPARE(QDir(folder).entryList(QDir::Files).size(), FaxCount);
+}
+
+void ViewMenuTest::saveDialogsAddTheSuffix_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("picture without a suffix") << "Bild speichern …" << "bild" << "bild.png";
+    QTest::newRow("picture with another suffix") << "Bild speichern …" << "bild.v2" << "bild.v2";
+    QTest::newRow("PDF without a suffix") << "Als PDF speichern …" << "seite" << "seite.pdf";
+}
+
+void ViewMenuTest::saveDialogsAddTheSuffix()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    Start();
+    // Typed into the name field and confirmed with Enter, as a user does.
+    const auto type = [typed](QFileDialog* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(typed);
+        QTest::keyClick(name, Qt::Key_Return);
+    };
+    if (item == QStringLiteral("Als PDF speichern …"))
+        Answer<QInputDialog>([type](QInputDialog* dialog) {
+            Answer<QFileDialog>(type);
+            dialog->accept();
+        });
+    else
+        Answer<QFileDialog>(type);
+    Choose(3, item);
+    // The dialog starts in the working folder.
+    QCOMPARE(QDir(Path(QStringLiteral("work"))).entryList(QDir::Files), QStringList{written});
+}
+
+void ViewMenuTest::printingNeedsALoadedShare_data()
+{
+    QTest::addColumn<int>("missing");
+    QTest::addColumn<int>("loaded");  // shares 1 to `loaded` were read
+    QTest::newRow("all six read") << 0 << 6;
+    QTest::newRow("share 3 missing") << 3 << 2;
+    QTest::newRow("share 1 missing") << 1 << 0;
+}
+
+void ViewMenuTest::printingNeedsALoadedShare()
+{
+    QFETCH(int, missing);
+    QFETCH(int, loaded);
+    if (missing)
+        QVERIFY(QFile::remove(QString::fromStdString(ShareFileName(missing))));
+    ErrorBoxWatcher boxes;
+    Start();
+    QCOMPARE(boxes.Take().size(), missing ? 1 : 0);
+    for (int share = 1; share <= FaxCount; ++share) {
+        QMenu* menu = RightClick(share);
+        QVERIFY(menu);
+        const bool expected = share <= loaded;
+        QCOMPARE(Item(menu, QStringLiteral("Drucken …"))->isEnabled(), expected);
+        QCOMPARE(Item(menu, QStringLiteral("Als PDF speichern …"))->isEnabled(), expected);
+        // A view with a picture can still be saved and enlarged as it shows.
+        const bool drawn = !ShareView(*Form, share)->Picture().isNull();
+        QCOMPARE(Item(menu, QStringLiteral("Bild speichern …"))->isEnabled(), drawn);
+        menu->close();
+    }
+}
+
+void ViewMenuTest::printingToAFileWritesThePdfPage()
+{
+    Start();
+    const QString pdf = Path(QStringLiteral("gedruckt.pdf"));
+    Answer<QPrintDialog>([pdf](QPrintDialog* dialog) {
+        dialog->findChild<QDoubleSpinBox*>(QString::fromLatin1(SubpixelSizeFieldName))->setValue(0.8);
+        PrintToFile(dialog, pdf);
+    });
+    BoxAnswers boxes;
+    Choose(6, QStringLiteral("Drucken …"));
+    QCOMPARE(boxes.Errors, QStringList{});
+    // The share at 0.8 mm a subpixel, centred across the paper the dialog
+    // chose, 25 mm from its top: every subpixel read at its centre.
+    const QImage page = Render(pdf, 1, 254);
+    QVERIFY(!page.isNull());
+    constexpr double dotsPerMm = 10;
+    const double left = (page.width() / dotsPerMm - 152 * 0.8) / 2;
+    const PixelGrid& share = Store.FaxPixels[6];
+    for (int x = 0; x < MaxPixelCols; ++x)
+        for (int y = 0; y < MaxPixelRows; ++y) {
+            const int px = int((left + (x + 0.5) * 0.8) * dotsPerMm);
+            const int py = int((25 + (y + 0.5) * 0.8) * dotsPerMm);
+            if (Black(page.pixel(px, py)) != share(x, y))
+                QFAIL(qPrintable(QStringLiteral("subpixel (%1, %2)").arg(x).arg(y)));
+        }
+}
+
+void ViewMenuTest::printingToAFullDiskKeepsTheOldFile()
+{
+    // A full file system for real: a small tmpfs of the test's own, in a
+    // mount namespace of its own so that the mount never outlives the test.
+    if (::geteuid() != 0)
+        QSKIP("mounting a tmpfs needs root");
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        QSKIP("no mount namespace of our own");
+    const QString disk = Path(QStringLiteral("voll"));
+    QVERIFY(QDir().mkpath(disk));
+    const QByteArray diskName = QFile::encodeName(disk);
+    QCOMPARE(::mount("tmpfs", diskName.constData(), "tmpfs", 0, "size=128k"), 0);
+    const auto unmount = qScopeGuard([&diskName] { ::umount2(diskName.constData(), MNT_DETACH); });
+
+    const QString pdf = disk + QStringLiteral("/seite.pdf");
+    const QByteArray old = QByteArray("%PDF-1.4 the page printed before\n").repeated(100);
+    {
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(old), old.size());
+    }
+    {
+        QFile filler(disk + QStringLiteral("/filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+
+    Start();
+    Answer<QPrintDialog>([pdf](QPrintDialog* dialog) { PrintToFile(dialog, pdf); });
+    BoxAnswers boxes;
+    Choose(2, QStringLiteral("Drucken …"));
+    QCOMPARE(boxes.Errors.size(), 1);
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
+    QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden), (QStringList{"filler", "seite.pdf"}));
+}
+
+void ViewMenuTest::printingToAFifoDoesNotHangInQtsCheck()
+{
+    const QString fifo = Path(QStringLiteral("rohr.pdf"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // Should the dialog block on the FIFO, a reader comes after five seconds
+    // to let it go on, and the test fails.
+    std::atomic<bool> finished{false};
+    std::atomic<bool> rescued{false};
+    std::thread rescuer([&] {
+        for (int step = 0; step < 100 && !finished; ++step)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (finished)
+            return;
+        rescued = true;
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        if (fd >= 0)
+            ::close(fd);
+    });
+    Start();
+    Answer<QPrintDialog>([fifo](QPrintDialog* dialog) { PrintToFile(dialog, fifo); });
+    BoxAnswers boxes;
+    Choose(1, QStringLiteral("Drucken …"));
+    finished = true;
+    rescuer.join();
+    QVERIFY2(!rescued, "the print dialog waited for a reader of the FIFO");
 }
 
 QTEST_MAIN(ViewMenuTest)
