@@ -1,28 +1,13 @@
-# The Debian package "faxe". Its Depends are worked out by dpkg-shlibdeps
-# from the libraries the programs link, never typed by hand.
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME faxe)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Faxe maintainers <maintainers@users.noreply.c-seed-0564d639.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "break the key reused for six visual-cryptography faxes")
-# The synopsis above is the first line; CPack indents these lines and marks
-# the empty one as a paragraph break.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Six faxes were encrypted as visual-cryptography shares, plain bitmap files
-(PBM) of 2 x 2 diagonal blocks, all with one key. Faxe shows the six shares
-side by side, marks the blocks in which they differ from a reference share
-and combines those differences into a foil, an approximation of the key
-that makes a share's message readable when laid on it.
-
-faxkey runs the same analysis on the command line and draws it as
-pictures.")
-set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${FAXE_HOMEPAGE})
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
-include(CPack)
+# The Debian package "faxe" is built from debian/ (scripts/package). Its
+# version is the first line of debian/changelog, which Debian's tools read
+# before anything is configured; it has to be the project's version, which
+# both programs print and the manual pages and metainfo carry.
+file(STRINGS ${PROJECT_SOURCE_DIR}/debian/changelog FAXE_CHANGELOG_HEAD LIMIT_COUNT 1)
+if(NOT FAXE_CHANGELOG_HEAD MATCHES "^faxe \\(([^)]+)\\) ")
+    message(FATAL_ERROR "debian/changelog does not begin with a faxe entry: ${FAXE_CHANGELOG_HEAD}")
+endif()
+if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+    message(FATAL_ERROR "debian/changelog is at version ${CMAKE_MATCH_1}, the project at ${PROJECT_VERSION}: "
+                        "add a changelog entry (dch -v ${PROJECT_VERSION}) or correct project(VERSION)")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/debian/changelog)
