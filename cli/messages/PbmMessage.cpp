@@ -1,4 +1,4 @@
-#include "PbmPicture.h"
+#include "PbmMessage.h"
 
 #include <netpbm/pam.h>
 #include <netpbm/pbm.h>

@@ -1,4 +1,4 @@
-#include "PdfPages.h"
+#include "PdfDocument.h"
 
 #include <hpdf.h>
 

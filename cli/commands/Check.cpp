@@ -1,16 +1,27 @@
 #include "Check.h"
 
 #include "EInOutError.h"
-#include "ErrorLine.h"
-#include "ShareLoading.h"
+#include "FaxeFileNames.h"
+#include "Options.h"
+#include "Quoting.h"
 #include "ShareReader.h"
-#include "ShownPath.h"
 
 #include <memory>
 #include <optional>
 #include <ostream>
 
 namespace {
+
+constexpr Option<CheckArguments> Options[]{
+    {"--faxe", Takes::Value, Given::Once,
+     [](CheckArguments& args, const std::string& value) { args.ShareFolder = value; }},
+};
+
+constexpr CommandOptions<CheckArguments> Words{
+    "check",
+    Options,
+    [](CheckArguments&, const std::string& word) { throw UsageError("check takes no argument " + Quoted(word)); },
+};
 
 struct ShareSize {
     std::int32_t Width = 0;
@@ -27,7 +38,6 @@ bool IsBlockKind(const BlockPattern& block)
     }
     return false;
 }
-
 
 char SubpixelChar(bool black) { return black ? '1' : '0'; }
 
@@ -57,9 +67,22 @@ int ReportOddBlocks(const FaxStore& store, const BlockPlaces& places, int share,
 
 } // namespace
 
-bool RunCheck(const Arguments& args, std::ostream& out, std::ostream& err)
+const Command CheckCommand{
+    "check",
+    ReadThenRun<ReadCheckArguments, RunCheck>,
+    R"HELP(  check [--faxe DIR]
+      Lists every block that is not one of the two diagonal patterns, as
+      FILE:LINE:COLUMN of its top-left subpixel, and shares whose sizes
+      differ. Prints nothing when all is well.
+)HELP",
+};
+
+CheckArguments ReadCheckArguments(std::span<const std::string> words) { return ReadOptions(Words, words); }
+
+int RunCheck(const CheckArguments& args, Output& output)
 {
-    const std::string folder = args.FaxeFolder.empty() ? std::string(FaxeFolder) : args.FaxeFolder;
+    std::ostream& out = output.Out();
+    const std::string folder = args.ShareFolder.empty() ? std::string(FaxeFolder) : args.ShareFolder;
     bool clean = true;
     std::optional<ShareSize> first;
     for (int share = 1; share <= FaxCount; ++share) {
@@ -72,7 +95,7 @@ bool RunCheck(const Arguments& args, std::ostream& out, std::ostream& err)
         try {
             ReadShareFile(*store, path, share, places.get());
         } catch (const EInOutError& error) {
-            err << ErrorLine(error, args) << '\n';
+            output.FileError(error);
             clean = false;
             continue;
         }
@@ -88,5 +111,5 @@ bool RunCheck(const Arguments& args, std::ostream& out, std::ostream& err)
             clean = false;
         }
     }
-    return clean;
+    return clean ? ExitSuccess : ExitFailure;
 }

@@ -1,4 +1,4 @@
-#include "PngPicture.h"
+#include "PngMessage.h"
 
 #include <spng.h>
 

@@ -2,6 +2,7 @@
 
 #include "EInOutError.h"
 #include "Module.h"
+#include "PdfDocument.h"
 #include "ReplaceFile.h"
 
 #include <cstdint>

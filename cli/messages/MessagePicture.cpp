@@ -3,8 +3,10 @@
 #include "EInOutError.h"
 #include "InputFile.h"
 #include "Module.h"
-#include "PbmPicture.h"
-#include "PngPicture.h"
+#include "PbmMessage.h"
+#include "PngMessage.h"
+#include "Quoting.h"
+#include "UsageError.h"
 
 #include <algorithm>
 #include <cctype>
@@ -45,26 +47,28 @@ std::unique_ptr<std::FILE, FileCloser> StreamOn(const InputFile& input, const st
 
 bool IsPictureName(const std::string& name) { return EndsWith(name, ".pbm") || EndsWith(name, ".png"); }
 
-MessagePicture ReadMessagePicture(const std::string& path)
+BlockGrid ReadMessagePicture(const std::string& path, const std::string& name)
 {
     // Opened as a share is: a FIFO, a device or a folder is refused at once
     // instead of blocking or being read for ever.
     InputFile input(path);
     const bool png = EndsWith(path, ".png");
-    MessagePicture picture;
+    auto picture = std::make_unique<MessagePicture>();
     {
         const auto stream = StreamOn(input, path);
         if (png)
-            ModuleFunctionOf<decltype(FaxkeyReadPngPicture)>("png", "FaxkeyReadPngPicture")(stream.get(), picture);
+            ModuleFunctionOf<decltype(FaxkeyReadPngPicture)>("png", "FaxkeyReadPngPicture")(stream.get(), *picture);
         else
-            ModuleFunctionOf<decltype(FaxkeyReadPbmPicture)>("netpbm", "FaxkeyReadPbmPicture")(stream.get(), picture);
+            ModuleFunctionOf<decltype(FaxkeyReadPbmPicture)>("netpbm", "FaxkeyReadPbmPicture")(stream.get(), *picture);
     }
     input.Close();
-    if (picture.Problem.empty() && (picture.Width > std::uint32_t(MaxBlockCols) || picture.Height > std::uint32_t(MaxBlockRows)))
-        picture.Problem = "the picture is " + std::to_string(picture.Width) + " x " + std::to_string(picture.Height)
-            + " pixels; a message picture has at most " + std::to_string(MaxBlockCols) + " x "
-            + std::to_string(MaxBlockRows) + " pixels, one per block";
-    else if (!picture.Problem.empty())
-        picture.Problem = (png ? "not a readable PNG file: " : "not a readable PBM file: ") + picture.Problem;
-    return picture;
+    const std::string problem = name + ": " + ShownPath(path) + ": ";
+    if (!picture->Problem.empty())
+        throw UsageError(problem + (png ? "not a readable PNG file: " : "not a readable PBM file: ") + picture->Problem);
+    if (picture->Width > std::uint32_t(MaxBlockCols) || picture->Height > std::uint32_t(MaxBlockRows))
+        throw UsageError(problem + "the picture is " + std::to_string(picture->Width) + " x "
+                         + std::to_string(picture->Height) + " pixels; a message picture has at most "
+                         + std::to_string(MaxBlockCols) + " x " + std::to_string(MaxBlockRows)
+                         + " pixels, one per block");
+    return picture->Black;
 }

@@ -1,16 +1,17 @@
-#include "ShownPath.h"
+#include "Quoting.h"
 
 #include <cstdio>
 
-std::string ShownPath(const std::string& path)
+namespace {
+
+bool IsControl(char c) { return static_cast<unsigned char>(c) < ' ' || c == '\x7f'; }
+
+} // namespace
+
+std::string Quoted(std::string_view text)
 {
-    bool plain = true;
-    for (const char c : path)
-        plain = plain && static_cast<unsigned char>(c) >= ' ' && c != '\x7f' && c != '\'' && c != '\\';
-    if (plain)
-        return path;
     std::string shown = "'";
-    for (const char c : path) {
+    for (const char c : text) {
         switch (c) {
         case '\n': shown += "\\n"; break;
         case '\r': shown += "\\r"; break;
@@ -18,7 +19,7 @@ std::string ShownPath(const std::string& path)
         case '\\': shown += "\\\\"; break;
         case '\'': shown += "\\'"; break;
         default:
-            if (static_cast<unsigned char>(c) < ' ' || c == '\x7f') {
+            if (IsControl(c)) {
                 char code[5];
                 std::snprintf(code, sizeof code, "\\x%02x", static_cast<unsigned char>(c));
                 shown += code;
@@ -28,4 +29,12 @@ std::string ShownPath(const std::string& path)
         }
     }
     return shown + "'";
+}
+
+std::string ShownPath(std::string_view path)
+{
+    for (const char c : path)
+        if (IsControl(c) || c == '\'' || c == '\\')
+            return Quoted(path);
+    return std::string(path);
 }
