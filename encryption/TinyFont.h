@@ -5,7 +5,8 @@
 #include <array>
 #include <string_view>
 
-// A 5 x 7 bitmap font of our own for the sample messages: capital letters,
+// A 5 x 7 bitmap font of our own for the messages (the sample texts and
+// encrypt's) and the legend of faxkey's count picture: capital letters,
 // digits, space and a few signs. Each glyph is drawn in a 6-column cell so
 // neighbouring letters keep one white column between them.
 
