@@ -48,10 +48,12 @@ constexpr AnalyseOption Options[]{
 };
 
 constexpr CommandOptions<AnalyseArguments> Words{
-    "analyse",
-    Options,
-    [](AnalyseArguments&, const std::string& word) { throw UsageError("analyse takes no argument " + Quoted(word)); },
-    [](AnalyseArguments& args) {
+    .Command = "analyse",
+    .Options = Options,
+    .Operand = [](AnalyseArguments&, const std::string& word) {
+        throw UsageError("analyse takes no argument " + Quoted(word));
+    },
+    .Finish = [](AnalyseArguments& args) {
         if (args.Reference && args.All)
             throw UsageError("--ref and --all exclude each other");
         if (args.SubpixelMm && args.PdfFile.empty())

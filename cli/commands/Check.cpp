@@ -18,9 +18,11 @@ constexpr Option<CheckArguments> Options[]{
 };
 
 constexpr CommandOptions<CheckArguments> Words{
-    "check",
-    Options,
-    [](CheckArguments&, const std::string& word) { throw UsageError("check takes no argument " + Quoted(word)); },
+    .Command = "check",
+    .Options = Options,
+    .Operand = [](CheckArguments&, const std::string& word) {
+        throw UsageError("check takes no argument " + Quoted(word));
+    },
 };
 
 struct ShareSize {

@@ -43,10 +43,10 @@ constexpr Option<EncryptArguments> Options[]{
 // messages are gathered in Messages and the folder taken from its front at
 // the end.
 constexpr CommandOptions<EncryptArguments> Words{
-    "encrypt",
-    Options,
-    [](EncryptArguments& args, const std::string& word) { args.Messages.push_back(word); },
-    [](EncryptArguments& args) {
+    .Command = "encrypt",
+    .Options = Options,
+    .Operand = [](EncryptArguments& args, const std::string& word) { args.Messages.push_back(word); },
+    .Finish = [](EncryptArguments& args) {
         if (args.Messages.empty())
             throw UsageError("encrypt needs a folder and six messages");
         if (args.Messages.front().empty())
@@ -56,7 +56,7 @@ constexpr CommandOptions<EncryptArguments> Words{
         if (args.Messages.size() != std::size_t(FaxCount))
             throw UsageError("encrypt takes six messages, not " + std::to_string(args.Messages.size()));
     },
-    true,
+    .DoubleDashEndsOptions = true,
 };
 
 std::string MessageName(int share) { return "message " + std::to_string(share); }

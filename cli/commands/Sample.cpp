@@ -9,17 +9,18 @@
 
 namespace {
 
+// No options: only the folder.
 constexpr CommandOptions<SampleArguments> Words{
-    "sample",
-    {},
-    [](SampleArguments& args, const std::string& word) {
+    .Command = "sample",
+    .Options = {},
+    .Operand = [](SampleArguments& args, const std::string& word) {
         if (!args.Folder.empty())
             throw UsageError("sample takes one folder, not also " + Quoted(word));
         if (word.empty())
             throw UsageError("sample needs a folder name, not an empty one");
         args.Folder = word;
     },
-    [](SampleArguments& args) {
+    .Finish = [](SampleArguments& args) {
         if (args.Folder.empty())
             throw UsageError("sample needs a folder");
     },
