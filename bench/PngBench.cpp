@@ -6,10 +6,10 @@
 #include "BenchCheck.h"
 #include "SampleFolder.h"
 
-#include "Analyse.h"
-#include "AnalysisPictures.h"
-#include "PngEncoding.h"
-#include "PngFile.h"
+#include "commands/Analyse.h"
+#include "png/AnalysisPictures.h"
+#include "png/PngEncoding.h"
+#include "png/PngFile.h"
 #include "ShareLoading.h"
 
 #include <benchmark/benchmark.h>
@@ -30,7 +30,7 @@ std::unique_ptr<FaxStore> SampleAnalysis()
     auto store = std::make_unique<FaxStore>();
     store->RefFax = 1;
     LoadShares(*store, [] {});
-    MakeFolie(*store, 1, ".");
+    MakeFoil(*store, 1, ".");
     return store;
 }
 

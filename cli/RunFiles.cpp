@@ -1,7 +1,8 @@
 #include "RunFiles.h"
 
+#include "Quoting.h"
 #include "SameFile.h"
-#include "ShownPath.h"
+#include "UsageError.h"
 
 #include <unordered_map>
 
@@ -21,7 +22,7 @@ const char* WhatTheRunDoes(FileUse use)
 
 } // namespace
 
-std::string CrossedFiles(const std::vector<RunFile>& files)
+void RefuseCrossedFiles(const std::vector<RunFile>& files)
 {
     // Each name is looked up once: a batch of a thousand share sets names
     // seven thousand files, too many to compare in pairs.
@@ -37,8 +38,7 @@ std::string CrossedFiles(const std::vector<RunFile>& files)
             if (fresh || file.Use != FileUse::Write)
                 continue;
             const RunFile& other = *place->second;
-            return Named(file) + " is " + Named(other) + ", which this run " + WhatTheRunDoes(other.Use);
+            throw UsageError(Named(file) + " is " + Named(other) + ", which this run " + WhatTheRunDoes(other.Use));
         }
     }
-    return {};
 }

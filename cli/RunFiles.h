@@ -15,8 +15,8 @@ struct RunFile {
     FileUse Use = FileUse::Read;
 };
 
-// One line saying which output is which other file of the run, for the first
-// output that is an input, another output or a file the run removes (the
-// same device and inode, or the same path once resolved); empty when every
-// output is a file of its own.
-std::string CrossedFiles(const std::vector<RunFile>& files);
+// Raises UsageError, saying which output is which other file of the run, for
+// the first output that is an input, another output or a file the run
+// removes (the same device and inode, or the same path once resolved).
+// Returns when every output is a file of its own.
+void RefuseCrossedFiles(const std::vector<RunFile>& files);

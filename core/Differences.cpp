@@ -27,6 +27,6 @@ void AndDifferences(FaxStore& store)
         // random data mispredicts half the time.
         for (std::int32_t c = 0; c < store.BlockCols; ++c)
             for (std::int32_t r = 0; r < store.BlockRows; ++r)
-                combined(c, r) = combined(c, r) & differences(c, r);
+                combined(c, r) &= differences(c, r);
     }
 }

@@ -1,5 +1,7 @@
-#include "ReplaceFile.h"
 #include "PixelFileWriter.h"
+
+#include "PbmFormat.h"
+#include "ReplaceFile.h"
 
 #include <array>
 #include <cassert>
@@ -67,7 +69,7 @@ namespace {
 void PutFile(FileBytes& text, const PixelGrid& pixels, std::int32_t width, std::int32_t height)
 {
     assert(width <= MaxPixelCols && height <= MaxPixelRows);
-    text.Put("P1");
+    text.Put(PbmMagic);
     text.EndLine();
     text.Put(width);
     text.Put(' ');

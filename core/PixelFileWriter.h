@@ -8,10 +8,6 @@
 
 // Plain bitmap files ("P1") written from the store.
 
-// Subpixels per line: a row is written as full lines of this many, then the
-// rest.
-inline constexpr int PbmLineChars = 70;
-
 // Writes FoliePixels, FaxWidth x FaxHeight, to `path` through ReplaceFile:
 // the previous file of that name is replaced only once the new one is
 // complete. The window's foil never waits on a FIFO or a device; the command

@@ -1,6 +1,6 @@
 #include "EInOutError.h"
 #include "InputFile.h"
-#include "PixelFileWriter.h"
+#include "PbmFormat.h"
 #include "ShareReader.h"
 #include "TextReader.h"
 

@@ -181,11 +181,13 @@ TEST_F(PdfTest, BadSizesAreUsageErrors)
         EXPECT_EQ(run.Status, 2) << args.front() << " " << args.back();
         EXPECT_NE(run.Err.find(args.front()), std::string::npos) << run.Err;
     }
-    // The error is one line, whatever the value holds.
-    for (const char* value : {"0.5\nmm", "0.5\x7fmm"}) {
+    // The error is one line, whatever the value holds: its control
+    // characters are written out, as in every line faxkey writes.
+    for (const auto& [value, shown] : {std::pair{"0.5\nmm", "'0.5\\nmm'"}, std::pair{"0.5\x7fmm", "'0.5\\x7fmm'"}}) {
         const FaxkeyRun run = Run({"analyse", "--subpixel", value});
         EXPECT_EQ(run.Status, 2);
-        EXPECT_EQ(run.Err, "faxkey: --subpixel takes millimetres from 0.1 to 1.2, not '0.5?mm' (see faxkey --help)\n");
+        EXPECT_EQ(run.Err, std::string("faxkey: --subpixel takes millimetres from 0.1 to 1.2, not ") + shown
+                               + " (see faxkey --help)\n");
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(Faxe()), fs::directory_iterator()), FaxCount) << "no foil written";
 }

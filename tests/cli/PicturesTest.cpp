@@ -1,6 +1,6 @@
 #include "CliFixture.h"
 
-#include "AnalysisPictures.h"
+#include "png/AnalysisPictures.h"
 #include "PngDecode.h"
 
 #include <set>

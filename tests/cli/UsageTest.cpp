@@ -11,6 +11,15 @@ namespace fs = std::filesystem;
 
 class UsageTest : public CliTest {};
 
+// The words of a command line, each in brackets, so that an empty one shows.
+std::string Bracketed(const std::vector<std::string>& words)
+{
+    std::string shown;
+    for (const std::string& word : words)
+        shown += "[" + word + "]";
+    return shown;
+}
+
 // A wrong command line does nothing but say so in one line and exit with 2.
 TEST_F(UsageTest, UsageErrorsExitTwoWithOneLine)
 {
@@ -46,10 +55,7 @@ TEST_F(UsageTest, UsageErrorsExitTwoWithOneLine)
     };
     WriteSamples();
     for (const auto& args : cases) {
-        std::string shown;
-        for (const std::string& word : args)
-            shown += "[" + word + "]";
-        SCOPED_TRACE(shown);
+        SCOPED_TRACE(Bracketed(args));
         const FaxkeyRun run = Run(args);
         EXPECT_EQ(run.Status, 2);
         EXPECT_EQ(run.Out, "");
@@ -59,6 +65,50 @@ TEST_F(UsageTest, UsageErrorsExitTwoWithOneLine)
     }
     // Nothing was run: no foil, no new folder.
     EXPECT_EQ(std::distance(fs::directory_iterator(Faxe()), fs::directory_iterator()), FaxCount);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Root()), fs::directory_iterator()), 2);
+}
+
+// Every command reads its options by one set of rules; the line names the
+// first word that breaks one of them.
+TEST_F(UsageTest, UsageErrorsNameTheFirstWrongWord)
+{
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
+        {{}, "no command given"},
+        {{"frobnicate", "--all"}, "unknown command 'frobnicate'"},
+        // An option given once at most is refused before its value is looked at.
+        {{"analyse", "--ref", "2", "--ref", "9"}, "--ref given twice"},
+        {{"check", "--faxe", "../a", "--faxe", "../b"}, "--faxe given twice"},
+        // One given once per value: the glued form is the same value.
+        {{"analyse", "--faxe", "../a", "--faxe", "../b", "--faxe=../a"}, "--faxe '../a' given twice"},
+        {{"analyse", "--png", "--all"}, "--png needs a value, not the option '--all'"},
+        {{"analyse", "--png="}, "--png needs a value"},
+        {{"analyse", "--ref"}, "--ref needs a value"},
+        {{"analyse", "--all=1"}, "analyse has no option '--all=1'"},
+        {{"analyse", "--refs", "1"}, "analyse has no option '--refs'"},
+        {{"analyse", "-"}, "analyse has no option '-'"},
+        {{"analyse", "extra", "--bogus"}, "analyse takes no argument 'extra'"},
+        {{"analyse", "--faxe", "../a", "--faxe", "../a", "--bogus"}, "--faxe '../a' given twice"},
+        {{"analyse", "--ref", "1\n2"}, "--ref takes a share number from 1 to 6, not '1\\n2'"},
+        // What the words say together is checked once all are read.
+        {{"analyse", "--all", "--ref=2"}, "--ref and --all exclude each other"},
+        {{"analyse", "--subpixel", "0.4"}, "--subpixel sizes the pages of --pdf, which is not given"},
+        {{"analyse", "--faxe", "../a", "--faxe", "../b", "--pdf", "x.pdf"}, "--pdf takes a single --faxe folder"},
+        {{"sample", "../a", "../b"}, "sample takes one folder, not also '../b'"},
+        {{"sample", ""}, "sample needs a folder name, not an empty one"},
+        {{"sample"}, "sample needs a folder"},
+        {{"sample", "-"}, "sample has no option '-'"},
+        // encrypt takes "-" as a message, and every word after "--".
+        {{"encrypt", "../set", "-", "B", "C", "D", "E"}, "encrypt takes six messages, not 5"},
+        {{"encrypt", "../set", "--", "A", "B", "C", "D", "E", "F", "--seed", "1"}, "encrypt takes six messages, not 8"},
+    };
+    WriteSamples();
+    for (const auto& [args, error] : cases) {
+        SCOPED_TRACE(Bracketed(args));
+        const FaxkeyRun run = Run(args);
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, "faxkey: " + error + " (see faxkey --help)\n");
+    }
     EXPECT_EQ(std::distance(fs::directory_iterator(Root()), fs::directory_iterator()), 2);
 }
 

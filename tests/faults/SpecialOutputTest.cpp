@@ -184,12 +184,12 @@ TEST_F(FifoOutput, WindowRefusesAFifoWithoutAReaderAtOnce)
         {"ReplaceFile without waiting", [&] { ReplaceFile(fifo, "picture", Waiting::Never); }},
         {"the window's foil", [&] { WriteFolieFile(*store, fifo); }},
     };
-    for (const auto& [name, write] : writes) {
-        SCOPED_TRACE(name);
+    for (const auto& write : writes) {
+        SCOPED_TRACE(write.first);
         Shared<Outcome> outcome;
         const int status = RunInChild([] { return true; }, [&] {
             ::alarm(HangSeconds);
-            Record(*outcome, write);
+            Record(*outcome, write.second);
         });
         EXPECT_EQ(status, ChildDone) << "the write did not end (killed by signal " << status - 128 << ")";
         EXPECT_EQ(outcome->code, ENXIO);

@@ -1,0 +1,207 @@
+#include "Analyse.h"
+
+#include "FaxeFileNames.h"
+#include "Folie.h"
+#include "Options.h"
+#include "PixelFileWriter.h"
+#include "Quoting.h"
+#include "ShareLoading.h"
+#include "pdf/AnalysisPages.h"
+#include "pdf/PdfPages.h"
+#include "png/AnalysisPictures.h"
+
+#include <charconv>
+#include <cstdio>
+#include <memory>
+#include <ostream>
+#include <unistd.h>
+
+namespace {
+
+using AnalyseOption = Option<AnalyseArguments>;
+
+constexpr AnalyseOption Options[]{
+    // Several --faxe analyse several share sets; the same one twice would
+    // only write its foils twice.
+    {"--faxe", Takes::Value, Given::OncePerValue,
+     [](AnalyseArguments& args, const std::string& value) { args.ShareFolders.push_back(value); }},
+    {"--png", Takes::Value, Given::Once,
+     [](AnalyseArguments& args, const std::string& value) { args.PictureFolder = value; }},
+    {"--pdf", Takes::Value, Given::Once,
+     [](AnalyseArguments& args, const std::string& value) { args.PdfFile = value; }},
+    {"--subpixel", Takes::Value, Given::Once,
+     [](AnalyseArguments& args, const std::string& value) {
+         double size = 0;
+         const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), size);
+         if (error != std::errc() || end != value.data() + value.size()
+             || !(size >= MinSubpixelMm && size <= MaxSubpixelMm))
+             throw UsageError("--subpixel takes millimetres from 0.1 to 1.2, not " + Quoted(value));
+         args.SubpixelMm = size;
+     }},
+    {"--ref", Takes::Value, Given::Once,
+     [](AnalyseArguments& args, const std::string& value) {
+         if (value.size() != 1 || value[0] < '1' || value[0] > '6')
+             throw UsageError("--ref takes a share number from 1 to 6, not " + Quoted(value));
+         args.Reference = value[0] - '0';
+     }},
+    {"--all", Takes::Nothing, Given::Once, [](AnalyseArguments& args, const std::string&) { args.All = true; }},
+};
+
+constexpr CommandOptions<AnalyseArguments> Words{
+    .Command = "analyse",
+    .Options = Options,
+    .Operand = [](AnalyseArguments&, const std::string& word) {
+        throw UsageError("analyse takes no argument " + Quoted(word));
+    },
+    .Finish = [](AnalyseArguments& args) {
+        if (args.Reference && args.All)
+            throw UsageError("--ref and --all exclude each other");
+        if (args.SubpixelMm && args.PdfFile.empty())
+            throw UsageError("--subpixel sizes the pages of --pdf, which is not given");
+        if (args.ShareFolders.size() > 1 && !args.PictureFolder.empty())
+            throw UsageError("--png takes a single --faxe folder");
+        if (args.ShareFolders.size() > 1 && !args.PdfFile.empty())
+            throw UsageError("--pdf takes a single --faxe folder");
+    },
+};
+
+int FirstReference(const AnalyseArguments& args) { return args.All ? 1 : args.Reference.value_or(1); }
+int LastReference(const AnalyseArguments& args) { return args.All ? FaxCount : args.Reference.value_or(1); }
+
+// The folder each share set of the run is read from, in order.
+std::vector<std::string> AnalysedFolders(const AnalyseArguments& args)
+{
+    return args.ShareFolders.empty() ? std::vector<std::string>{FaxeFolder} : args.ShareFolders;
+}
+
+int FlippedBlocks(const FaxStore& store)
+{
+    int flipped = 0;
+    for (std::int32_t r = 0; r < store.BlockRows; ++r)
+        for (std::int32_t c = 0; c < store.BlockCols; ++c)
+            flipped += store.FolieBlocks(c, r) != store.FaxBlocks[store.RefFax](c, r) ? 1 : 0;
+    return flipped;
+}
+
+// With --all each reference has a folder of its own for its pictures.
+std::string PictureFolderFor(const AnalyseArguments& args, int reference)
+{
+    return args.All ? args.PictureFolder + "/ref" + std::to_string(reference) : args.PictureFolder;
+}
+
+// One share set: prints its foils' lines to `out`, naming each foil by its
+// file name, or by its path when `withFolder` is set, as in a batch.
+void AnalyseSet(const AnalyseArguments& args, const std::string& folder, bool withFolder, std::ostream& out)
+{
+    auto store = std::make_unique<FaxStore>();
+    // As the window starts: reference 1, then the shares.
+    store->RefFax = 1;
+    LoadShares(*store, [] {}, folder);
+    std::vector<PrintPage> pages;
+
+    for (int reference = FirstReference(args); reference <= LastReference(args); ++reference) {
+        const int flipped = MakeFoil(*store, reference, folder);
+        // No flush per line: a batch's lines go out together.
+        out << (withFolder ? ShownPath(FolieFileName(reference, folder)) : FolieName(reference)) << ' ' << flipped
+            << '\n';
+        if (!args.PictureFolder.empty())
+            WriteAnalysisPictures(*store, PictureFolderFor(args, reference));
+        if (!args.PdfFile.empty())
+            AddAnalysisPages(*store, args.SubpixelMm.value_or(DefaultSubpixelMm), pages);
+    }
+    if (!args.PdfFile.empty())
+        WritePdfPages(pages, args.PdfFile);
+}
+
+// A batch's lines leave in one write, not one per set: standard output gets
+// a buffer that holds the lines of some two thousand sets. It is emptied
+// early before an error line only, to keep the order of the two streams. At
+// a terminal it stays line-buffered, so a person sees each set as it is done.
+// The buffer is static: the C library uses it until the process ends.
+void BufferBatchLines()
+{
+    static char buffer[1 << 16];
+    if (::isatty(STDOUT_FILENO) == 0)
+        std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+}
+
+} // namespace
+
+const Command AnalyseCommand{
+    "analyse",
+    ReadThenRun<ReadAnalyseArguments, RunAnalyse>,
+    R"HELP(  analyse [--faxe DIR]... [--ref N | --all] [--png DIR] [--pdf FILE [--subpixel MM]]
+      Runs "Differenzen", "Und Vkn (alle)" and "Folie erstellen" for
+      reference share N (1 to 6, default 1), or for every reference in turn
+      with --all, writes the foil folie<N>.pbm next to the shares and prints
+      "folie<N>.pbm <blocks the foil flips>" per reference.
+      Several --faxe analyse each share set in turn in one run: each line
+      then names the foil with its folder ("DIR/folie<N>.pbm <blocks>"), a
+      set that fails is reported on stderr as "faxkey: FILE: <message>"
+      and the others still run; the exit status is 1 if any set failed.
+      --png DIR also writes pictures into DIR (a folder ref<N> per reference
+      with --all): share<k>.png, diff<k>.png, and.png, folie.png,
+      overlay<k>.png (foil laid on share k), xor<k>.png (share k's message)
+      and count.png (how many other shares differ, with a legend); with a
+      single --faxe only.
+      --pdf FILE also writes the pages to print, at true size, into FILE:
+      per reference the six shares, the foil, the foil laid on each share
+      as on paper and then cleanly, as the window prints them. Each
+      subpixel is MM millimetres square (--subpixel, 0.1 to 1.2, default
+      0.5), so a foil printed on a transparency lies exactly on its share;
+      with a single --faxe only. --subpixel only with --pdf.
+      An output that is a share being read, or another output of the run
+      (by any name: a link, "..", a doubled slash), is refused with exit
+      status 2 before anything is written.
+)HELP",
+};
+
+AnalyseArguments ReadAnalyseArguments(std::span<const std::string> words) { return ReadOptions(Words, words); }
+
+int MakeFoil(FaxStore& store, int reference, const std::string& folder)
+{
+    BuildFolieFor(store, reference);
+    WriteFolieFile(store, FolieFileName(store.RefFax, folder), Waiting::Allowed);
+    return FlippedBlocks(store);
+}
+
+std::vector<RunFile> AnalyseFiles(const AnalyseArguments& args)
+{
+    std::vector<RunFile> files;
+    for (const std::string& folder : AnalysedFolders(args)) {
+        for (int share = 1; share <= FaxCount; ++share)
+            files.push_back({ShareFileName(share, folder), "share", FileUse::Read});
+        for (int reference = FirstReference(args); reference <= LastReference(args); ++reference)
+            files.push_back({FolieFileName(reference, folder), "foil", FileUse::Write});
+    }
+    if (!args.PictureFolder.empty())
+        for (int reference = FirstReference(args); reference <= LastReference(args); ++reference)
+            for (const std::string& name : AnalysisPictureNames(reference))
+                files.push_back({PictureFolderFor(args, reference) + "/" + name, "picture", FileUse::Write});
+    if (!args.PdfFile.empty())
+        files.push_back({args.PdfFile, "--pdf", FileUse::Write});
+    return files;
+}
+
+int RunAnalyse(const AnalyseArguments& args, Output& output)
+{
+    RefuseCrossedFiles(AnalyseFiles(args));
+    const std::vector<std::string> folders = AnalysedFolders(args);
+    if (folders.size() == 1) {
+        AnalyseSet(args, folders.front(), false, output.Out());
+        return ExitSuccess;
+    }
+    // A failing set is reported with its file and the others still run; the
+    // command fails at the end if any did.
+    BufferBatchLines();
+    bool failed = false;
+    for (const std::string& folder : folders) {
+        try {
+            AnalyseSet(args, folder, true, output.Out());
+        } catch (const EInOutError& error) {
+            output.FileError(error);
+            failed = true;
+        }
+    }
+    return failed ? ExitFailure : ExitSuccess;
+}

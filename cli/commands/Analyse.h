@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Command.h"
+#include "FaxStore.h"
+#include "RunFiles.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+// faxkey analyse: the window's analysis of one share set or of several in a
+// batch, with its pictures and printable pages.
+
+struct AnalyseArguments {
+    std::vector<std::string> ShareFolders; // each share set's folder in turn; the window's folder when none
+    std::optional<int> Reference;          // the one reference; 1 when neither it nor All is given
+    bool All = false;                      // every reference 1 to 6 in turn
+    std::string PictureFolder;             // where the pictures go; none when empty
+    std::string PdfFile;                   // where the printable pages go; none when empty
+    std::optional<double> SubpixelMm;      // a subpixel's size on those pages; DefaultSubpixelMm when none
+};
+
+extern const Command AnalyseCommand;
+
+// Reads analyse's words (those after its name). Raises UsageError.
+AnalyseArguments ReadAnalyseArguments(std::span<const std::string> words);
+
+// Makes the foil for one reference on the store the way the window's
+// commands do after the reference is chosen: "Differenzen", "Und Vkn (alle)"
+// and "Folie erstellen", writing the foil file into `folder`. Returns how many
+// blocks the foil flips against the reference share.
+int MakeFoil(FaxStore& store, int reference, const std::string& folder);
+
+// The analyse command: loads each share set, makes the foil for each
+// reference asked for, prints "<foil> <flipped blocks>" per reference and
+// writes the pictures and pages when asked. One set's failure ends the
+// command with its EInOutError; in a batch of several sets it is reported
+// and the others still run, the command failing at the end. An output that
+// is one of the run's inputs or another output raises UsageError before
+// anything is written.
+int RunAnalyse(const AnalyseArguments& args, Output& output);
+
+// Every file the analyse command will read and write: the shares of every
+// set, the foils, the pictures and the PDF.
+std::vector<RunFile> AnalyseFiles(const AnalyseArguments& args);

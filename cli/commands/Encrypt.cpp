@@ -1,0 +1,210 @@
+#include "Encrypt.h"
+
+#include "EInOutError.h"
+#include "FaxeFileNames.h"
+#include "MessageLayout.h"
+#include "Options.h"
+#include "OutputFolder.h"
+#include "PixelFileWriter.h"
+#include "Quoting.h"
+#include "RandomKey.h"
+#include "ReplaceFile.h"
+#include "SampleFaxes.h"
+#include "messages/MessagePicture.h"
+#include "png/PictureDrawing.h"
+#include "png/PngFile.h"
+
+#include <cerrno>
+#include <charconv>
+#include <memory>
+#include <ostream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr Option<EncryptArguments> Options[]{
+    {"--seed", Takes::Value, Given::Once,
+     [](EncryptArguments& args, const std::string& value) {
+         // A decimal number of 64 bits, nothing else.
+         std::uint64_t seed = 0;
+         const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seed);
+         if (error != std::errc() || end != value.data() + value.size())
+             throw UsageError("--seed takes a whole number from 0 to 18446744073709551615, not " + Quoted(value));
+         args.Seed = seed;
+     }},
+    {"--key", Takes::Value, Given::Once,
+     [](EncryptArguments& args, const std::string& value) { args.KeyFile = value; }},
+    {"--answers", Takes::Value, Given::Once,
+     [](EncryptArguments& args, const std::string& value) { args.AnswerFolder = value; }},
+};
+
+// encrypt DIR MESSAGE... with its options anywhere; the folder and the
+// messages are gathered in Messages and the folder taken from its front at
+// the end.
+constexpr CommandOptions<EncryptArguments> Words{
+    .Command = "encrypt",
+    .Options = Options,
+    .Operand = [](EncryptArguments& args, const std::string& word) { args.Messages.push_back(word); },
+    .Finish = [](EncryptArguments& args) {
+        if (args.Messages.empty())
+            throw UsageError("encrypt needs a folder and six messages");
+        if (args.Messages.front().empty())
+            throw UsageError("encrypt needs a folder name, not an empty one");
+        args.ShareFolder = args.Messages.front();
+        args.Messages.erase(args.Messages.begin());
+        if (args.Messages.size() != std::size_t(FaxCount))
+            throw UsageError("encrypt takes six messages, not " + std::to_string(args.Messages.size()));
+    },
+    .DoubleDashEndsOptions = true,
+};
+
+std::string MessageName(int share) { return "message " + std::to_string(share); }
+
+std::string AnswerFileName(const std::string& folder, int share)
+{
+    return folder + "/message" + std::to_string(share) + ".png";
+}
+
+// The blocks of a text or a picture file. Raises UsageError for a message
+// that cannot be used.
+BlockGrid ReadMessage(const std::string& message, int share)
+{
+    if (IsPictureName(message))
+        return ReadMessagePicture(message, MessageName(share));
+    const LaidOutText text = LayOutText(share, message);
+    if (!text.Problem.empty())
+        throw UsageError(MessageName(share) + ": " + text.Problem);
+    return text.Blocks;
+}
+
+// One pixel per block, black where the bit is true.
+std::string KeyFileText(const BlockGrid& key)
+{
+    const auto pixels = std::make_unique<PixelGrid>();
+    for (int c = 0; c < MaxBlockCols; ++c)
+        for (int r = 0; r < MaxBlockRows; ++r)
+            (*pixels)(c, r) = key(c, r);
+    return PixelFileText(*pixels, MaxBlockCols, MaxBlockRows);
+}
+
+// The foils beside the shares that are about to be replaced. Something
+// there that cannot be removed like a file, a folder, is refused before
+// anything is written.
+std::vector<std::string> OldFoils(const std::string& folder)
+{
+    std::vector<std::string> foils;
+    for (int reference = 1; reference <= FaxCount; ++reference) {
+        const std::string path = FolieFileName(reference, folder);
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0)
+            continue;
+        if (S_ISDIR(info.st_mode))
+            throw EInOutError::FromErrno(EISDIR, path);
+        foils.push_back(path);
+    }
+    return foils;
+}
+
+} // namespace
+
+const Command EncryptCommand{
+    "encrypt",
+    ReadThenRun<ReadEncryptArguments, RunEncrypt>,
+    R"HELP(  encrypt DIR MESSAGE1 ... MESSAGE6 [--seed N] [--key FILE] [--answers DIR]
+      Writes six shares crypt1_fax.pbm to crypt6_fax.pbm of six messages,
+      all under one random key, into DIR, made like the sample set. A
+      message ending in .pbm or .png is a picture file: plain or raw PBM, or
+      PNG (darker than 50 % grey is black), at most 76 x 56 pixels, one
+      pixel per block, placed at the top left. Any other message is a text:
+      lines separated by "|" or a line break, A to Z, 0 to 9, space and
+      . , ! ? - : / +, small letters drawn as capitals, at most 12
+      characters a line; the first line is drawn large when it has at most
+      6 characters, as on the sample set. Put "--" before messages that
+      begin with "-". A picture must be a regular file (not a FIFO, device
+      or folder).
+      The shares, the key and the answers are written as one set: every
+      place is checked and every file written complete before any takes
+      its place, so a failure leaves the earlier files as they were. The
+      foils folie<N>.pbm of a set it replaces are removed, each named on
+      stdout ("removed the old foil DIR/folie<N>.pbm"). An output that is
+      a message picture or another output is refused with exit status 2.
+      --seed N       the key from the number N (0 to 2^64 - 1): the same
+                     seed and messages give the same files; without it the
+                     key comes from the system's random source
+      --key FILE     also writes the key as a PBM, one pixel per block,
+                     black where the key's block is the anti-diagonal
+      --answers DIR  also writes the messages as message1.png to
+                     message6.png, one pixel per block
+)HELP",
+};
+
+EncryptArguments ReadEncryptArguments(std::span<const std::string> words) { return ReadOptions(Words, words); }
+
+std::vector<RunFile> EncryptFiles(const EncryptArguments& args)
+{
+    std::vector<RunFile> files;
+    for (std::size_t i = 0; i < args.Messages.size(); ++i)
+        if (IsPictureName(args.Messages[i]))
+            files.push_back({args.Messages[i], MessageName(int(i) + 1), FileUse::Read});
+    for (int share = 1; share <= FaxCount; ++share) {
+        files.push_back({ShareFileName(share, args.ShareFolder), "share", FileUse::Write});
+        files.push_back({FolieFileName(share, args.ShareFolder), "foil", FileUse::Remove});
+    }
+    if (!args.KeyFile.empty())
+        files.push_back({args.KeyFile, "--key", FileUse::Write});
+    if (!args.AnswerFolder.empty())
+        for (int share = 1; share <= FaxCount; ++share)
+            files.push_back({AnswerFileName(args.AnswerFolder, share), "answer", FileUse::Write});
+    return files;
+}
+
+int RunEncrypt(const EncryptArguments& args, Output& output)
+{
+    // Every message is read before anything is written, and no output may
+    // be one of the message files, so a file step failing on a message's
+    // name is the reading of that message; of two messages naming one file,
+    // the first is read first.
+    for (std::size_t i = 0; i < args.Messages.size(); ++i)
+        if (IsPictureName(args.Messages[i]))
+            output.NameFile(args.Messages[i], MessageName(int(i) + 1));
+    RefuseCrossedFiles(EncryptFiles(args));
+
+    const auto messages = std::make_unique<PerShare<BlockGrid>>();
+    for (int share = 1; share <= FaxCount; ++share)
+        (*messages)[share] = ReadMessage(args.Messages[std::size_t(share - 1)], share);
+    const BlockGrid key = args.Seed ? MakeSampleKey(*args.Seed) : RandomKey();
+    const auto set = std::make_unique<SampleSet>(EncryptMessages(key, *messages));
+
+    std::vector<FileToWrite> files;
+    for (int share = 1; share <= FaxCount; ++share)
+        files.push_back({ShareFileName(share, args.ShareFolder),
+                         PixelFileText(set->Shares[share], MaxPixelCols, MaxPixelRows)});
+    if (!args.KeyFile.empty())
+        files.push_back({args.KeyFile, KeyFileText(key)});
+    if (!args.AnswerFolder.empty())
+        for (int share = 1; share <= FaxCount; ++share) {
+            const BlockGrid& message = (*messages)[share];
+            const std::string path = AnswerFileName(args.AnswerFolder, share);
+            files.push_back({path, EncodePng(BlackWhitePicture(MaxBlockCols, MaxBlockRows, 1,
+                                                               [&](int c, int r) { return message(c, r); }),
+                                             path)});
+        }
+    const std::vector<std::string> oldFoils = OldFoils(args.ShareFolder);
+
+    MadeFolders folders;
+    folders.Make(args.ShareFolder);
+    if (!args.AnswerFolder.empty())
+        folders.Make(args.AnswerFolder);
+    ReplaceFiles(files);
+    folders.Keep();
+
+    // A foil belongs to the key of the shares it was made from; beside the
+    // new shares it would show noise.
+    for (const std::string& foil : oldFoils) {
+        if (::unlink(foil.c_str()) != 0 && errno != ENOENT)
+            throw EInOutError::FromErrno(errno, foil);
+        output.Out() << "removed the old foil " << ShownPath(foil) << '\n';
+    }
+    return ExitSuccess;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "PrintPage.h"
+
+#include <string>
+#include <vector>
+
+// Writes `pages` as one PDF document, each page at its own size. The file is
+// replaced only once the document is complete; raises EInOutError.
+void WritePdfPages(const std::vector<PrintPage>& pages, const std::string& path);
