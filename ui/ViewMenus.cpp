@@ -30,13 +30,13 @@ ViewMenus::ViewMenus(TFaxForm& form)
     , form_(form)
 {
     for (int share = 1; share <= FaxCount; ++share)
-        connect(View(share), &TShareView::Drawn, this, [this, share](int scale) {
+        connect(ViewOf(share), &TShareView::Drawn, this, [this, share](int scale) {
             contents_[std::size_t(share - 1)] = ContentDrawn(share, scale, form_.Store.RefFax);
         });
     form.installEventFilter(this);
 }
 
-TShareView* ViewMenus::View(int share) const
+TShareView* ViewMenus::ViewOf(int share) const
 {
     return form_.ShareViewOf(share);
 }
@@ -60,7 +60,7 @@ QMenu* ViewMenus::Open(int share, QPoint globalPos, bool fromKeyboard)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setObjectName(QStringLiteral("ViewMenu"));
     menu->setAccessibleName(QStringLiteral("Menü von Fax %1").arg(share));
-    const bool drawn = !View(share)->Picture().isNull();
+    const bool drawn = !ViewOf(share)->Picture().isNull();
     // A share that was not read would print as a blank page under its name.
     const bool loaded = form_.ShareLoaded(share);
 
@@ -100,7 +100,7 @@ QMenu* ViewMenus::Open(int share, QPoint globalPos, bool fromKeyboard)
 
 ZoomWindow* ViewMenus::Enlarge(int share)
 {
-    return new ZoomWindow(form_, std::make_unique<ZoomedView>(form_.Store, View(share), share, Content(share)),
+    return new ZoomWindow(form_, std::make_unique<ZoomedView>(form_.Store, ViewOf(share), share, Content(share)),
                           form_.Faxordner);
 }
 
@@ -118,7 +118,7 @@ ZoomWindow* ViewMenus::LayFoilOn(int share)
 
 void ViewMenus::SaveViewPng(int share, const QString& path) const
 {
-    WritePngFile(View(share)->Picture(), path, form_.Faxordner);
+    WritePngFile(ViewOf(share)->Picture(), path, form_.Faxordner);
 }
 
 void ViewMenus::SaveSharePdf(int share, const QString& path, double subpixelMm) const
@@ -137,7 +137,7 @@ void ViewMenus::OpenForReference()
     // A menu already open has the keys; a second one would stack on it.
     if (QApplication::activePopupWidget() || !IsShare(reference))
         return;
-    TShareView* view = View(reference);
+    TShareView* view = ViewOf(reference);
     Open(reference, view->mapToGlobal(view->rect().center()), true);
 }
 
@@ -152,7 +152,7 @@ bool ViewMenus::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         for (int share = 1; share <= FaxCount; ++share)
-            if (View(share)->geometry().contains(request->pos())) {
+            if (ViewOf(share)->geometry().contains(request->pos())) {
                 Open(share, request->globalPos(), false);
                 return true;
             }

@@ -46,7 +46,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    TShareView* View(int share) const;
+    TShareView* ViewOf(int share) const;
     PagePicture SharePage(int share) const;
     void OpenForReference();
 
