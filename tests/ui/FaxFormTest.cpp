@@ -178,6 +178,7 @@ private slots:
     void folderDialogStartsInTheOpenFolderAndRemembersNothing();
     void dropsOfAnythingButOneFolderAreRefused_data();
     void dropsOfAnythingButOneFolderAreRefused();
+    void windowsKeepTheirOwnShares();
 
 private:
     // Writes the share files ("samples" at 152 x 112, "odd" the same shares at
@@ -731,6 +732,30 @@ void FaxFormTest::dropsOfAnythingButOneFolderAreRefused()
     QCOMPARE(closer.Take().size(), 0);
     QCOMPARE(Disagreement(), QString());
     QCOMPARE(Form->Fax1ShowImage->toolTip(), QString());
+}
+
+void FaxFormTest::windowsKeepTheirOwnShares()
+{
+    // Two windows at once, on ../faxe and on another folder: each holds and
+    // shows its own shares and computes on them alone.
+    Model.Start(WriteShares(QStringLiteral("samples"), {}));
+    WindowModel other;
+    other.Start(WriteOtherShares(QStringLiteral("../andere Faxe"), 0));
+    Start();
+    const std::unique_ptr<TFaxForm> second = CreateFaxForm(QStringLiteral("../andere Faxe"));
+    second->show();
+    QVERIFY(QTest::qWaitForWindowExposed(second.get()));
+
+    QTest::mouseClick(ReferenzItem(*Form, 2), Qt::LeftButton);
+    Model.Select(2);
+    QTest::mouseClick(Form->XorButton, Qt::LeftButton);
+    Model.Differenzen();
+    QTest::mouseClick(second->AndButton, Qt::LeftButton);
+    other.UndVkn();
+    QCOMPARE(Disagreement(), QString());
+    QCOMPARE(StoreMismatch(second->Store, other), QString());
+    for (int share = 1; share <= FaxCount; ++share)
+        QCOMPARE(Mismatch(*second, share, other.Views[share]), QString());
 }
 
 QTEST_MAIN(FaxFormTest)

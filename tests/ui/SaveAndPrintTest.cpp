@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QScopeGuard>
 
 #include <atomic>
@@ -28,6 +29,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -81,6 +83,8 @@ private slots:
     void printingToAFileWritesThePdfPage();
     void printingToAFullDiskKeepsTheOldFile();
     void printingToAFifoDoesNotHangInQtsCheck();
+    void enlargedWindowsPutTheirPictureOnPaper_data();
+    void enlargedWindowsPutTheirPictureOnPaper();
 
 private:
     MenuFixture W;
@@ -495,6 +499,77 @@ void SaveAndPrintTest::printingToAFifoDoesNotHangInQtsCheck()
     finished = true;
     rescuer.join();
     QVERIFY2(!rescued, "the print dialog waited for a reader of the FIFO");
+}
+
+void SaveAndPrintTest::enlargedWindowsPutTheirPictureOnPaper_data()
+{
+    QTest::addColumn<QString>("shows");  // "view" after "Differenzen", or the foil laid on in a mode
+    QTest::addColumn<QString>("how");    // "pdf" as "Als PDF speichern" saves it, "print" printed to a file
+    QTest::newRow("enlarged view, saved") << "view" << "pdf";
+    QTest::newRow("enlarged view, printed") << "view" << "print";
+    QTest::newRow("foil laid on cleanly, saved") << "Sauber" << "pdf";
+    QTest::newRow("foil alone, printed") << "Nur Folie" << "print";
+}
+
+void SaveAndPrintTest::enlargedWindowsPutTheirPictureOnPaper()
+{
+    QFETCH(QString, shows);
+    QFETCH(QString, how);
+    W.Start();
+    QTest::mouseClick(W.Form->XorButton, Qt::LeftButton);
+    QTest::mouseClick(W.Form->AndButton, Qt::LeftButton);
+    QTest::mouseClick(W.Form->FolieButton, Qt::LeftButton);
+    constexpr int share = 3;
+    ZoomWindow* zoom = shows == QStringLiteral("view") ? W.Menus().Enlarge(share) : W.Menus().LayFoilOn(share);
+    zoom->show();
+    // What must be on paper, black where true: the share itself for a view,
+    // whatever the view shows; the picture shown for a foil.
+    std::vector<std::vector<bool>> expected(MaxPixelCols, std::vector<bool>(MaxPixelRows));
+    if (shows == QStringLiteral("view")) {
+        for (int x = 0; x < MaxPixelCols; ++x)
+            for (int y = 0; y < MaxPixelRows; ++y)
+                expected[x][y] = W.Store().FaxPixels[share](x, y);
+    } else {
+        QRadioButton* mode = nullptr;
+        for (QRadioButton* button : zoom->findChildren<QRadioButton*>())
+            if (button->text() == shows)
+                mode = button;
+        QVERIFY(mode);
+        QTest::mouseClick(mode, Qt::LeftButton);
+        const QImage shown = zoom->Picture();
+        QCOMPARE(shown.size(), QSize(MaxPixelCols, MaxPixelRows));
+        for (int x = 0; x < MaxPixelCols; ++x)
+            for (int y = 0; y < MaxPixelRows; ++y)
+                expected[x][y] = Black(shown.pixel(x, y));
+    }
+
+    const QString pdf = W.Path(QStringLiteral("vergrößert.pdf"));
+    if (how == QStringLiteral("pdf")) {
+        zoom->SavePdf(pdf, 0.5);
+    } else {
+        Answer<QPrintDialog>([pdf](QPrintDialog* dialog) { PrintToFile(dialog, pdf); });
+        BoxAnswers boxes;
+        for (QAction* action : zoom->actions())
+            if (action->text() == QStringLiteral("Drucken …"))
+                action->trigger();
+        QCOMPARE(boxes.Errors, QStringList{});
+    }
+    // Each subpixel read at its centre, 0.5 mm a subpixel, centred across
+    // the paper, 25 mm from its top.
+    const QImage page = Render(pdf, 1, 254);
+    QVERIFY(!page.isNull());
+    constexpr double dotsPerMm = 10;
+    const double left = (page.width() / dotsPerMm - 152 * 0.5) / 2;
+    int black = 0;
+    for (int x = 0; x < MaxPixelCols; ++x)
+        for (int y = 0; y < MaxPixelRows; ++y) {
+            const int px = int((left + (x + 0.5) * 0.5) * dotsPerMm);
+            const int py = int((25 + (y + 0.5) * 0.5) * dotsPerMm);
+            black += expected[x][y] ? 1 : 0;
+            if (Black(page.pixel(px, py)) != expected[x][y])
+                QFAIL(qPrintable(QStringLiteral("subpixel (%1, %2)").arg(x).arg(y)));
+        }
+    QVERIFY(black > 0 && black < MaxPixelCols * MaxPixelRows);
 }
 
 QTEST_MAIN(SaveAndPrintTest)
