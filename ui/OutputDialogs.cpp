@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString SubpixelLabel = QStringLiteral("Größe eines Subpixels in mm:");
+QString SubpixelLabel() { return QStringLiteral("Größe eines Subpixels in mm:"); }
 
 // Qt's own save dialog, whatever the platform offers: it asks before a file
 // is replaced and adds `suffix` to a name typed without one. Empty when the
@@ -71,7 +71,7 @@ QString AskPngFile(QWidget* parent, const QString& suggestedName)
 std::optional<PdfFileChoice> AskPdfFile(QWidget* parent, const QString& suggestedName)
 {
     bool ok = false;
-    const double size = QInputDialog::getDouble(parent, QStringLiteral("Als PDF speichern"), SubpixelLabel,
+    const double size = QInputDialog::getDouble(parent, QStringLiteral("Als PDF speichern"), SubpixelLabel(),
                                                 DefaultSubpixelMm, MinSubpixelMm, MaxSubpixelMm, 2, &ok);
     if (!ok)
         return std::nullopt;
@@ -91,13 +91,13 @@ std::optional<double> AskPrint(QWidget* parent, QPrinter& printer)
     sizeTab->setWindowTitle(QStringLiteral("Größe"));
     auto* sizeField = new QDoubleSpinBox(sizeTab);
     sizeField->setObjectName(QString::fromLatin1(SubpixelSizeFieldName));
-    sizeField->setAccessibleName(SubpixelLabel);
+    sizeField->setAccessibleName(SubpixelLabel());
     sizeField->setRange(MinSubpixelMm, MaxSubpixelMm);
     sizeField->setDecimals(2);
     sizeField->setSingleStep(0.05);
     sizeField->setValue(DefaultSubpixelMm);
     auto* form = new QFormLayout(sizeTab);
-    form->addRow(SubpixelLabel, sizeField);
+    form->addRow(SubpixelLabel(), sizeField);
     dialog.setOptionTabs({sizeTab});
     SpareSpecialFilesQtsCheck(dialog);
 
