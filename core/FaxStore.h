@@ -98,5 +98,5 @@ struct FaxStore {
     std::int32_t BlockCols = 0;     // FaxWidth div 2, likewise
     std::int32_t FaxHeight = 0;     // set as soon as a share file's size line has been read
     std::int32_t FaxWidth = 0;
-    std::int32_t RefFax = 0;        // reference share, 1 to 6 once the window is up
+    std::int32_t RefFax = 0;        // the reference share, 1 to 6 once one is chosen, 0 before
 };

@@ -1,9 +1,17 @@
 #include "FaxeFileNames.h"
 
-std::string ShareName(int share) { return "crypt" + std::to_string(share) + "_fax.pbm"; }
+namespace {
+constexpr const char* PbmExtension = ".pbm";
+}
 
-std::string FolieName(int refFax) { return "folie" + std::to_string(refFax) + ".pbm"; }
+std::string ShareStem(int share) { return "crypt" + std::to_string(share) + "_fax"; }
+
+std::string FoilStem(int reference) { return "folie" + std::to_string(reference); }
+
+std::string ShareName(int share) { return ShareStem(share) + PbmExtension; }
+
+std::string FoilName(int reference) { return FoilStem(reference) + PbmExtension; }
 
 std::string ShareFileName(int share, const std::string& folder) { return folder + "/" + ShareName(share); }
 
-std::string FolieFileName(int refFax, const std::string& folder) { return folder + "/" + FolieName(refFax); }
+std::string FoilFileName(int reference, const std::string& folder) { return folder + "/" + FoilName(reference); }

@@ -2,20 +2,37 @@
 
 #include <string>
 
-// The names of the share and foil files. Every place that reads, writes or
-// looks for one of them takes its name from here.
+// The names of the share and foil files, and the stems that every picture,
+// page and caption named after a share or a foil starts from. Every place
+// that reads, writes, looks for or names one of them takes the name from
+// here.
 
-// The folder of the share and foil files, relative to the working directory.
-inline constexpr const char* FaxeFolder = "../faxe";
+// The share folder, relative to the working directory, unless another is named.
+inline constexpr const char* DefaultShareFolder = "../faxe";
+
+// "crypt<share>_fax", a share's name without its extension.
+std::string ShareStem(int share);
+
+// "folie<reference>", the foil's name without its extension.
+std::string FoilStem(int reference);
 
 // "crypt<share>_fax.pbm".
 std::string ShareName(int share);
 
-// "folie<refFax>.pbm".
-std::string FolieName(int refFax);
+// "folie<reference>.pbm".
+std::string FoilName(int reference);
 
 // "<folder>/crypt<share>_fax.pbm".
-std::string ShareFileName(int share, const std::string& folder = FaxeFolder);
+std::string ShareFileName(int share, const std::string& folder = DefaultShareFolder);
 
-// "<folder>/folie<refFax>.pbm", next to the shares.
-std::string FolieFileName(int refFax, const std::string& folder = FaxeFolder);
+// "<folder>/folie<reference>.pbm", next to the shares.
+std::string FoilFileName(int reference, const std::string& folder = DefaultShareFolder);
+
+// The earlier spellings of the names above, only until faxkey's sources use
+// the new ones; nothing else may use them.
+inline constexpr const char* FaxeFolder = DefaultShareFolder;
+inline std::string FolieName(int reference) { return FoilName(reference); }
+inline std::string FolieFileName(int reference, const std::string& folder = DefaultShareFolder)
+{
+    return FoilFileName(reference, folder);
+}

@@ -2,6 +2,7 @@
 
 #include "EInOutError.h"
 #include "PathParts.h"
+#include "WriteAll.h"
 
 #include <cerrno>
 #include <climits>
@@ -127,22 +128,6 @@ private:
     sigset_t previous_;
     bool wasPending_ = false;
 };
-
-// 0 or the errno of the failing write. Without waiting, a stream that cannot
-// take more at once fails with EAGAIN.
-int WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        bytes.remove_prefix(std::size_t(written));
-    }
-    return 0;
-}
 
 }
 

@@ -1,5 +1,7 @@
 #include "PrintPage.h"
 
+#include "FaxeFileNames.h"
+
 #include <algorithm>
 
 namespace {
@@ -65,4 +67,11 @@ PrintPage LayOutPrintPage(const PixelGrid& picture, int cols, int rows, double s
 std::string PrintCaption(const std::string& fileName, int reference)
 {
     return fileName + " - Referenz-Fax " + std::to_string(reference);
+}
+
+std::string ShareCaption(int share, int reference) { return PrintCaption(ShareName(share), reference); }
+
+std::string OverlayCaption(int share, int reference, OverlayMode mode)
+{
+    return PrintCaption(OverlayName(share, reference, mode), reference);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FaxStore.h"
+#include "FoilOverlay.h"
 
 #include <string>
 #include <vector>
@@ -46,3 +47,10 @@ PrintPage LayOutPrintPage(const PixelGrid& picture, int cols, int rows, double s
 
 // What the caption under a picture says: its file name and the reference.
 std::string PrintCaption(const std::string& fileName, int reference);
+
+// The caption under share `share`: "crypt<share>_fax.pbm - Referenz-Fax <reference>".
+std::string ShareCaption(int share, int reference);
+
+// The caption under the foil of `reference` laid on `share` in `mode`, or
+// under the foil alone.
+std::string OverlayCaption(int share, int reference, OverlayMode mode);

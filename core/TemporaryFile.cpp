@@ -2,6 +2,7 @@
 
 #include "EInOutError.h"
 #include "PathParts.h"
+#include "WriteAll.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -46,21 +47,6 @@ std::string TemporaryNameOf(const std::string& path)
         name = name.substr(0, Room - hash.size()) + hash;
     }
     return folder + "." + name + std::string(TemporarySuffix);
-}
-
-// 0 or the errno of the failing write.
-int WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        bytes.remove_prefix(std::size_t(written));
-    }
-    return 0;
 }
 
 // Writes the content and asks the file system whether it is taken: some

@@ -1,4 +1,5 @@
 #include "FoilOverlay.h"
+#include "FaxeFileNames.h"
 #include "PrintPage.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,20 @@ TEST(PrintPageTest, Captions)
     EXPECT_EQ(OverlayName(3, 1, OverlayMode::Paper), "folie1.pbm auf crypt3_fax.pbm, wie auf Papier");
     EXPECT_EQ(OverlayName(3, 1, OverlayMode::Clean), "folie1.pbm auf crypt3_fax.pbm, sauber");
     EXPECT_EQ(OverlayName(3, 1, OverlayMode::Foil), "folie1.pbm");
+    // What the window's and faxkey's pages carry under a share and an overlay.
+    EXPECT_EQ(ShareCaption(3, 1), "crypt3_fax.pbm - Referenz-Fax 1");
+    EXPECT_EQ(OverlayCaption(2, 5, OverlayMode::Clean), "folie5.pbm auf crypt2_fax.pbm, sauber - Referenz-Fax 5");
+    EXPECT_EQ(OverlayCaption(2, 5, OverlayMode::Foil), "folie5.pbm - Referenz-Fax 5");
+}
+
+TEST(FaxeFileNamesTest, SharesAndFoilsAreNamedAsTheWindowFindsThem)
+{
+    EXPECT_EQ(ShareFileName(6), "../faxe/crypt6_fax.pbm");
+    EXPECT_EQ(FoilFileName(4), "../faxe/folie4.pbm");
+    EXPECT_EQ(ShareFileName(1, "/tmp/andere Faxe"), "/tmp/andere Faxe/crypt1_fax.pbm");
+    EXPECT_EQ(FoilFileName(2, "set"), "set/folie2.pbm");
+    EXPECT_EQ(ShareStem(5), "crypt5_fax");
+    EXPECT_EQ(FoilStem(3), "folie3");
 }
 
 TEST(FoilOverlayTest, CleanModeLeavesCellsOutsideWholeBlocksWhite)

@@ -2,13 +2,12 @@
 
 #include "Differences.h"
 #include "ErrorBox.h"
-#include "Faxordner.h"
-#include "Folie.h"
+#include "Foil.h"
 #include "PixelFileWriter.h"
 #include "RadioGroup.h"
 #include "ShareLoading.h"
+#include "ShareFolder.h"
 #include "ShareView.h"
-#include "ViewMenu.h"
 
 #include <QDir>
 #include <QDropEvent>
@@ -22,9 +21,6 @@
 
 #include <array>
 #include <cassert>
-
-FaxStore Store;
-TFaxForm* FaxForm = nullptr;
 
 namespace {
 
@@ -72,12 +68,13 @@ void DrawGrid(TShareView* view, const Grid<GridCols, GridRows>& grid, std::int32
     view->DrawCells(grid.Cells.data(), GridRows, ClampToGrid(cols, GridCols), ClampToGrid(rows, GridRows), scale);
 }
 
-void ShowShare(TShareView* view, int share, bool pixelMode, std::int32_t cols, std::int32_t rows, std::int32_t scale)
+void ShowShare(TShareView* view, const FaxStore& store, int share, bool pixelMode, std::int32_t cols,
+               std::int32_t rows, std::int32_t scale)
 {
     if (pixelMode)
-        DrawGrid(view, Store.FaxPixels[share], cols, rows, scale);
+        DrawGrid(view, store.FaxPixels[share], cols, rows, scale);
     else
-        DrawGrid(view, Store.DiffBlocks[share], cols, rows, scale);
+        DrawGrid(view, store.DiffBlocks[share], cols, rows, scale);
 }
 
 using FaxShowMethod = void (TFaxForm::*)(bool, std::int32_t, std::int32_t, std::int32_t);
@@ -141,7 +138,6 @@ TFaxForm::TFaxForm(QWidget* parent)
     Bind(FolieButton, this, &TFaxForm::FolieButtonClick);
     Bind(ResetButton, this, &TFaxForm::ResetButtonClick);
     ReferenzRadioGroup->OnChange([this] { RunHandler([this] { ReferenzRadioGroupClick(); }); });
-    InstallViewMenus(*this);
 
     // Other folders come by key and by drop, never by a control of their own.
     setAcceptDrops(true);
@@ -190,32 +186,32 @@ void TFaxForm::CryptFaxeShow()
 
 void TFaxForm::Fax1Show(bool PixelMode, std::int32_t Cols, std::int32_t Rows, std::int32_t Scale)
 {
-    ShowShare(Fax1ShowImage, 1, PixelMode, Cols, Rows, Scale);
+    ShowShare(Fax1ShowImage, Store, 1, PixelMode, Cols, Rows, Scale);
 }
 
 void TFaxForm::Fax2Show(bool PixelMode, std::int32_t Cols, std::int32_t Rows, std::int32_t Scale)
 {
-    ShowShare(Fax2ShowImage, 2, PixelMode, Cols, Rows, Scale);
+    ShowShare(Fax2ShowImage, Store, 2, PixelMode, Cols, Rows, Scale);
 }
 
 void TFaxForm::Fax3Show(bool PixelMode, std::int32_t Cols, std::int32_t Rows, std::int32_t Scale)
 {
-    ShowShare(Fax3ShowImage, 3, PixelMode, Cols, Rows, Scale);
+    ShowShare(Fax3ShowImage, Store, 3, PixelMode, Cols, Rows, Scale);
 }
 
 void TFaxForm::Fax4Show(bool PixelMode, std::int32_t Cols, std::int32_t Rows, std::int32_t Scale)
 {
-    ShowShare(Fax4ShowImage, 4, PixelMode, Cols, Rows, Scale);
+    ShowShare(Fax4ShowImage, Store, 4, PixelMode, Cols, Rows, Scale);
 }
 
 void TFaxForm::Fax5Show(bool PixelMode, std::int32_t Cols, std::int32_t Rows, std::int32_t Scale)
 {
-    ShowShare(Fax5ShowImage, 5, PixelMode, Cols, Rows, Scale);
+    ShowShare(Fax5ShowImage, Store, 5, PixelMode, Cols, Rows, Scale);
 }
 
 void TFaxForm::Fax6Show(bool PixelMode, std::int32_t Cols, std::int32_t Rows, std::int32_t Scale)
 {
-    ShowShare(Fax6ShowImage, 6, PixelMode, Cols, Rows, Scale);
+    ShowShare(Fax6ShowImage, Store, 6, PixelMode, Cols, Rows, Scale);
 }
 
 void TFaxForm::ReferenzRadioGroupClick()
@@ -237,7 +233,7 @@ void TFaxForm::ResetButtonClick()
 void TFaxForm::FolieButtonClick()
 {
     BuildFolie(Store);
-    WriteFolieFile(Store, FolieFileName(Store.RefFax, Faxordner));
+    WriteFolieFile(Store, FoilFileName(Store.RefFax, Faxordner));
 }
 
 int TFaxForm::ReferenzItemIndex() const
@@ -267,7 +263,7 @@ void TFaxForm::keyPressEvent(QKeyEvent* event)
 
 void TFaxForm::FaxordnerSetzen(const QString& path)
 {
-    Faxordner = QFile::encodeName(FaxordnerOf(path)).toStdString();
+    Faxordner = QFile::encodeName(ShareFolderOf(path)).toStdString();
     // Each view names the file it shows, with the whole path: that is where
     // the user sees which folder is open.
     for (int share = 1; share <= FaxCount; ++share) {
@@ -291,7 +287,7 @@ void TFaxForm::FaxordnerOeffnen(const QString& path)
 void TFaxForm::OeffnenShortcutPress()
 {
     const QFileInfo open(QFile::decodeName(Faxordner.c_str()));
-    const QString chosen = AskFaxordner(this, open.isDir() ? QDir::cleanPath(open.absoluteFilePath()) : QDir::currentPath());
+    const QString chosen = AskShareFolder(this, open.isDir() ? QDir::cleanPath(open.absoluteFilePath()) : QDir::currentPath());
     if (!chosen.isEmpty())
         RunHandler([this, &chosen] { FaxordnerOeffnen(chosen); });
 }
@@ -300,7 +296,7 @@ void TFaxForm::dragEnterEvent(QDragEnterEvent* event)
 {
     // Taken as a copy, whatever was proposed: a move would tell a file
     // manager that it may delete the files it dragged.
-    if (DroppedFaxordner(*event->mimeData()) && (event->possibleActions() & Qt::CopyAction)) {
+    if (DroppedShareFolder(*event->mimeData()) && (event->possibleActions() & Qt::CopyAction)) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
     }
@@ -308,7 +304,7 @@ void TFaxForm::dragEnterEvent(QDragEnterEvent* event)
 
 void TFaxForm::dropEvent(QDropEvent* event)
 {
-    const std::optional<QString> folder = DroppedFaxordner(*event->mimeData());
+    const std::optional<QString> folder = DroppedShareFolder(*event->mimeData());
     if (!folder || !(event->possibleActions() & Qt::CopyAction))
         return;
     event->setDropAction(Qt::CopyAction);

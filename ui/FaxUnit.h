@@ -16,8 +16,8 @@ class TRadioGroup;
 class TShareView;
 
 // The tool's one window: six share views, the reference choice and four
-// commands. All image state lives in Store; the window owns its controls and
-// nothing else.
+// commands. All image state lives in Store, which the window owns beside its
+// controls.
 class TFaxForm : public QWidget {
 public:
     explicit TFaxForm(QWidget* parent = nullptr);
@@ -33,6 +33,9 @@ public:
     TRadioGroup* ReferenzRadioGroup;
     QPushButton* FolieButton;
     QPushButton* ResetButton;
+
+    // Every image the window works on, from its creation to its end.
+    FaxStore Store;
 
     // Reads the six shares in order, redrawing all views after each one.
     void DatenLaden();
@@ -70,7 +73,7 @@ public:
 
     // The folder the shares are read from and the foils written to: the
     // designed ../faxe until the user names another.
-    std::string Faxordner = FaxeFolder;
+    std::string Faxordner = DefaultShareFolder;
     // Takes the folder `path` stands for (a folder, or a share file's folder)
     // and names it in the views' tool tips; reads nothing.
     void FaxordnerSetzen(const QString& path);
@@ -90,9 +93,3 @@ private:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 };
-
-// The one image store, from program start to program end.
-extern FaxStore Store;
-
-// The main window once the program has created it.
-extern TFaxForm* FaxForm;

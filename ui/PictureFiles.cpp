@@ -1,6 +1,7 @@
 #include "PictureFiles.h"
 
 #include "ReplaceFile.h"
+#include "ShareGuard.h"
 
 #include <QBuffer>
 #include <QPageSize>
@@ -18,8 +19,9 @@ constexpr int PdfDotsPerInch = 1200;
 
 // The window's event loop must not stop: a FIFO without a reader, or one
 // that cannot take the file at once, is refused rather than waited for.
-void Replace(const QString& path, const QByteArray& bytes)
+void Replace(const QString& path, const QByteArray& bytes, const std::string& shareFolder)
 {
+    RefuseShareOf(shareFolder, path);
     ReplaceFile(path.toStdString(), std::string_view(bytes.constData(), std::size_t(bytes.size())), Waiting::Never);
 }
 
@@ -52,13 +54,13 @@ QImage Enlarged(const QImage& picture, int scale)
     return large;
 }
 
-void WritePngFile(const QImage& picture, const QString& path)
+void WritePngFile(const QImage& picture, const QString& path, const std::string& shareFolder)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "PNG");
-    Replace(path, bytes);
+    Replace(path, bytes, shareFolder);
 }
 
 void PaintPrintPage(QPainter& painter, const PrintPage& page, double dotsPerMm)
@@ -89,7 +91,9 @@ void PaintPrintPage(QPainter& painter, const PrintPage& page, double dotsPerMm)
     painter.restore();
 }
 
-void WritePdfFile(const PrintPage& page, const QString& path)
+namespace {
+
+void WritePdfPage(const PrintPage& page, const QString& path, const std::string& shareFolder)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -103,7 +107,26 @@ void WritePdfFile(const PrintPage& page, const QString& path)
         QPainter painter(&writer);
         PaintPrintPage(painter, page, PdfDotsPerInch / MmPerInch);
     }
-    Replace(path, bytes);
+    Replace(path, bytes, shareFolder);
+}
+
+} // namespace
+
+void WritePdfFile(const PagePicture& picture, double subpixelMm, const QString& path, const std::string& shareFolder)
+{
+    WritePdfPage(LayOutPrintPage(picture.Pixels, picture.Cols, picture.Rows, subpixelMm, picture.Caption), path,
+                 shareFolder);
+}
+
+void PrintPicture(const PagePicture& picture, double subpixelMm, QPrinter& printer, const std::string& shareFolder)
+{
+    const QRectF paper = printer.pageLayout().fullRect(QPageLayout::Millimeter);
+    const PrintPage page = LayOutPrintPage(picture.Pixels, picture.Cols, picture.Rows, subpixelMm, picture.Caption,
+                                           paper.width(), paper.height());
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        WritePdfPage(page, printer.outputFileName(), shareFolder);
+    else
+        PrintOnPrinter(printer, page);
 }
 
 void PrintOnPrinter(QPrinter& printer, const PrintPage& page)

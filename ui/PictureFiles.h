@@ -6,12 +6,25 @@
 #include <QImage>
 #include <QString>
 
+#include <string>
+
 class QPainter;
 class QPrinter;
 
 // Pictures and pages as files and on paper. Every file goes through
 // ReplaceFile without waiting, so a failure raises EInOutError and never
 // leaves half a file, and a FIFO or device that would block is refused.
+// No file is ever written over a share of `shareFolder`, the folder the
+// window has open: that raises EInOutError and writes nothing.
+
+// A picture as it goes on paper: cols x rows cells of `Pixels` (true =
+// black) with `Caption` under them.
+struct PagePicture {
+    const PixelGrid& Pixels;
+    int Cols = 0;
+    int Rows = 0;
+    std::string Caption;
+};
 
 // cols x rows cells of `pixels`, one picture pixel each, black where true.
 QImage BlackWhiteImage(const PixelGrid& pixels, int cols, int rows);
@@ -19,14 +32,20 @@ QImage BlackWhiteImage(const PixelGrid& pixels, int cols, int rows);
 // `picture` with every pixel repeated as a scale x scale square, no smoothing.
 QImage Enlarged(const QImage& picture, int scale);
 
-void WritePngFile(const QImage& picture, const QString& path);
+void WritePngFile(const QImage& picture, const QString& path, const std::string& shareFolder);
 
 // Draws `page` with its top-left corner at the painter's origin, at
 // dotsPerMm device pixels per millimetre.
 void PaintPrintPage(QPainter& painter, const PrintPage& page, double dotsPerMm);
 
-// `page` as a one-page PDF of the page's size.
-void WritePdfFile(const PrintPage& page, const QString& path);
+// `picture` on an A4 page, each subpixel subpixelMm square, as a one-page PDF.
+void WritePdfFile(const PagePicture& picture, double subpixelMm, const QString& path, const std::string& shareFolder);
+
+// `picture` on the paper `printer` has, laid out as for the PDF file.
+// Printed to a file, the page is written as WritePdfFile writes it: whole
+// or not at all. Qt's printer would write into the file in place and say
+// nothing when the disk is full.
+void PrintPicture(const PagePicture& picture, double subpixelMm, QPrinter& printer, const std::string& shareFolder);
 
 // `page` on a printer, its top-left corner at the paper's.
 void PrintOnPrinter(QPrinter& printer, const PrintPage& page);

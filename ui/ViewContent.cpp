@@ -1,15 +1,17 @@
 #include "ViewContent.h"
 
-ViewContent ContentDrawn(int share, int scale, int refFax)
+#include "FaxeFileNames.h"
+
+ViewContent ContentDrawn(int share, int scale, int reference)
 {
     if (scale == 1)
         return ViewContent::Share;
-    return share == refFax ? ViewContent::And : ViewContent::Differences;
+    return share == reference ? ViewContent::And : ViewContent::Differences;
 }
 
 QString ViewPictureName(int share, ViewContent content)
 {
-    const QString name = QStringLiteral("crypt%1_fax").arg(share);
+    const QString name = QString::fromStdString(ShareStem(share));
     switch (content) {
     case ViewContent::Share: return name;
     case ViewContent::Differences: return name + QStringLiteral("-differenzen");

@@ -8,7 +8,7 @@
 // difference map.
 enum class ViewContent { Share, Differences, And };
 
-ViewContent ContentDrawn(int share, int scale, int refFax);
+ViewContent ContentDrawn(int share, int scale, int reference);
 
 // The name of such a picture, without extension: "crypt3_fax",
 // "crypt3_fax-differenzen", "crypt1_fax-und".

@@ -1,47 +1,37 @@
 #pragma once
 
-#include "FaxStore.h"
-#include "FoilOverlay.h"
-#include "ViewContent.h"
+#include "ZoomSource.h"
 
 #include <QImage>
-#include <QPointer>
 #include <QWidget>
 
 #include <memory>
+#include <string>
 
 class QLabel;
-class QRadioButton;
+class QPrinter;
 class QScrollArea;
-class TFaxForm;
-class TShareView;
 
 // A separate, resizable window showing a picture enlarged by a whole number,
 // each picture pixel a crisp square, fitted to the window until the user
-// zooms (Ctrl+plus, Ctrl+minus, Ctrl+0, Ctrl with the mouse wheel). It shows
-// either what a share view shows, following each redraw of that view, or a
-// foil laid on a share in one of three modes the user switches between.
-class TZoomWindow : public QWidget {
+// zooms (Ctrl+plus, Ctrl+minus, Ctrl+0, Ctrl with the mouse wheel). What it
+// shows comes from its source, a share view or a foil laid on a share. Its
+// own menu (right-click, the menu key or Shift+F10) zooms, saves and prints.
+class ZoomWindow : public QWidget {
     Q_OBJECT
 
 public:
     static constexpr int MaxScale = 64;
 
-    // Follows `view`, the view of share `share`, which shows `content` now.
-    // A window of `form`'s, closed with it; it saves nothing over a share of
-    // the folder `form` has open.
-    TZoomWindow(TFaxForm& form, TShareView* view, int share, ViewContent content);
-    // The foil (foilCols x foilRows as read from its file) laid on share
-    // `share` as the store holds it, for reference `reference`.
-    TZoomWindow(TFaxForm& form, int share, int reference, const PixelGrid& foil, int foilCols, int foilRows);
+    // A window of `owner`'s, closed with it. It saves nothing over a share of
+    // `shareFolder`, which is read at each save: the folder the main window
+    // has open then.
+    ZoomWindow(QWidget& owner, std::unique_ptr<ZoomSource> source, const std::string& shareFolder);
 
+    const ZoomSource& Source() const { return *source_; }
     // The picture at one pixel per subpixel (or view pixel).
-    const QImage& Picture() const { return Shown; }
-    int Scale() const { return CurrentScale; }
-    bool IsOverlay() const { return Foil != nullptr; }
-    OverlayMode Mode() const { return CurrentMode; }
-    void SetMode(OverlayMode mode);
-    QRadioButton* ModeButton(OverlayMode mode) const;
+    const QImage& Picture() const { return shown_; }
+    int Scale() const { return scale_; }
 
     void ZoomIn();
     void ZoomOut();
@@ -50,11 +40,13 @@ public:
 
     // The PNG file name the save dialog proposes, with no folder.
     QString PngName(bool enlarged) const;
-    // Writes the picture at subpixel resolution, or enlarged as shown.
+
+    // The menu items' work once the user has answered their dialog: the
+    // picture at subpixel resolution or enlarged as shown, the printed page
+    // of what is shown as a PDF file or on the printer.
     void SavePng(const QString& path, bool enlarged) const;
-    // Writes the printed page of what is shown: the share for a view, else
-    // the overlay or foil, each subpixel subpixelMm square.
     void SavePdf(const QString& path, double subpixelMm) const;
+    void Print(QPrinter& printer, double subpixelMm) const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -63,36 +55,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Build();
+    void AddMenuItems();
     void Refresh();
     void ShowScale(int scale);
     int FitScale() const;
     void OpenMenu(QPoint globalPos);
 
-    // What goes on paper: the share's subpixels or the overlay.
-    const PixelGrid& PrintPixels() const;
-    int PrintCols() const;
-    int PrintRows() const;
-    std::string PrintCaption() const;
-
-    TFaxForm& form_;
-    QPointer<TShareView> View;
-    int Share = 0;
-    ViewContent Content = ViewContent::Share;
-    int Reference = 0;
-    std::unique_ptr<PixelGrid> Foil;
-    std::unique_ptr<PixelGrid> Overlay;
-    int OverlayCols = 0;
-    int OverlayRows = 0;
-    OverlayMode CurrentMode = OverlayMode::Paper;
-
-    QImage Shown;
-    int CurrentScale = 1;
-    bool Fitting = true;
-
-    QScrollArea* Scroller = nullptr;
-    QLabel* Canvas = nullptr;
-    QRadioButton* PaperButton = nullptr;
-    QRadioButton* CleanButton = nullptr;
-    QRadioButton* FoilButton = nullptr;
+    std::unique_ptr<ZoomSource> source_;
+    const std::string& shareFolder_;
+    QImage shown_;
+    int scale_ = 1;
+    bool fitting_ = true;
+    QScrollArea* scroller_ = nullptr;
+    QLabel* canvas_ = nullptr;
 };

@@ -21,8 +21,6 @@ protected:
 
     void WriteSamples() { WriteSampleSet(Samples(), Faxe().string()); }
 
-    std::filesystem::path Work() const { return Root() / "work"; }
-
     FaxkeyRun Run(const std::vector<std::string>& args, const std::function<void()>& prepare = {}) const
     {
         return RunFaxkey(args, Work(), prepare);

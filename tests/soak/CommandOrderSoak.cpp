@@ -20,6 +20,8 @@
 #include "SoakModel.h"
 #include "SplitMix64.h"
 #include "WindowChecks.h"
+#include "WindowSteps.h"
+#include "WorkFolders.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,7 +29,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cerrno>
@@ -35,6 +36,7 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sys/resource.h>
 
@@ -119,8 +121,7 @@ public:
     ~Session()
     {
         Form.reset();
-        FaxForm = nullptr;
-        QDir::setCurrent(PreviousDir);
+        InWork.reset();
     }
 
     Session(const Session&) = delete;
@@ -147,14 +148,12 @@ public:
     int Actions() const { return ActionsRun; }
 
 private:
-    fs::path Faxe() const { return fs::path(Root->path().toStdString()) / "faxe"; }
-    fs::path HiddenFaxe() const { return fs::path(Root->path().toStdString()) / "faxe-hidden"; }
+    fs::path Faxe() const { return Folders.Faxe(); }
+    fs::path HiddenFaxe() const { return Folders.Root() / "faxe-hidden"; }
 
     QString Start()
     {
-        if (!Root->isValid() || !QDir(Root->path()).mkpath(QStringLiteral("work")))
-            return QStringLiteral("no temporary folder");
-        QDir::setCurrent(Root->filePath(QStringLiteral("work")));
+        InWork.emplace(Folders.Work());
 
         const auto files = WriteShareSet(Set, Seed, Faxe().string());
         for (int share = 1; share <= FaxCount; ++share)
@@ -172,13 +171,8 @@ private:
             if (!files[share])
                 boxes.append(Set.FolderExists ? BoxText("Datei nicht gefunden") : BoxText("Ungültiger Dateiname"));
 
-        // A fresh program start: the store all zero, no window yet.
-        Store = FaxStore{};
-        FaxForm = nullptr;
         Model.Window.Start(files);
         Form = CreateFaxForm();
-        if (FaxForm != Form.get())
-            return QStringLiteral("FaxForm is not the window created");
         Form->show();
         if (!QTest::qWaitForWindowExposed(Form.get()))
             return QStringLiteral("the window is not exposed");
@@ -199,27 +193,24 @@ private:
         QStringList boxes;
         bool filesChanged = false;
         if (roll < 30) {
-            const int share = 1 + Rng.Below(FaxCount);
-            Note(QStringLiteral("reference %1").arg(share));
-            Choose(share);
-            Model.Window.Select(share);
+            const QChar step(u'0' + 1 + Rng.Below(FaxCount));
+            Note(QStringLiteral("reference %1").arg(step));
+            Choose(ControlFor(*Form, step));
+            Follow(Model.Window, step);
         } else if (roll < 48) {
-            Press(Form->XorButton, QStringLiteral("Differenzen"));
-            Model.Window.Differenzen();
+            Press(u'X', QStringLiteral("Differenzen"));
         } else if (roll < 62) {
-            Press(Form->AndButton, QStringLiteral("Und Vkn (alle)"));
-            Model.Window.UndVkn();
+            Press(u'A', QStringLiteral("Und Vkn (alle)"));
         } else if (roll < 72) {
-            Press(Form->ResetButton, QStringLiteral("Reset"));
-            Model.Window.Reset();
+            Press(u'R', QStringLiteral("Reset"));
         } else {
             // Mostly a plain foil; sometimes one whose file cannot be written.
             const bool noRoom = roll >= 88;
             if (noRoom) {
                 const NoRoomToWrite limit;
-                Press(Form->FolieButton, QStringLiteral("Folie erstellen, no room to write"));
+                Press(u'F', QStringLiteral("Folie erstellen, no room to write"));
             } else {
-                Press(Form->FolieButton, QStringLiteral("Folie erstellen"));
+                Press(u'F', QStringLiteral("Folie erstellen"));
             }
             Model.BuildFoil();
             if (!FolderVisible)
@@ -257,19 +248,25 @@ private:
         return CheckFolder();
     }
 
-    // The user picks item `share` of "Referenz-Fax".
-    void Choose(int share)
+    // The user picks `item` of "Referenz-Fax".
+    void Choose(QAbstractButton* item)
     {
-        QRadioButton* item = ReferenzItem(*Form, share);
         if (Rng.Below(2) == 0)
             QTest::mouseClick(item, Qt::LeftButton);
         else
             item->click();
     }
 
-    // The user presses `button` by mouse, with Space or Enter while it has
-    // the focus, or through its click.
-    void Press(QPushButton* button, const QString& name)
+    // The user presses the button of `step` by mouse, with Space or Enter
+    // while it has the focus, or through its click; the model follows.
+    void Press(QChar step, const QString& name)
+    {
+        QAbstractButton* button = ControlFor(*Form, step);
+        PressButton(button, name);
+        Follow(Model.Window, step);
+    }
+
+    void PressButton(QAbstractButton* button, const QString& name)
     {
         switch (Rng.Below(4)) {
         case 0:
@@ -334,11 +331,11 @@ private:
     QString CheckStore() const
     {
         const WindowModel& w = Model.Window;
-        if (QString wrong = StoreMismatch(Store, w); !wrong.isEmpty())
+        if (QString wrong = StoreMismatch(Form->Store, w); !wrong.isEmpty())
             return wrong;
         if (Form->ReferenzItemIndex() != w.Ref - 1 || !ReferenzItem(*Form, w.Ref)->isChecked())
             return QStringLiteral("item %1 is selected, expected %2").arg(Form->ReferenzItemIndex() + 1).arg(w.Ref);
-        if (!(Store.FolieBlocks == Model.FolieBlocks) || !(Store.FoliePixels == Model.FoliePixels))
+        if (!(Form->Store.FolieBlocks == Model.FolieBlocks) || !(Form->Store.FoliePixels == Model.FoliePixels))
             return QStringLiteral("the foil in the store differs");
         return {};
     }
@@ -351,7 +348,7 @@ private:
         const fs::path folder = FolderVisible ? Faxe() : HiddenFaxe();
         std::set<std::string> expected = ShareNames;
         for (const auto& [ref, foil] : Model.Foils)
-            expected.insert(FolieName(ref));
+            expected.insert(FoilName(ref));
         std::set<std::string> present;
         for (const fs::directory_entry& entry : fs::directory_iterator(folder))
             present.insert(entry.path().filename().string());
@@ -363,7 +360,7 @@ private:
                 return QStringLiteral("the share folder lacks %1").arg(QString::fromStdString(name));
 
         for (const auto& [ref, foil] : Model.Foils) {
-            const std::string path = (folder / FolieName(ref)).string();
+            const std::string path = (folder / FoilName(ref)).string();
             FaxStore& read = *ReadBack;
             read = FaxStore{};
             try {
@@ -439,8 +436,8 @@ private:
     const std::uint64_t Seed;
     Random Rng;
     ErrorBoxWatcher& Boxes;
-    std::unique_ptr<QTemporaryDir> Root = std::make_unique<QTemporaryDir>();
-    QString PreviousDir = QDir::currentPath();
+    WorkFolders Folders{std::string(Set.Name) + "-" + std::to_string(Seed)};
+    std::optional<WorkingDirectory> InWork;
     std::unique_ptr<TFaxForm> Form;
     SoakModel Model;
     std::set<std::string> ShareNames;

@@ -3,6 +3,7 @@
 #include "ByteSource.h"
 #include "EInOutError.h"
 #include "MemorySource.h"
+#include "WorkFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -41,38 +43,27 @@ std::int32_t ErrorCodeOf(Action&& action, std::string* message = nullptr)
     return 0;
 }
 
-// A fresh folder pair work/ and faxe/ under a temporary root, with the
-// working directory in work/, so that "../faxe" names faxe/. Restores the
-// working directory afterwards.
+// A test in WorkFolders of its own with both folders made, working in work/,
+// so that "../faxe" names faxe/.
 class WorkingFolder : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previous_ = std::filesystem::current_path();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& c : name)
-            if (c == '/')
-                c = '_';
-        root_ = std::filesystem::temp_directory_path() / ("faxe-test-" + std::to_string(::getpid())) / name;
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_ / "work");
+        folders_.emplace(std::string(info->test_suite_name()) + "." + info->name());
         std::filesystem::create_directories(Faxe());
-        std::filesystem::current_path(root_ / "work");
+        inWork_.emplace(folders_->Work());
     }
     void TearDown() override
     {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(root_);
-        // The process's folder goes with its last test; the next one makes
-        // it again.
-        std::error_code notEmpty;
-        std::filesystem::remove(root_.parent_path(), notEmpty);
+        inWork_.reset();
+        folders_.reset();
     }
-    std::filesystem::path Faxe() const { return root_ / "faxe"; }
-    std::filesystem::path Root() const { return root_; }
+    std::filesystem::path Root() const { return folders_->Root(); }
+    std::filesystem::path Work() const { return folders_->Work(); }
+    std::filesystem::path Faxe() const { return folders_->Faxe(); }
 
 private:
-    std::filesystem::path previous_;
-    std::filesystem::path root_;
+    std::optional<WorkFolders> folders_;
+    std::optional<WorkingDirectory> inWork_;
 };

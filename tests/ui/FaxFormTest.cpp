@@ -5,7 +5,7 @@
 #include "EInOutError.h"
 #include "FaxApplication.h"
 #include "FaxUnit.h"
-#include "Folie.h"
+#include "Foil.h"
 #include "PixelFileWriter.h"
 #include "RadioGroup.h"
 #include "RememberNothing.h"
@@ -14,6 +14,8 @@
 #include "ShareLoading.h"
 #include "ShareView.h"
 #include "WindowChecks.h"
+#include "WindowSteps.h"
+#include "WorkFolders.h"
 
 #include <QApplication>
 #include <QDir>
@@ -176,6 +178,7 @@ private slots:
     void folderDialogStartsInTheOpenFolderAndRemembersNothing();
     void dropsOfAnythingButOneFolderAreRefused_data();
     void dropsOfAnythingButOneFolderAreRefused();
+    void windowsKeepTheirOwnShares();
 
 private:
     // Writes the share files ("samples" at 152 x 112, "odd" the same shares at
@@ -191,9 +194,13 @@ private:
     void Activate();
     // Compares views, store and foil files with the model; empty when all agree.
     QString Disagreement() const;
+    // Runs `step` of a script (WindowSteps.h) in the window and the model,
+    // noting the foil "Folie erstellen" writes while the share folder
+    // exists; D removes the folder ../faxe.
+    void RunStep(QChar step, bool& folderExists);
 
-    std::unique_ptr<QTemporaryDir> Root;
-    QString PreviousDir;
+    std::optional<WorkFolders> Folders;
+    std::optional<WorkingDirectory> InWork;
     std::unique_ptr<TFaxForm> Form;
     WindowModel Model;
     std::map<int, PixelGrid> Foils;
@@ -218,25 +225,18 @@ void FaxFormTest::initTestCase()
 
 void FaxFormTest::init()
 {
-    Root = std::make_unique<QTemporaryDir>();
-    QVERIFY(Root->isValid());
-    QVERIFY(QDir(Root->path()).mkpath(QStringLiteral("work")));
-    PreviousDir = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(Root->filePath(QStringLiteral("work"))));
-    // A fresh program start: the store all zero, no window yet.
-    Store = FaxStore{};
-    FaxForm = nullptr;
+    Folders.emplace(std::string(QTest::currentTestFunction()) + "." + (QTest::currentDataTag() ? QTest::currentDataTag() : ""));
+    InWork.emplace(Folders->Work());
     Model = WindowModel{};
     Foils.clear();
-    FoilFolder = FaxeFolder;
+    FoilFolder = DefaultShareFolder;
 }
 
 void FaxFormTest::cleanup()
 {
     Form.reset();
-    FaxForm = nullptr;
-    QDir::setCurrent(PreviousDir);
-    Root.reset();
+    InWork.reset();
+    Folders.reset();
 }
 
 PerShare<std::optional<ShareFileContent>> FaxFormTest::WriteShares(const QString& kind, const QString& missing)
@@ -244,7 +244,7 @@ PerShare<std::optional<ShareFileContent>> FaxFormTest::WriteShares(const QString
     PerShare<std::optional<ShareFileContent>> files;
     if (missing == QStringLiteral("folder"))
         return files;
-    QDir(Root->path()).mkpath(QStringLiteral("faxe"));
+    std::filesystem::create_directories(Folders->Faxe());
     const SampleSet samples = MakeSampleSet();
     for (int share = 1; share <= FaxCount; ++share) {
         if (missing == QString::number(share))
@@ -289,7 +289,6 @@ void FaxFormTest::Activate()
 void FaxFormTest::Start()
 {
     Form = CreateFaxForm();
-    QCOMPARE(FaxForm, Form.get());
     Form->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
 }
@@ -300,10 +299,10 @@ QString FaxFormTest::Disagreement() const
         if (QString wrong = Mismatch(*Form, share, Model.Views[share]); !wrong.isEmpty())
             return wrong;
     }
-    if (QString wrong = StoreMismatch(Store, Model); !wrong.isEmpty())
+    if (QString wrong = StoreMismatch(Form->Store, Model); !wrong.isEmpty())
         return wrong;
     for (const auto& [ref, foil] : Foils) {
-        const std::optional<ShareFileContent> read = ReadBack(FolieFileName(ref, FoilFolder));
+        const std::optional<ShareFileContent> read = ReadBack(FoilFileName(ref, FoilFolder));
         if (!read)
             return QStringLiteral("foil %1 cannot be read").arg(ref);
         const ShareFileContent& written = *read;
@@ -315,6 +314,22 @@ QString FaxFormTest::Disagreement() const
                     return QStringLiteral("foil %1 differs at (%2, %3)").arg(ref).arg(x).arg(y);
     }
     return {};
+}
+
+void FaxFormTest::RunStep(QChar step, bool& folderExists)
+{
+    if (step == u'D') {
+        std::filesystem::remove_all("../faxe");
+        folderExists = false;
+        Foils.clear();
+        return;
+    }
+    QAbstractButton* control = ControlFor(*Form, step);
+    QVERIFY2(control, qPrintable(QStringLiteral("no command %1").arg(step)));
+    QTest::mouseClick(control, Qt::LeftButton);
+    Follow(Model, step);
+    if (step == u'F' && folderExists)
+        Foils[Model.Ref] = Model.Folie();
 }
 
 void FaxFormTest::windowIsLaidOutAsDesigned_data()
@@ -420,16 +435,16 @@ void FaxFormTest::referenceFollowsOnlyTheUsersChoice()
     // creation handler RefFax keeps its start value.
     QVERIFY(ReferenzItem(form, 1)->isChecked());
     QCOMPARE(form.ReferenzItemIndex(), 0);
-    QCOMPARE(Store.RefFax, 0);
+    QCOMPARE(form.Store.RefFax, 0);
     QTest::mouseClick(ReferenzItem(form, 1), Qt::LeftButton);
-    QCOMPARE(Store.RefFax, 0);
+    QCOMPARE(form.Store.RefFax, 0);
 
     QTest::mouseClick(ReferenzItem(form, 4), Qt::LeftButton);
-    QCOMPARE(Store.RefFax, 4);
+    QCOMPARE(form.Store.RefFax, 4);
     // Arrow keys move the selection like a click.
     QTest::keyClick(ReferenzItem(form, 4), Qt::Key_Right);
     QVERIFY(ReferenzItem(form, 5)->isChecked());
-    QCOMPARE(Store.RefFax, 5);
+    QCOMPARE(form.Store.RefFax, 5);
     // Nothing was drawn: a choice recomputes and redraws nothing.
     for (int share = 1; share <= FaxCount; ++share)
         QVERIFY(ShareView(form, share)->Picture().isNull());
@@ -514,27 +529,7 @@ void FaxFormTest::sessions()
     bool folderExists = missing != QStringLiteral("folder");
 
     for (const QString& step : script.split(u' ')) {
-        if (step == u'X') {
-            QTest::mouseClick(Form->XorButton, Qt::LeftButton);
-            Model.Differenzen();
-        } else if (step == u'A') {
-            QTest::mouseClick(Form->AndButton, Qt::LeftButton);
-            Model.UndVkn();
-        } else if (step == u'R') {
-            QTest::mouseClick(Form->ResetButton, Qt::LeftButton);
-            Model.Reset();
-        } else if (step == u'F') {
-            QTest::mouseClick(Form->FolieButton, Qt::LeftButton);
-            if (folderExists)
-                Foils[Model.Ref] = Model.Folie();
-        } else if (step == u'D') {
-            std::filesystem::remove_all("../faxe");
-            folderExists = false;
-            Foils.clear();
-        } else {
-            QTest::mouseClick(ReferenzItem(*Form, step.toInt()), Qt::LeftButton);
-            Model.Select(step.toInt());
-        }
+        RunStep(step.front(), folderExists);
         const QString wrong = Disagreement();
         QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("after %1: %2").arg(step, wrong)));
     }
@@ -652,28 +647,15 @@ void FaxFormTest::opensTheFolderItIsGiven()
 
     // The commands work on the new shares, and the foil goes to their folder.
     FoilFolder = QFile::encodeName(folder).toStdString();
-    const bool folderExists = missing != -1 && QFileInfo(folder).isDir();
+    bool folderExists = missing != -1 && QFileInfo(folder).isDir();
     for (const QChar step : QStringLiteral("XAFR")) {
-        if (step == u'X') {
-            QTest::mouseClick(Form->XorButton, Qt::LeftButton);
-            Model.Differenzen();
-        } else if (step == u'A') {
-            QTest::mouseClick(Form->AndButton, Qt::LeftButton);
-            Model.UndVkn();
-        } else if (step == u'F') {
-            QTest::mouseClick(Form->FolieButton, Qt::LeftButton);
-            if (folderExists)
-                Foils[Model.Ref] = Model.Folie();
-        } else {
-            QTest::mouseClick(Form->ResetButton, Qt::LeftButton);
-            Model.Reset();
-        }
+        RunStep(step, folderExists);
         const QString wrong = Disagreement();
         QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("after %1: %2").arg(step).arg(wrong)));
     }
     QCOMPARE(closer.Take().size(), folderExists ? 0 : 1);
     if (folder != QStringLiteral("../faxe"))
-        QVERIFY(!QFileInfo::exists(QString::fromStdString(FolieFileName(Model.Ref))));
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(FoilFileName(Model.Ref))));
 }
 
 void FaxFormTest::folderDialogStartsInTheOpenFolderAndRemembersNothing()
@@ -750,6 +732,30 @@ void FaxFormTest::dropsOfAnythingButOneFolderAreRefused()
     QCOMPARE(closer.Take().size(), 0);
     QCOMPARE(Disagreement(), QString());
     QCOMPARE(Form->Fax1ShowImage->toolTip(), QString());
+}
+
+void FaxFormTest::windowsKeepTheirOwnShares()
+{
+    // Two windows at once, on ../faxe and on another folder: each holds and
+    // shows its own shares and computes on them alone.
+    Model.Start(WriteShares(QStringLiteral("samples"), {}));
+    WindowModel other;
+    other.Start(WriteOtherShares(QStringLiteral("../andere Faxe"), 0));
+    Start();
+    const std::unique_ptr<TFaxForm> second = CreateFaxForm(QStringLiteral("../andere Faxe"));
+    second->show();
+    QVERIFY(QTest::qWaitForWindowExposed(second.get()));
+
+    QTest::mouseClick(ReferenzItem(*Form, 2), Qt::LeftButton);
+    Model.Select(2);
+    QTest::mouseClick(Form->XorButton, Qt::LeftButton);
+    Model.Differenzen();
+    QTest::mouseClick(second->AndButton, Qt::LeftButton);
+    other.UndVkn();
+    QCOMPARE(Disagreement(), QString());
+    QCOMPARE(StoreMismatch(second->Store, other), QString());
+    for (int share = 1; share <= FaxCount; ++share)
+        QCOMPARE(Mismatch(*second, share, other.Views[share]), QString());
 }
 
 QTEST_MAIN(FaxFormTest)

@@ -2,11 +2,12 @@
 // folder, clicks through its commands with xdotool as a user would, and
 // compares what the screen shows with WindowModel.
 
-#include "Folie.h"
+#include "Foil.h"
 #include "PixelFileWriter.h"
 #include "ShareReader.h"
 #include "SampleFaxes.h"
 #include "WindowModel.h"
+#include "WorkFolders.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -199,9 +200,11 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(Connection, nullptr);
-        Root = Scratch / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::create_directories(Root / "work");
+        Folders.emplace(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        Root = Folders->Root();
     }
+
+    void TearDown() override { Folders.reset(); }
 
     std::vector<std::string> Environment() const
     {
@@ -213,7 +216,7 @@ protected:
     // Writes the sample shares into ../faxe, leaving out share `missing`.
     PerShare<std::optional<ShareFileContent>> WriteSamples(int missing = 0) const
     {
-        return WriteSamplesInto(Root / "faxe", missing, false);
+        return WriteSamplesInto(Folders->Faxe(), missing, false);
     }
 
     // Writes the sample shares into `folder`, leaving out share `missing`;
@@ -236,7 +239,7 @@ protected:
 
     std::unique_ptr<Process> StartFaxe() const
     {
-        return std::make_unique<Process>(std::vector<std::string>{FAXE_EXECUTABLE}, Root / "work", Environment(),
+        return std::make_unique<Process>(std::vector<std::string>{FAXE_EXECUTABLE}, Folders->Work(), Environment(),
                                          Root / "faxe.log");
     }
 
@@ -384,6 +387,7 @@ protected:
     static inline Process* Server = nullptr;
     static inline std::string DisplayName;
     static inline Display* Connection = nullptr;
+    std::optional<WorkFolders> Folders;
     fs::path Root;
 };
 
@@ -422,7 +426,7 @@ TEST_F(RealWindowTest, ClicksThroughTheCommandsAsAUserWould)
     EXPECT_EQ(AwaitViews(*window, model), "") << "after Und Vkn (alle)";
 
     Click(*window, 416 + 37, 16 + 12); // "Folie erstellen"
-    const fs::path foilFile = Root / "faxe" / "folie3.pbm";
+    const fs::path foilFile = Folders->Faxe() / "folie3.pbm";
     const PixelGrid foil = model.Folie();
     FaxStore written;
     EXPECT_TRUE(WaitFor([&] {
@@ -492,7 +496,7 @@ TEST_F(RealWindowTest, OpensTheFolderGivenOnTheCommandLine)
         ASSERT_TRUE(WaitFor([&] { return (window = FindWindow(Caption)).has_value(); })) << ReadText(Root / "faxe.log");
         EXPECT_EQ(AwaitViews(*window, model), "") << "at start";
         EXPECT_TRUE(WritesTheFoil(*window, model, start.Shares));
-        EXPECT_FALSE(fs::exists(Root / "faxe" / "folie1.pbm"));
+        EXPECT_FALSE(fs::exists(Folders->Faxe() / "folie1.pbm"));
         Close(*window);
         EXPECT_EQ(faxe.Wait(10s), 0) << ReadText(Root / "faxe.log");
     }
@@ -520,7 +524,7 @@ TEST_F(RealWindowTest, CtrlOOpensTheFolderChosenInTheDialog)
     model.Start(otherFiles);
     EXPECT_EQ(AwaitViews(*window, model), "") << "after opening " << other;
     EXPECT_TRUE(WritesTheFoil(*window, model, other));
-    EXPECT_FALSE(fs::exists(Root / "faxe" / "folie1.pbm"));
+    EXPECT_FALSE(fs::exists(Folders->Faxe() / "folie1.pbm"));
     Close(*window);
     EXPECT_EQ(faxe->Wait(10s), 0) << ReadText(Root / "faxe.log");
     // Nothing of the dialog was kept in the user's settings.
@@ -530,7 +534,7 @@ TEST_F(RealWindowTest, CtrlOOpensTheFolderChosenInTheDialog)
 TEST_F(RealWindowTest, AnswersHelpAndVersionWithoutADisplay)
 {
     for (const std::string option : {"--help", "--version"}) {
-        Process faxe({FAXE_EXECUTABLE, option}, Root / "work", {"PATH=" + std::string(std::getenv("PATH"))},
+        Process faxe({FAXE_EXECUTABLE, option}, Folders->Work(), {"PATH=" + std::string(std::getenv("PATH"))},
                      Root / (option + ".log"));
         EXPECT_EQ(faxe.Wait(10s), 0);
         const std::string said = ReadText(Root / (option + ".log"));
@@ -556,7 +560,7 @@ TEST_F(RealWindowTest, SaysInOneLineThatThereIsNoDisplay)
         variables.push_back("PATH=" + std::string(std::getenv("PATH")));
         SCOPED_TRACE(variables.front());
         const fs::path log = Root / ("faxe-" + std::to_string(i) + ".log");
-        Process faxe({FAXE_EXECUTABLE}, Root / "work", variables, log);
+        Process faxe({FAXE_EXECUTABLE}, Folders->Work(), variables, log);
         const std::optional<int> status = faxe.Wait(10s);
         ASSERT_TRUE(status.has_value());
         EXPECT_EQ(*status, 1);
@@ -626,7 +630,7 @@ TEST_F(RealWindowTest, DialogsLeaveNothingInHomeConfigCacheOrTemporaryFolder)
         return up ? dialog : std::nullopt;
     };
     {
-        Process faxe({FAXE_EXECUTABLE}, Root / "work", environment, Root / "faxe.log");
+        Process faxe({FAXE_EXECUTABLE}, Folders->Work(), environment, Root / "faxe.log");
         std::optional<Window> window;
         ASSERT_TRUE(WaitFor([&] { return (window = FindWindow(Caption)).has_value(); }))
             << ReadText(Root / "faxe.log");
@@ -680,7 +684,7 @@ TEST_F(RealWindowTest, DialogsLeaveNothingInHomeConfigCacheOrTemporaryFolder)
 
     {
         // Killed while the folder dialog is open.
-        Process faxe({FAXE_EXECUTABLE}, Root / "work", environment, Root / "faxe.log");
+        Process faxe({FAXE_EXECUTABLE}, Folders->Work(), environment, Root / "faxe.log");
         std::optional<Window> window;
         ASSERT_TRUE(WaitFor([&] { return (window = FindWindow(Caption)).has_value(); }));
         key(*window, "ctrl+o");

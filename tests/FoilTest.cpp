@@ -1,5 +1,5 @@
 #include "Differences.h"
-#include "Folie.h"
+#include "Foil.h"
 #include "ShareBuilder.h"
 #include "ShareLoading.h"
 #include "ShareReader.h"
@@ -7,7 +7,7 @@
 
 namespace {
 
-class FolieTest : public WorkingFolder {
+class FoilTest : public WorkingFolder {
 protected:
     void LoadTestShares(std::int32_t width = MaxPixelCols, std::int32_t height = MaxPixelRows)
     {
@@ -21,7 +21,7 @@ protected:
     std::vector<std::string> FoilRows(int ref)
     {
         auto read = std::make_unique<FaxStore>();
-        ReadShareFile(*read, (Faxe() / FolieName(ref)).string(), 1);
+        ReadShareFile(*read, (Faxe() / FoilName(ref)).string(), 1);
         std::vector<std::string> rows(std::size_t(read->FaxHeight));
         for (int y = 0; y < read->FaxHeight; ++y)
             for (int x = 0; x < read->FaxWidth; ++x)
@@ -32,13 +32,13 @@ protected:
     void MakeFolie()
     {
         BuildFolie(*store);
-        WriteFolieFile(*store, FolieFileName(store->RefFax));
+        WriteFolieFile(*store, FoilFileName(store->RefFax));
     }
 
     std::unique_ptr<FaxStore> store = std::make_unique<FaxStore>();
 };
 
-TEST_F(FolieTest, RightAfterStartIsTheReferenceShareItself)
+TEST_F(FoilTest, RightAfterStartIsTheReferenceShareItself)
 {
     LoadTestShares();
     store->RefFax = 3;
@@ -48,11 +48,11 @@ TEST_F(FolieTest, RightAfterStartIsTheReferenceShareItself)
     EXPECT_EQ(ReadBytes(Faxe() / "folie3.pbm"), ReadBytes(Faxe() / "crypt3_fax.pbm"));
 }
 
-TEST_F(FolieTest, FlipsExactlyTheBlocksWhereAllOthersDiffer)
+TEST_F(FoilTest, FlipsExactlyTheBlocksWhereAllOthersDiffer)
 {
     LoadTestShares();
     store->RefFax = 2;
-    BuildFolieFor(*store, store->RefFax);
+    BuildFoilFor(*store, store->RefFax);
     MakeFolie();
     int flipped = 0;
     for (int c = 0; c < MaxBlockCols; ++c)
@@ -77,7 +77,7 @@ TEST_F(FolieTest, FlipsExactlyTheBlocksWhereAllOthersDiffer)
     EXPECT_FALSE(std::filesystem::exists(Faxe() / "folie1.pbm")) << "only the reference's foil is written";
 }
 
-TEST_F(FolieTest, DifferencesAloneDoNotChangeTheFoil)
+TEST_F(FoilTest, DifferencesAloneDoNotChangeTheFoil)
 {
     LoadTestShares();
     for (int share = 2; share <= FaxCount; ++share)
@@ -86,7 +86,7 @@ TEST_F(FolieTest, DifferencesAloneDoNotChangeTheFoil)
     EXPECT_EQ(store->FolieBlocks, store->FaxBlocks[1]);
 }
 
-TEST_F(FolieTest, AfterAChangeOfReferenceUsesTheStaleSlot)
+TEST_F(FoilTest, AfterAChangeOfReferenceUsesTheStaleSlot)
 {
     LoadTestShares();
     for (int share = 2; share <= FaxCount; ++share)
@@ -99,10 +99,10 @@ TEST_F(FolieTest, AfterAChangeOfReferenceUsesTheStaleSlot)
     EXPECT_FALSE(std::filesystem::exists(Faxe() / "folie1.pbm"));
 }
 
-TEST_F(FolieTest, OddSizeLeavesTheLastColumnAndRowWhiteInTheFile)
+TEST_F(FoilTest, OddSizeLeavesTheLastColumnAndRowWhiteInTheFile)
 {
     LoadTestShares(151, 111);
-    BuildFolieFor(*store, store->RefFax);
+    BuildFoilFor(*store, store->RefFax);
     MakeFolie();
     const auto rows = FoilRows(1);
     ASSERT_EQ(rows.size(), 111u);
@@ -119,7 +119,7 @@ TEST_F(FolieTest, OddSizeLeavesTheLastColumnAndRowWhiteInTheFile)
     }());
 }
 
-TEST_F(FolieTest, WithNoShareLoadedWritesAnEmptyImage)
+TEST_F(FoilTest, WithNoShareLoadedWritesAnEmptyImage)
 {
     store->RefFax = 1;
     MakeFolie();
@@ -127,7 +127,7 @@ TEST_F(FolieTest, WithNoShareLoadedWritesAnEmptyImage)
     EXPECT_EQ(ReadBytes(Faxe() / "folie1.pbm"), "P1\r\n0 0\r\n");
 }
 
-TEST_F(FolieTest, MissingFolderFailsAndKeepsTheNewFoilInTheStore)
+TEST_F(FoilTest, MissingFolderFailsAndKeepsTheNewFoilInTheStore)
 {
     LoadTestShares();
     std::filesystem::remove_all(Faxe());

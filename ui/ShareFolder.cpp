@@ -1,11 +1,11 @@
-#include "Faxordner.h"
+#include "ShareFolder.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 
-QString FaxordnerOf(const QString& path)
+QString ShareFolderOf(const QString& path)
 {
     const QFileInfo info(path);
     if (info.exists() && !info.isDir())
@@ -13,13 +13,13 @@ QString FaxordnerOf(const QString& path)
     return path;
 }
 
-std::optional<QString> DroppedFaxordner(const QMimeData& data)
+std::optional<QString> DroppedShareFolder(const QMimeData& data)
 {
     std::optional<QString> folder;
     for (const QUrl& url : data.urls()) {
         if (!url.isLocalFile() || url.toLocalFile().isEmpty())
             return std::nullopt;
-        const QString dropped = FaxordnerOf(url.toLocalFile());
+        const QString dropped = ShareFolderOf(url.toLocalFile());
         if (folder && QFileInfo(*folder) != QFileInfo(dropped))
             return std::nullopt;
         folder = dropped;
@@ -27,7 +27,7 @@ std::optional<QString> DroppedFaxordner(const QMimeData& data)
     return folder;
 }
 
-QString AskFaxordner(QWidget* parent, const QString& start)
+QString AskShareFolder(QWidget* parent, const QString& start)
 {
     // Qt's own dialog: what it would keep of the run goes nowhere
     // (RememberNothing), which a platform's dialog does not promise.

@@ -1,54 +1,57 @@
 #pragma once
 
+#include "FaxStore.h"
+#include "PictureFiles.h"
 #include "ViewContent.h"
 
 #include <QObject>
 #include <QPoint>
 
 #include <array>
-#include <string>
 
 class QMenu;
+class QPrinter;
 class TFaxForm;
 class TShareView;
-class TZoomWindow;
+class ZoomWindow;
 
 // The menu on each of the window's six views: right-click on a view, or the
 // menu key or Shift+F10 for the view of the reference share. Its items
 // enlarge the view in a window of its own, lay the reference's foil on the
 // share, save the picture and print the share. Nothing here changes the
 // store or a control of the window.
-class TViewMenus : public QObject {
+class ViewMenus : public QObject {
     Q_OBJECT
 
 public:
-    explicit TViewMenus(TFaxForm& form);
+    explicit ViewMenus(TFaxForm& form);
 
     // Opens view `share`'s menu at `globalPos` without waiting for a choice;
     // from the keyboard its first item is highlighted.
     QMenu* Open(int share, QPoint globalPos, bool fromKeyboard);
 
-    // The items' work, without dialogs.
-    TZoomWindow* Enlarge(int share);
+    // The items' work, once the user has answered the item's dialog if it
+    // has one.
+    ZoomWindow* Enlarge(int share);
     // Reads the reference's foil from the open folder; raises EInOutError.
-    TZoomWindow* LayFoilOn(int share);
+    ZoomWindow* LayFoilOn(int share);
     bool FoilExists() const;
     void SaveViewPng(int share, const QString& path) const;
     void SaveSharePdf(int share, const QString& path, double subpixelMm) const;
+    void PrintShare(int share, QPrinter& printer, double subpixelMm) const;
 
-    ViewContent Content(int share) const { return Contents[std::size_t(share - 1)]; }
-    // The folder the share and foil files are in: the window's open one.
-    const std::string& OpenFolder() const;
+    ViewContent Content(int share) const { return contents_[std::size_t(share - 1)]; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    TShareView* View(int share) const;
+    TShareView* ViewOf(int share) const;
+    PagePicture SharePage(int share) const;
     void OpenForReference();
 
-    TFaxForm& Form;
-    std::array<ViewContent, 6> Contents{};
+    TFaxForm& form_;
+    std::array<ViewContent, FaxCount> contents_{};
 };
 
 // Gives the window its view menus.

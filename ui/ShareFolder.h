@@ -11,13 +11,13 @@ class QWidget;
 // file, as a file manager passes it) its folder. A path that does not exist
 // is taken as a folder, so that loading reports it as it reports a missing
 // ../faxe.
-QString FaxordnerOf(const QString& path);
+QString ShareFolderOf(const QString& path);
 
 // The folder a drop opens: the dropped local folders and files must all stand
 // for the same folder (so all six shares may be dropped at once). None for
 // anything else: text, remote addresses, files from different folders.
-std::optional<QString> DroppedFaxordner(const QMimeData& data);
+std::optional<QString> DroppedShareFolder(const QMimeData& data);
 
 // Asks for a folder in the dialog "Faxordner öffnen", starting in `start`;
 // empty when the user cancels.
-QString AskFaxordner(QWidget* parent, const QString& start);
+QString AskShareFolder(QWidget* parent, const QString& start);

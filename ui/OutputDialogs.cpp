@@ -1,8 +1,6 @@
-#include "PictureCommands.h"
+#include "OutputDialogs.h"
 
-#include "PictureFiles.h"
 #include "PrintPage.h"
-#include "ShareGuard.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
@@ -18,7 +16,7 @@
 
 namespace {
 
-const QString SubpixelLabel = QStringLiteral("Größe eines Subpixels in mm:");
+QString SubpixelLabel() { return QStringLiteral("Größe eines Subpixels in mm:"); }
 
 // Qt's own save dialog, whatever the platform offers: it asks before a file
 // is replaced and adds `suffix` to a name typed without one. Empty when the
@@ -64,37 +62,28 @@ void SpareSpecialFilesQtsCheck(QPrintDialog& dialog)
 
 } // namespace
 
-void SavePngWithDialog(QWidget* parent, const QImage& picture, const QString& suggestedName,
-                       const std::string& openFolder)
+QString AskPngFile(QWidget* parent, const QString& suggestedName)
 {
-    const QString path = AskFileName(parent, QStringLiteral("Bild speichern"), suggestedName,
-                                     QStringLiteral("PNG-Bilder (*.png)"), QStringLiteral("png"));
-    if (path.isEmpty())
-        return;
-    RefuseShareOf(openFolder, path);
-    WritePngFile(picture, path);
+    return AskFileName(parent, QStringLiteral("Bild speichern"), suggestedName, QStringLiteral("PNG-Bilder (*.png)"),
+                       QStringLiteral("png"));
 }
 
-void SavePdfWithDialog(QWidget* parent, const PixelGrid& pixels, int cols, int rows, const std::string& caption,
-                       const QString& suggestedName, const std::string& openFolder)
+std::optional<PdfFileChoice> AskPdfFile(QWidget* parent, const QString& suggestedName)
 {
     bool ok = false;
-    const double size = QInputDialog::getDouble(parent, QStringLiteral("Als PDF speichern"), SubpixelLabel,
+    const double size = QInputDialog::getDouble(parent, QStringLiteral("Als PDF speichern"), SubpixelLabel(),
                                                 DefaultSubpixelMm, MinSubpixelMm, MaxSubpixelMm, 2, &ok);
     if (!ok)
-        return;
+        return std::nullopt;
     const QString path = AskFileName(parent, QStringLiteral("Als PDF speichern"), suggestedName,
                                      QStringLiteral("PDF-Dokumente (*.pdf)"), QStringLiteral("pdf"));
     if (path.isEmpty())
-        return;
-    RefuseShareOf(openFolder, path);
-    WritePdfFile(LayOutPrintPage(pixels, cols, rows, size, caption), path);
+        return std::nullopt;
+    return PdfFileChoice{path, size};
 }
 
-void PrintWithDialog(QWidget* parent, const PixelGrid& pixels, int cols, int rows, const std::string& caption,
-                     const std::string& openFolder)
+std::optional<double> AskPrint(QWidget* parent, QPrinter& printer)
 {
-    QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Drucken"));
 
@@ -102,29 +91,17 @@ void PrintWithDialog(QWidget* parent, const PixelGrid& pixels, int cols, int row
     sizeTab->setWindowTitle(QStringLiteral("Größe"));
     auto* sizeField = new QDoubleSpinBox(sizeTab);
     sizeField->setObjectName(QString::fromLatin1(SubpixelSizeFieldName));
-    sizeField->setAccessibleName(SubpixelLabel);
+    sizeField->setAccessibleName(SubpixelLabel());
     sizeField->setRange(MinSubpixelMm, MaxSubpixelMm);
     sizeField->setDecimals(2);
     sizeField->setSingleStep(0.05);
     sizeField->setValue(DefaultSubpixelMm);
     auto* form = new QFormLayout(sizeTab);
-    form->addRow(SubpixelLabel, sizeField);
+    form->addRow(SubpixelLabel(), sizeField);
     dialog.setOptionTabs({sizeTab});
     SpareSpecialFilesQtsCheck(dialog);
 
     if (dialog.exec() != QDialog::Accepted)
-        return;
-    const QRectF paper = printer.pageLayout().fullRect(QPageLayout::Millimeter);
-    const PrintPage page = LayOutPrintPage(pixels, cols, rows, sizeField->value(), caption, paper.width(),
-                                           paper.height());
-    if (printer.outputFormat() == QPrinter::PdfFormat) {
-        // Printed to a file, the page is written as "Als PDF speichern"
-        // writes it: whole or not at all. Qt's printer would write into the
-        // file in place and say nothing when the disk is full.
-        const QString path = printer.outputFileName();
-        RefuseShareOf(openFolder, path);
-        WritePdfFile(page, path);
-        return;
-    }
-    PrintOnPrinter(printer, page);
+        return std::nullopt;
+    return sizeField->value();
 }

@@ -1,4 +1,4 @@
-#include "Folie.h"
+#include "Foil.h"
 
 #include "Differences.h"
 
@@ -16,7 +16,7 @@ void BuildFolie(FaxStore& store)
             DrawBlock(store.FoliePixels, c, r, store.FolieBlocks(c, r));
 }
 
-void BuildFolieFor(FaxStore& store, int reference)
+void BuildFoilFor(FaxStore& store, int reference)
 {
     store.RefFax = reference;
     for (int share = 1; share <= FaxCount; ++share)

@@ -1,0 +1,184 @@
+// Drives the views' menus on Qt's offscreen platform: each item by mouse and
+// by keyboard, which items a view offers, and what an item that cannot do
+// its work shows.
+
+#include "MenuFixture.h"
+#include "RememberNothing.h"
+#include "ZoomWindow.h"
+
+#include <QAccessible>
+#include <QRadioButton>
+
+namespace {
+
+const QStringList ItemTexts{QStringLiteral("Vergrößern"), QStringLiteral("Folie auflegen"),
+                            QStringLiteral("Bild speichern …"), QStringLiteral("Drucken …"),
+                            QStringLiteral("Als PDF speichern …")};
+
+} // namespace
+
+class ViewMenusTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { RememberNothing(); }
+    void init() { W.SetUp(); }
+    void cleanup() { W.TearDown(); }
+
+    void keyboardOpensTheReferenceViewsMenu();
+    void rightClickOpensTheMenuOfTheViewUnderTheMouse();
+    void foilOverlayNeedsTheFoilFile();
+    void designedWindowGainsNoControl();
+    void printingNeedsALoadedShare_data();
+    void printingNeedsALoadedShare();
+
+private:
+    MenuFixture W;
+};
+
+void ViewMenusTest::keyboardOpensTheReferenceViewsMenu()
+{
+    W.Start();
+    // Shift+F10 wherever the focus is in the window: the reference's view.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+    QMenu* menu = OpenMenu();
+    QVERIFY(menu);
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        texts.append(action->text());
+    QCOMPARE(texts, ItemTexts);
+    QVERIFY(ShareView(*W.Form, 1)->rect().contains(ShareView(*W.Form, 1)->mapFromGlobal(menu->pos())));
+    QCOMPARE(menu->accessibleName(), QStringLiteral("Menü von Fax 1"));
+    // Every item has its text as accessible name.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(menu);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->childCount(), ItemTexts.size());
+    for (int item = 0; item < ItemTexts.size(); ++item)
+        QCOMPARE(accessible->child(item)->text(QAccessible::Name), ItemTexts[item]);
+    // No foil yet, so nothing to lay on the share.
+    QVERIFY(!Item(menu, QStringLiteral("Folie auflegen"))->isEnabled());
+    QCOMPARE(menu->activeAction(), Item(menu, QStringLiteral("Vergrößern")));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QVERIFY(!OpenMenu());
+
+    // The menu key, as the platform delivers it, on another reference.
+    QTest::mouseClick(W.Form->ReferenzRadioGroup->findChildren<QRadioButton*>().at(3), Qt::LeftButton);
+    QCOMPARE(W.Store().RefFax, 4);
+    W.Form->XorButton->setFocus();
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5), W.Form->XorButton->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(W.Form->XorButton, &menuKey);
+    menu = OpenMenu();
+    QVERIFY(menu);
+    QCOMPARE(menu->accessibleName(), QStringLiteral("Menü von Fax 4"));
+    // A second request while it is open stacks no second menu.
+    QTest::keyClick(W.Form->XorButton, Qt::Key_F10, Qt::ShiftModifier);
+    QCOMPARE(OpenMenu(), menu);
+
+    // Down and Enter choose "Folie auflegen" only once it is enabled; here
+    // Enter on the first item enlarges view 4, all from the keyboard.
+    QTest::keyClick(menu, Qt::Key_Return);
+    QVERIFY(!OpenMenu());
+    const auto windows = W.Form->findChildren<ZoomWindow*>();
+    QCOMPARE(windows.size(), 1);
+    QVERIFY(windows.front()->isVisible());
+    QCOMPARE(windows.front()->windowTitle(), QStringLiteral("Fax 4 vergrößert"));
+}
+
+void ViewMenusTest::rightClickOpensTheMenuOfTheViewUnderTheMouse()
+{
+    W.Start();
+    for (int share = 1; share <= FaxCount; ++share) {
+        QMenu* menu = W.RightClick(share);
+        QVERIFY(menu);
+        QCOMPARE(menu->accessibleName(), QStringLiteral("Menü von Fax %1").arg(share));
+        menu->close();
+    }
+    // Elsewhere in the window there is no menu.
+    RequestMenuWithMouse(W.Form.get(), QPoint(5, 305));
+    QVERIFY(!OpenMenu());
+    RequestMenuWithMouse(W.Form->XorButton, QPoint(5, 5));
+    QVERIFY(!OpenMenu());
+    RequestMenuWithMouse(W.Form->ReferenzRadioGroup, QPoint(100, 5));
+    QVERIFY(!OpenMenu());
+    // Nothing was pressed: the views still show the shares.
+    QCOMPARE(W.Store().DiffBlocks[2], BlockGrid{});
+}
+
+void ViewMenusTest::foilOverlayNeedsTheFoilFile()
+{
+    ErrorBoxWatcher boxes;
+    W.Start();
+    QTest::mouseClick(W.Form->FolieButton, Qt::LeftButton);
+    QVERIFY(Item(W.RightClick(1), QStringLiteral("Folie auflegen"))->isEnabled());
+    OpenMenu()->close();
+    // The foil of another reference does not count.
+    QTest::mouseClick(W.Form->ReferenzRadioGroup->findChildren<QRadioButton*>().at(1), Qt::LeftButton);
+    QVERIFY(!Item(W.RightClick(1), QStringLiteral("Folie auflegen"))->isEnabled());
+    OpenMenu()->close();
+
+    // A foil file that cannot be read shows the reader's error box and opens
+    // no window.
+    QTest::mouseClick(W.Form->ReferenzRadioGroup->findChildren<QRadioButton*>().at(0), Qt::LeftButton);
+    QFile::resize(QString::fromStdString(FoilFileName(1)), 40);
+    QMenu* menu = W.RightClick(3);
+    menu->setActiveAction(Item(menu, QStringLiteral("Folie auflegen")));
+    QTest::keyClick(menu, Qt::Key_Return);
+    // The box was up and answered while the item ran.
+    const QList<SeenBox> seen = boxes.Take();
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen.front().Text, QStringLiteral("Versuch hinter dem Dateiende zu lesen."));
+    QVERIFY(W.Form->findChildren<ZoomWindow*>().isEmpty());
+}
+
+void ViewMenusTest::designedWindowGainsNoControl()
+{
+    W.Start();
+    QTest::mouseClick(W.Form->FolieButton, Qt::LeftButton);
+    ViewMenus* menus = &W.Menus();
+    menus->Enlarge(1)->show();
+    menus->LayFoilOn(2)->show();
+    // Inside the window: the eleven designed controls and the six items.
+    int inside = 0;
+    for (QWidget* child : W.Form->findChildren<QWidget*>()) {
+        if (child->window() != W.Form.get())
+            continue;
+        QVERIFY2(child->parentWidget() == W.Form.get() || child->parentWidget() == W.Form->ReferenzRadioGroup,
+                 qPrintable(child->metaObject()->className()));
+        ++inside;
+    }
+    QCOMPARE(inside, 11 + 6);
+}
+
+void ViewMenusTest::printingNeedsALoadedShare_data()
+{
+    QTest::addColumn<int>("missing");
+    QTest::addColumn<int>("loaded");  // shares 1 to `loaded` were read
+    QTest::newRow("all six read") << 0 << 6;
+    QTest::newRow("share 3 missing") << 3 << 2;
+    QTest::newRow("share 1 missing") << 1 << 0;
+}
+
+void ViewMenusTest::printingNeedsALoadedShare()
+{
+    QFETCH(int, missing);
+    QFETCH(int, loaded);
+    if (missing)
+        QVERIFY(QFile::remove(QString::fromStdString(ShareFileName(missing))));
+    ErrorBoxWatcher boxes;
+    W.Start();
+    QCOMPARE(boxes.Take().size(), missing ? 1 : 0);
+    for (int share = 1; share <= FaxCount; ++share) {
+        QMenu* menu = W.RightClick(share);
+        QVERIFY(menu);
+        const bool expected = share <= loaded;
+        QCOMPARE(Item(menu, QStringLiteral("Drucken …"))->isEnabled(), expected);
+        QCOMPARE(Item(menu, QStringLiteral("Als PDF speichern …"))->isEnabled(), expected);
+        // A view with a picture can still be saved and enlarged as it shows.
+        const bool drawn = !ShareView(*W.Form, share)->Picture().isNull();
+        QCOMPARE(Item(menu, QStringLiteral("Bild speichern …"))->isEnabled(), drawn);
+        menu->close();
+    }
+}
+
+QTEST_MAIN(ViewMenusTest)
+#include "ViewMenusTest.moc"

@@ -1,0 +1,172 @@
+#include "ViewMenus.h"
+
+#include "ErrorBox.h"
+#include "FaxUnit.h"
+#include "OutputDialogs.h"
+#include "PrintPage.h"
+#include "ShareReader.h"
+#include "ShareView.h"
+#include "ZoomWindow.h"
+#include "ZoomedOverlay.h"
+#include "ZoomedView.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPrinter>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+bool IsShare(int share) { return share >= 1 && share <= FaxCount; }
+
+} // namespace
+
+ViewMenus::ViewMenus(TFaxForm& form)
+    : QObject(&form)
+    , form_(form)
+{
+    for (int share = 1; share <= FaxCount; ++share)
+        connect(ViewOf(share), &TShareView::Drawn, this, [this, share](int scale) {
+            contents_[std::size_t(share - 1)] = ContentDrawn(share, scale, form_.Store.RefFax);
+        });
+    form.installEventFilter(this);
+}
+
+TShareView* ViewMenus::ViewOf(int share) const
+{
+    return form_.ShareViewOf(share);
+}
+
+PagePicture ViewMenus::SharePage(int share) const
+{
+    const FaxStore& store = form_.Store;
+    return {store.FaxPixels[share], store.FaxWidth, store.FaxHeight, ShareCaption(share, store.RefFax)};
+}
+
+bool ViewMenus::FoilExists() const
+{
+    const int reference = form_.Store.RefFax;
+    std::error_code error;
+    return IsShare(reference) && std::filesystem::is_regular_file(FoilFileName(reference, form_.Faxordner), error);
+}
+
+QMenu* ViewMenus::Open(int share, QPoint globalPos, bool fromKeyboard)
+{
+    auto* menu = new QMenu(&form_);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setObjectName(QStringLiteral("ViewMenu"));
+    menu->setAccessibleName(QStringLiteral("Menü von Fax %1").arg(share));
+    const bool drawn = !ViewOf(share)->Picture().isNull();
+    // A share that was not read would print as a blank page under its name.
+    const bool loaded = form_.ShareLoaded(share);
+
+    const auto add = [this, menu](const QString& text, bool enabled, auto work) {
+        QAction* action = menu->addAction(text);
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, [work] { RunHandler(work); });
+        return action;
+    };
+    add(QStringLiteral("Vergrößern"), drawn, [this, share] { Enlarge(share)->show(); });
+    add(QStringLiteral("Folie auflegen"), FoilExists(), [this, share] { LayFoilOn(share)->show(); });
+    add(QStringLiteral("Bild speichern …"), drawn, [this, share] {
+        if (const QString path = AskPngFile(&form_, ViewPictureName(share, Content(share)) + QStringLiteral(".png"));
+            !path.isEmpty())
+            SaveViewPng(share, path);
+    });
+    add(QStringLiteral("Drucken …"), loaded, [this, share] {
+        QPrinter printer(QPrinter::HighResolution);
+        if (const std::optional<double> subpixelMm = AskPrint(&form_, printer))
+            PrintShare(share, printer, *subpixelMm);
+    });
+    add(QStringLiteral("Als PDF speichern …"), loaded, [this, share] {
+        const QString name = QString::fromStdString(ShareStem(share)) + QStringLiteral(".pdf");
+        if (const std::optional<PdfFileChoice> choice = AskPdfFile(&form_, name))
+            SaveSharePdf(share, choice->Path, choice->SubpixelMm);
+    });
+    if (fromKeyboard) {
+        for (QAction* action : menu->actions())
+            if (action->isEnabled()) {
+                menu->setActiveAction(action);
+                break;
+            }
+    }
+    menu->popup(globalPos);
+    return menu;
+}
+
+ZoomWindow* ViewMenus::Enlarge(int share)
+{
+    return new ZoomWindow(form_, std::make_unique<ZoomedView>(form_.Store, ViewOf(share), share, Content(share)),
+                          form_.Faxordner);
+}
+
+ZoomWindow* ViewMenus::LayFoilOn(int share)
+{
+    // A scratch store: reading a foil changes nothing the window holds.
+    auto scratch = std::make_unique<FaxStore>();
+    const int reference = form_.Store.RefFax;
+    ReadShareFile(*scratch, FoilFileName(reference, form_.Faxordner), 1);
+    return new ZoomWindow(form_,
+                          std::make_unique<ZoomedOverlay>(form_.Store, share, reference, scratch->FaxPixels[1],
+                                                          scratch->FaxWidth, scratch->FaxHeight),
+                          form_.Faxordner);
+}
+
+void ViewMenus::SaveViewPng(int share, const QString& path) const
+{
+    WritePngFile(ViewOf(share)->Picture(), path, form_.Faxordner);
+}
+
+void ViewMenus::SaveSharePdf(int share, const QString& path, double subpixelMm) const
+{
+    WritePdfFile(SharePage(share), subpixelMm, path, form_.Faxordner);
+}
+
+void ViewMenus::PrintShare(int share, QPrinter& printer, double subpixelMm) const
+{
+    PrintPicture(SharePage(share), subpixelMm, printer, form_.Faxordner);
+}
+
+void ViewMenus::OpenForReference()
+{
+    const int reference = form_.Store.RefFax;
+    // A menu already open has the keys; a second one would stack on it.
+    if (QApplication::activePopupWidget() || !IsShare(reference))
+        return;
+    TShareView* view = ViewOf(reference);
+    Open(reference, view->mapToGlobal(view->rect().center()), true);
+}
+
+bool ViewMenus::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != &form_)
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::ContextMenu) {
+        auto* request = static_cast<QContextMenuEvent*>(event);
+        if (request->reason() == QContextMenuEvent::Keyboard) {
+            OpenForReference();
+            return true;
+        }
+        for (int share = 1; share <= FaxCount; ++share)
+            if (ViewOf(share)->geometry().contains(request->pos())) {
+                Open(share, request->globalPos(), false);
+                return true;
+            }
+    } else if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {
+            OpenForReference();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void InstallViewMenus(TFaxForm& form)
+{
+    new ViewMenus(form);
+}

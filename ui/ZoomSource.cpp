@@ -1,0 +1,3 @@
+#include "ZoomSource.h"
+
+void ZoomSource::AddControls(QWidget&, QBoxLayout&) {}
