@@ -27,12 +27,3 @@ std::string ShareFileName(int share, const std::string& folder = DefaultShareFol
 
 // "<folder>/folie<reference>.pbm", next to the shares.
 std::string FoilFileName(int reference, const std::string& folder = DefaultShareFolder);
-
-// The earlier spellings of the names above, only until faxkey's sources use
-// the new ones; nothing else may use them.
-inline constexpr const char* FaxeFolder = DefaultShareFolder;
-inline std::string FolieName(int reference) { return FoilName(reference); }
-inline std::string FolieFileName(int reference, const std::string& folder = DefaultShareFolder)
-{
-    return FoilFileName(reference, folder);
-}

@@ -1,7 +1,7 @@
 #include "Analyse.h"
 
 #include "FaxeFileNames.h"
-#include "Folie.h"
+#include "Foil.h"
 #include "Options.h"
 #include "PixelFileWriter.h"
 #include "Quoting.h"
@@ -71,7 +71,7 @@ int LastReference(const AnalyseArguments& args) { return args.All ? FaxCount : a
 // The folder each share set of the run is read from, in order.
 std::vector<std::string> AnalysedFolders(const AnalyseArguments& args)
 {
-    return args.ShareFolders.empty() ? std::vector<std::string>{FaxeFolder} : args.ShareFolders;
+    return args.ShareFolders.empty() ? std::vector<std::string>{DefaultShareFolder} : args.ShareFolders;
 }
 
 int FlippedBlocks(const FaxStore& store)
@@ -102,7 +102,7 @@ void AnalyseSet(const AnalyseArguments& args, const std::string& folder, bool wi
     for (int reference = FirstReference(args); reference <= LastReference(args); ++reference) {
         const int flipped = MakeFoil(*store, reference, folder);
         // No flush per line: a batch's lines go out together.
-        out << (withFolder ? ShownPath(FolieFileName(reference, folder)) : FolieName(reference)) << ' ' << flipped
+        out << (withFolder ? ShownPath(FoilFileName(reference, folder)) : FoilName(reference)) << ' ' << flipped
             << '\n';
         if (!args.PictureFolder.empty())
             WriteAnalysisPictures(*store, PictureFolderFor(args, reference));
@@ -160,8 +160,8 @@ AnalyseArguments ReadAnalyseArguments(std::span<const std::string> words) { retu
 
 int MakeFoil(FaxStore& store, int reference, const std::string& folder)
 {
-    BuildFolieFor(store, reference);
-    WriteFolieFile(store, FolieFileName(store.RefFax, folder), Waiting::Allowed);
+    BuildFoilFor(store, reference);
+    WriteFolieFile(store, FoilFileName(store.RefFax, folder), Waiting::Allowed);
     return FlippedBlocks(store);
 }
 
@@ -172,7 +172,7 @@ std::vector<RunFile> AnalyseFiles(const AnalyseArguments& args)
         for (int share = 1; share <= FaxCount; ++share)
             files.push_back({ShareFileName(share, folder), "share", FileUse::Read});
         for (int reference = FirstReference(args); reference <= LastReference(args); ++reference)
-            files.push_back({FolieFileName(reference, folder), "foil", FileUse::Write});
+            files.push_back({FoilFileName(reference, folder), "foil", FileUse::Write});
     }
     if (!args.PictureFolder.empty())
         for (int reference = FirstReference(args); reference <= LastReference(args); ++reference)

@@ -84,7 +84,7 @@ CheckArguments ReadCheckArguments(std::span<const std::string> words) { return R
 int RunCheck(const CheckArguments& args, Output& output)
 {
     std::ostream& out = output.Out();
-    const std::string folder = args.ShareFolder.empty() ? std::string(FaxeFolder) : args.ShareFolder;
+    const std::string folder = args.ShareFolder.empty() ? std::string(DefaultShareFolder) : args.ShareFolder;
     bool clean = true;
     std::optional<ShareSize> first;
     for (int share = 1; share <= FaxCount; ++share) {

@@ -95,7 +95,7 @@ std::vector<std::string> OldFoils(const std::string& folder)
 {
     std::vector<std::string> foils;
     for (int reference = 1; reference <= FaxCount; ++reference) {
-        const std::string path = FolieFileName(reference, folder);
+        const std::string path = FoilFileName(reference, folder);
         struct stat info {};
         if (::lstat(path.c_str(), &info) != 0)
             continue;
@@ -149,7 +149,7 @@ std::vector<RunFile> EncryptFiles(const EncryptArguments& args)
             files.push_back({args.Messages[i], MessageName(int(i) + 1), FileUse::Read});
     for (int share = 1; share <= FaxCount; ++share) {
         files.push_back({ShareFileName(share, args.ShareFolder), "share", FileUse::Write});
-        files.push_back({FolieFileName(share, args.ShareFolder), "foil", FileUse::Remove});
+        files.push_back({FoilFileName(share, args.ShareFolder), "foil", FileUse::Remove});
     }
     if (!args.KeyFile.empty())
         files.push_back({args.KeyFile, "--key", FileUse::Write});

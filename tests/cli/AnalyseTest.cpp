@@ -1,7 +1,7 @@
 #include "CliFixture.h"
 
 #include "ErrorText.h"
-#include "Folie.h"
+#include "Foil.h"
 #include "PixelFileWriter.h"
 #include "ShareReader.h"
 #include "ShareLoading.h"
@@ -28,8 +28,8 @@ public:
     // Returns the foil file's bytes.
     std::string Folie(int reference, const fs::path& folder)
     {
-        BuildFolieFor(*store_, reference);
-        const fs::path path = folder / FolieName(reference);
+        BuildFoilFor(*store_, reference);
+        const fs::path path = folder / FoilName(reference);
         WriteFolieFile(*store_, path.string());
         return ReadBytes(path);
     }
@@ -114,9 +114,9 @@ TEST_F(AnalyseTest, WritesTheWindowsFoilAndPrintsTheFlippedBlocks)
         std::set<std::string> names;
         for (int reference : c.References) {
             const std::string bytes = window.Folie(reference, expected);
-            EXPECT_EQ(ReadBytes(Faxe() / FolieName(reference)), bytes) << "reference " << reference;
-            lines.push_back(FolieName(reference) + " " + std::to_string(window.MarkedBlocks()));
-            names.insert(FolieName(reference));
+            EXPECT_EQ(ReadBytes(Faxe() / FoilName(reference)), bytes) << "reference " << reference;
+            lines.push_back(FoilName(reference) + " " + std::to_string(window.MarkedBlocks()));
+            names.insert(FoilName(reference));
         }
         EXPECT_EQ(Lines(run.Out), lines);
         EXPECT_EQ(FolieFilesIn(Faxe()), names);

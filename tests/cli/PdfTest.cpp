@@ -3,7 +3,7 @@
 
 #include "CliFixture.h"
 
-#include "Folie.h"
+#include "Foil.h"
 #include "ShareReader.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "Differences.h"
 #include "FaxStore.h"
-#include "Folie.h"
+#include "Foil.h"
 #include "SampleFaxes.h"
 #include "ShareLoading.h"
 #include "TestSupport.h"
@@ -118,7 +118,7 @@ TEST_F(SampleFaxes, FoilLaidOnItsShareRevealsTheMessage)
 {
     for (int reference = 1; reference <= FaxCount; ++reference) {
         SCOPED_TRACE("reference " + std::to_string(reference));
-        BuildFolieFor(*store, reference);
+        BuildFoilFor(*store, reference);
 
         const PixelGrid& share = store->FaxPixels[reference];
         const PixelGrid& foil = store->FoliePixels;
