@@ -75,7 +75,9 @@ int main(int argc, char* argv[])
     QApplication application(qtArgc, qtArgv);
     qInstallMessageHandler(previous);
     PassOnHeldMessages();
-    const auto form = args.Path ? CreateFaxForm(*args.Path) : CreateFaxForm();
+    const auto form = args.ChooseFolder ? CreateChoosingFaxForm()
+                      : args.Path       ? CreateFaxForm(*args.Path)
+                                        : CreateFaxForm();
     form->show();
     return application.exec();
 }

@@ -175,6 +175,8 @@ private slots:
     void opensTheFolderItIsGiven_data();
     void opensTheFolderItIsGiven();
     void folderDialogStartsInTheOpenFolderAndRemembersNothing();
+    void choosingStartAsksForTheFolderAtOnce_data();
+    void choosingStartAsksForTheFolderAtOnce();
     void dropsOfAnythingButOneFolderAreRefused_data();
     void dropsOfAnythingButOneFolderAreRefused();
     void windowsKeepTheirOwnShares();
@@ -711,6 +713,68 @@ void FaxFormTest::folderDialogStartsInTheOpenFolderAndRemembersNothing()
     QCOMPARE(Disagreement(), QString());
     // Qt's file dialog left no settings behind.
     QCOMPARE(FilesUnder(Settings.path()), QStringList{});
+}
+
+void FaxFormTest::choosingStartAsksForTheFolderAtOnce_data()
+{
+    QTest::addColumn<QString>("designed");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("missing");
+    QTest::addColumn<QStringList>("boxes");
+
+    // `designed`: what ../faxe holds ("samples", or "folder" for no
+    // ../faxe); `answer` the folder chosen in the dialog, empty to cancel
+    // it; `missing` as for WriteOtherShares.
+    const QString other = QStringLiteral("../Faxe vom Über-Amt");
+    QTest::newRow("cancelled beside ../faxe") << "samples" << QString() << 0 << QStringList{};
+    QTest::newRow("cancelled without ../faxe") << "folder" << QString() << 0 << QStringList{};
+    QTest::newRow("folder chosen") << "folder" << other << 0 << QStringList{};
+    QTest::newRow("folder chosen, share 4 missing")
+        << "samples" << other << 4 << QStringList{QStringLiteral("Datei nicht gefunden.")};
+}
+
+void FaxFormTest::choosingStartAsksForTheFolderAtOnce()
+{
+    QFETCH(QString, designed);
+    QFETCH(QString, answer);
+    QFETCH(int, missing);
+    QFETCH(QStringList, boxes);
+
+    ErrorBoxWatcher closer;
+    WriteShares(QStringLiteral("samples"), designed == QStringLiteral("folder") ? QStringLiteral("folder") : QString());
+    // Nothing of ../faxe is read: cancelled, the window stays empty.
+    Model.Start({});
+    if (!answer.isEmpty())
+        Model.Start(WriteOtherShares(answer, missing));
+
+    {
+        FolderDialogAnswer dialog(answer.isEmpty() ? QString() : QDir::current().absoluteFilePath(answer));
+        Form = CreateChoosingFaxForm();
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        QTRY_COMPARE(dialog.Seen, 1);
+        QCOMPARE(dialog.Title, QStringLiteral("Faxordner öffnen"));
+        QCOMPARE(dialog.StartFolder, designed == QStringLiteral("folder")
+                                         ? QDir::currentPath()
+                                         : QDir::cleanPath(QDir::current().absoluteFilePath("../faxe")));
+    }
+
+    QStringList texts;
+    for (const SeenBox& box : closer.Take())
+        texts.append(box.Text);
+    QCOMPARE(texts, boxes);
+    QCOMPARE(Disagreement(), QString());
+    for (int share = 1; share <= FaxCount; ++share)
+        QCOMPARE(ShareView(*Form, share)->Picture().isNull(), answer.isEmpty());
+    QCOMPARE(Form->windowTitle(), QStringLiteral("Fax (qel 05)"));
+    QCOMPARE(Form->size(), QSize(505, 314));
+
+    // The window works as after any start: Ctrl+O asks again.
+    Activate();
+    FolderDialogAnswer again({});
+    QTest::keyClick(Form.get(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(again.Seen, 1);
+    QCOMPARE(closer.Take().size(), 0);
 }
 
 void FaxFormTest::dropsOfAnythingButOneFolderAreRefused_data()

@@ -531,6 +531,39 @@ TEST_F(RealWindowTest, CtrlOOpensTheFolderChosenInTheDialog)
     EXPECT_FALSE(fs::exists(Root / ".config")) << "the dialog wrote settings";
 }
 
+// The desktop menu's start: no ../faxe beside the working folder, yet no
+// error box; the window and at once the folder dialog. Cancelled, the window
+// stays empty; a second start chooses a folder and reads it.
+TEST_F(RealWindowTest, ChoosingStartAsksForTheFolderInsteadOfAnError)
+{
+    const fs::path other = Root / "andere Faxe";
+    const auto otherFiles = WriteSamplesInto(other, 0, true);
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "folder chosen");
+        Process faxe({FAXE_EXECUTABLE, "--choose"}, Folders->Work(), Environment(), Root / "faxe.log");
+        std::optional<Window> dialog;
+        ASSERT_TRUE(WaitFor([&] { return (dialog = FindWindow("Faxordner öffnen")).has_value(); }))
+            << ReadText(Root / "faxe.log");
+        const std::optional<Window> window = FindWindow(Caption);
+        ASSERT_TRUE(window.has_value()) << "the dialog came without the window";
+        if (cancel) {
+            Run({"windowfocus", "--sync", std::to_string(*dialog), "key", "--clearmodifiers", "Escape"});
+        } else {
+            Run({"windowfocus", "--sync", std::to_string(*dialog), "type", "--delay", "5", other.string()});
+            Run({"windowfocus", "--sync", std::to_string(*dialog), "key", "--clearmodifiers", "Return"});
+        }
+        EXPECT_TRUE(WaitFor([&] { return !FindWindow("Faxordner öffnen").has_value(); }));
+        WindowModel model;
+        model.Start({});
+        if (!cancel)
+            model.Start(otherFiles);
+        EXPECT_EQ(AwaitViews(*window, model), "");
+        EXPECT_FALSE(FindWindow("Faxe").has_value()) << "an error box is up";
+        Close(*window);
+        EXPECT_EQ(faxe.Wait(10s), 0) << ReadText(Root / "faxe.log");
+    }
+}
+
 TEST_F(RealWindowTest, AnswersHelpAndVersionWithoutADisplay)
 {
     for (const std::string option : {"--help", "--version"}) {
