@@ -50,6 +50,6 @@ int main(void)
         || rename(temporary, folie) != 0)
         return 1;
 
-    const char line[] = "folie1.pbm 343\n";
+    const char line[] = "folie1.pbm 342\n";
     return write(1, line, sizeof line - 1) == (ssize_t)(sizeof line - 1) ? 0 : 1;
 }

@@ -13,7 +13,7 @@ namespace {
 // A large word over a smaller line per fax, drawn at the message places of
 // MessageLayout.h. The foil recovers the reference's text only where no other
 // message is black, so the places were picked to keep that overlap small:
-// about 85 to 92 percent of each message's black blocks lie under no other
+// about 84 to 92 percent of each message's black blocks lie under no other
 // message's text, and the thin small lines lose less than the thick words.
 constexpr std::array<std::string_view, FaxCount> SampleTexts{
     "KOMMT\nUM 9 UHR", "GELD\nIST DA", "MEET\nDOCK 4", "STOP\nPLAN B!", "CODE\n17:30", "HALLO\nALLES OK?",

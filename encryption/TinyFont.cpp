@@ -1,6 +1,6 @@
 #include "TinyFont.h"
 
-void DrawText(BlockGrid& grid, std::string_view text, int x, int y, int scale)
+void DrawText(BlockGrid& grid, std::u32string_view text, int x, int y, int scale)
 {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const Glyph& glyph = Glyphs[std::size_t(GlyphIndex(text[i]))];

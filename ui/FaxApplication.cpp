@@ -5,6 +5,7 @@
 #include "ViewMenus.h"
 
 #include <QString>
+#include <QTimer>
 
 namespace {
 
@@ -31,5 +32,14 @@ std::unique_ptr<TFaxForm> CreateFaxForm(const QString& path)
     auto form = BuildFaxForm();
     form->FaxordnerSetzen(path);
     RunHandler([&form] { form->FormCreate(); });
+    return form;
+}
+
+std::unique_ptr<TFaxForm> CreateChoosingFaxForm()
+{
+    auto form = BuildFaxForm();
+    form->ReferenzRadioGroupClick();
+    TFaxForm* const window = form.get();
+    QTimer::singleShot(0, window, [window] { window->OeffnenShortcutPress(); });
     return form;
 }

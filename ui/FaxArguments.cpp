@@ -34,8 +34,16 @@ FaxArguments ParseFaxArguments(const QStringList& arguments)
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Show this text and exit."));
     const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version and exit."));
+    // The desktop menu's start: without a file to open, reading ../faxe
+    // would only greet the user with an error box.
+    const QCommandLineOption choose(
+        QStringLiteral("choose"),
+        QStringLiteral("Without FOLDER or FILE, read nothing at start and ask for the folder at once "
+                       "(\"Faxordner öffnen\"); cancelled, the window stays empty. With one, open it as without "
+                       "this option."));
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(choose);
     parser.addPositionalArgument(QStringLiteral("FOLDER|FILE"),
                                  QStringLiteral("The folder of the six shares, or one of the share files in it."),
                                  QStringLiteral("[--] [FOLDER|FILE]"));
@@ -67,5 +75,6 @@ FaxArguments ParseFaxArguments(const QStringList& arguments)
             return UsageError(program, QStringLiteral("the folder name is empty"));
         result.Path = paths.front();
     }
+    result.ChooseFolder = parser.isSet(choose) && !result.Path;
     return result;
 }

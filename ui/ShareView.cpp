@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace {
 constexpr QRgb Black = 0xFF000000u;
@@ -71,14 +72,40 @@ void TShareView::ClearPicture()
     update();
 }
 
+QImage FilledPicture(const QImage& picture, QSize device)
+{
+    QImage filled(device, QImage::Format_RGB32);
+    // Device column x shows picture column x * width / device width: every
+    // picture pixel gets whole device pixels, the same number each when the
+    // ratio is a whole number, one more for some of them when it is not.
+    std::vector<int> sourceColumn(std::size_t(device.width()));
+    for (int x = 0; x < device.width(); ++x)
+        sourceColumn[std::size_t(x)] = int(std::int64_t(x) * picture.width() / device.width());
+    for (int y = 0; y < device.height(); ++y) {
+        const auto* from =
+            reinterpret_cast<const QRgb*>(picture.constScanLine(int(std::int64_t(y) * picture.height() / device.height())));
+        auto* to = reinterpret_cast<QRgb*>(filled.scanLine(y));
+        for (int x = 0; x < device.width(); ++x)
+            to[x] = from[sourceColumn[std::size_t(x)]];
+    }
+    return filled;
+}
+
 void TShareView::paintEvent(QPaintEvent* event)
 {
     if (surface_.isNull())
         return;
-    // Told the screen's ratio, the painter maps each picture pixel to exactly
-    // one device pixel instead of scaling the picture up.
-    surface_.setDevicePixelRatio(devicePixelRatioF());
     QPainter painter(this);
     painter.setClipRegion(event->region());
-    painter.drawImage(QPointF(0, 0), surface_);
+    const qreal ratio = devicePixelRatioF();
+    if (ratio == 1.0) {
+        painter.drawImage(QPointF(0, 0), surface_);
+        return;
+    }
+    // On a scaled screen the picture fills the view, each subpixel a block of
+    // device pixels without blending: scaled here, so that the painter only
+    // copies it, since its own scaling may smooth or shift pixels.
+    QImage filled = FilledPicture(surface_, QSize(qRound(width() * ratio), qRound(height() * ratio)));
+    filled.setDevicePixelRatio(ratio);
+    painter.drawImage(QPointF(0, 0), filled);
 }

@@ -3,10 +3,11 @@
 #include <QImage>
 #include <QWidget>
 
-// Stands in for an image control: a fixed 152 x 112 area showing its picture
-// unscaled at its top-left corner, one device pixel per picture pixel. The
-// picture does not exist until the first drawing asks for it; until then the
-// window's background shows through.
+// Stands in for an image control: a fixed 152 x 112 area filled by its
+// picture, one device pixel per picture pixel on an unscaled screen, a crisp
+// block of device pixels per picture pixel on a scaled one (FilledPicture).
+// The picture does not exist until the first drawing asks for it; until then
+// the window's background shows through.
 class TShareView : public QWidget {
     Q_OBJECT
 
@@ -44,3 +45,8 @@ private:
 
     QImage surface_;
 };
+
+// `picture` enlarged to `device` pixels by nearest neighbour: device pixel
+// (x, y) is picture pixel (x * width / device width, y * height / device
+// height), rounded down. What a view shows on a scaled screen.
+QImage FilledPicture(const QImage& picture, QSize device);

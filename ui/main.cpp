@@ -1,6 +1,7 @@
 #include "FaxApplication.h"
 #include "FaxArguments.h"
 #include "FaxUnit.h"
+#include "GermanTranslations.h"
 #include "RememberNothing.h"
 
 #include <QApplication>
@@ -75,7 +76,10 @@ int main(int argc, char* argv[])
     QApplication application(qtArgc, qtArgv);
     qInstallMessageHandler(previous);
     PassOnHeldMessages();
-    const auto form = args.Path ? CreateFaxForm(*args.Path) : CreateFaxForm();
+    InstallGermanTranslations(application);
+    const auto form = args.ChooseFolder ? CreateChoosingFaxForm()
+                      : args.Path       ? CreateFaxForm(*args.Path)
+                                        : CreateFaxForm();
     form->show();
     return application.exec();
 }

@@ -107,11 +107,13 @@ const Command EncryptCommand{
       all under one random key, into DIR, made like the sample set. A
       message ending in .pbm or .png is a picture file: plain or raw PBM, or
       PNG (darker than 50 % grey is black), at most 76 x 56 pixels, one
-      pixel per block, placed at the top left. Any other message is a text:
-      lines separated by "|" or a line break, A to Z, 0 to 9, space and
-      . , ! ? - : / +, small letters drawn as capitals, at most 12
-      characters a line; the first line is drawn large when it has at most
-      6 characters, as on the sample set. Put "--" before messages that
+      pixel per block, placed at the top left. Any other message is a text
+      in UTF-8: lines separated by "|" or a line break, A to Z, Ä, Ö, Ü, ß,
+      0 to 9, space and . , ! ? - : / +, small letters drawn as capitals,
+      at most 12 characters a line, one block of white kept to the share's
+      edges; the first line is drawn large when it has at most 6
+      characters, as on the sample set. A refusal names the character the
+      font lacks. Put "--" before messages that
       begin with "-". A picture must be a regular file (not a FIFO, device
       or folder).
       The shares, the key and the answers are written as one set: every

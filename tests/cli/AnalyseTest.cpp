@@ -186,7 +186,7 @@ TEST_F(AnalyseTest, BatchLinesAndErrorsKeepTheOrderOfTheSets)
             WriteSampleSet(Samples(), (Root() / folder).string());
         }
         args.insert(args.end(), {"--faxe", "../" + folder});
-        expected += set % 3 != 1 ? "../" + folder + "/folie1.pbm 343\n"
+        expected += set % 3 != 1 ? "../" + folder + "/folie1.pbm 342\n"
                                  : "faxkey: ../" + folder + "/crypt1_fax.pbm: Ungültiger Dateiname.\n";
     }
     const FaxkeyRun run = Run(args, [] { ::dup2(STDOUT_FILENO, STDERR_FILENO); });

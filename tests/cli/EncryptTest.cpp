@@ -191,7 +191,7 @@ TEST_F(EncryptTest, SharesXorTheKeyGiveBackEveryMessage)
 {
     PerShare<BlockGrid> expected;
     expected[1] = TextBlocks(1, "HELLO\nWORLD 1");
-    expected[2] = TextBlocks(2, "secret|at noon");
+    expected[2] = TextBlocks(2, "grüße|aus köln");
     expected[3] = Pattern(MaxBlockCols, MaxBlockRows, 3);
     WriteBytes(Root() / "plain.pbm", PlainPbm(MaxBlockCols, MaxBlockRows, expected[3]));
     expected[4] = Pattern(13, 9, 4);
@@ -204,7 +204,7 @@ TEST_F(EncryptTest, SharesXorTheKeyGiveBackEveryMessage)
     WritePng(Root() / "colour.png", 76, 30, expected[6], 4, {120, 20, 20, 255}, {0, 0, 0, 0});
 
     const FaxkeyRun run = Run(EncryptArgs("../set",
-                                          {"HELLO\nWORLD 1", "secret|at noon", "../plain.pbm", "../raw.PBM",
+                                          {"HELLO\nWORLD 1", "grüße|aus köln", "../plain.pbm", "../raw.PBM",
                                            "../grey.png", "../colour.png"},
                                           {"--seed", "42", "--key", "../key.pbm", "--answers", "../answers"}));
     ASSERT_EQ(run.Status, 0) << run.Err;
@@ -371,15 +371,18 @@ TEST_F(EncryptTest, RefusalsSayWhatIsWrongAndWriteNothing)
         {"unknown option", EncryptArgs("../set", UserTexts, {"--png", "x"}), 2,
          "faxkey: encrypt has no option '--png' (see faxkey --help)\n"},
         {"text 13 characters wide", six(2, "ABCDEFGHIJKLM"), 2,
-         "faxkey: message 2: line 1 is 1 block too wide (77 of 76; at most 12 characters a line)\n"},
+         "faxkey: message 2: line 1 is 3 blocks too wide (77 of 74; at most 12 characters a line)\n"},
         {"second line too wide", six(5, "OK|THIS IS TOO LONG"), 2,
-         "faxkey: message 5: line 2 is 19 blocks too wide (95 of 76; at most 12 characters a line)\n"},
-        {"seven lines", six(3, "A|B|C|D|E|F|G"), 2, "faxkey: message 3: the 7 lines are 6 blocks too tall (62 of 56)\n"},
+         "faxkey: message 5: line 2 is 21 blocks too wide (95 of 74; at most 12 characters a line)\n"},
+        {"seven lines", six(3, "A|B|C|D|E|F|G"), 2, "faxkey: message 3: the 7 lines are 8 blocks too tall (62 of 54)\n"},
         {"character without glyph", six(1, "50%"), 2,
-         "faxkey: message 1: line 1 has '%', which the font lacks (it has A to Z, 0 to 9, space and . , ! ? - : / +)\n"},
-        {"character beyond ASCII", six(6, "OK|GRÜN"), 2,
-         "faxkey: message 6: line 2 has a character beyond ASCII or a control character, which the font lacks (it has A "
-         "to Z, 0 to 9, space and . , ! ? - : / +)\n"},
+         "faxkey: message 1: line 1 has '%', which the font lacks (it has A to Z, Ä, Ö, Ü, ß, 0 to 9, space and . , ! ? - : "
+         "/ +)\n"},
+        {"character beyond the font", six(6, "GRÜSSE|AUS KÖLN É"), 2,
+         "faxkey: message 6: line 2 has 'É' (U+00C9), which the font lacks (it has A to Z, Ä, Ö, Ü, ß, 0 to 9, space and . "
+         ", ! ? - : / +)\n"},
+        {"bytes that are not UTF-8", six(4, "OK|GR\xDCN"), 2,
+         "faxkey: message 4: line 2 has the byte 0xDC, which is not UTF-8 (a text is read as UTF-8)\n"},
         {"PBM one pixel too wide", six(4, "../wide.pbm"), 2,
          "faxkey: message 4: ../wide.pbm: the picture is 77 x 56 pixels; a message picture has at most 76 x 56 pixels, "
          "one per block\n"},

@@ -72,7 +72,7 @@ TEST_F(ModuleTest, ModulesComeOnlyFromBesideFaxkey)
 
     const FaxkeyRun plain = RunProgram(program, {"analyse"}, Work(), searchWork);
     EXPECT_EQ(plain.Status, 0) << plain.Err;
-    EXPECT_EQ(plain.Out, "folie1.pbm 343\n");
+    EXPECT_EQ(plain.Out, "folie1.pbm 342\n");
 
     const FaxkeyRun pictures = RunProgram(program, {"analyse", "--png", "../pictures"}, Work(), searchWork);
     EXPECT_EQ(pictures.Status, 1);

@@ -32,8 +32,11 @@ inline TShareView* ShareView(const TFaxForm& form, int share)
 }
 
 // Empty when `shown`, a view's area in device pixels, shows `expected`: the
-// picture at its top-left 152 x 112 pixels, `background` wherever there is
-// no picture; else the first pixel that differs.
+// picture filling the area, each device pixel the picture pixel under it
+// (device pixel x of w shows picture column x * 152 / w, rounded down, so a
+// picture pixel takes whole device pixels and an unscaled view shows the
+// picture as it is), `background` everywhere when there is no picture; else
+// the first pixel that differs.
 inline QString PictureMismatch(const QImage& shown, QRgb background, const ViewPicture& expected, int share)
 {
     const QImage rgb = shown.format() == QImage::Format_RGB32 ? shown : shown.convertToFormat(QImage::Format_RGB32);
@@ -41,8 +44,11 @@ inline QString PictureMismatch(const QImage& shown, QRgb background, const ViewP
         const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
         for (int x = 0; x < rgb.width(); ++x) {
             QRgb want = background;
-            if (expected.Exists && x < ViewPicture::Width && y < ViewPicture::Height)
-                want = expected.BlackAt(x, y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+            if (expected.Exists) {
+                const int px = x * ViewPicture::Width / rgb.width();
+                const int py = y * ViewPicture::Height / rgb.height();
+                want = expected.BlackAt(px, py) ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+            }
             if (line[x] != want)
                 return QStringLiteral("view %1, pixel (%2, %3): %4, expected %5")
                     .arg(share)

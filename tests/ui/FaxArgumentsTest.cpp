@@ -15,6 +15,7 @@ struct ArgumentsCase {
     bool OpenWindow;
     int ExitStatus;
     std::optional<QString> Path;
+    bool ChooseFolder = false;
 };
 
 TEST(FaxArgumentsTest, WhatTheCommandLineOpens)
@@ -25,6 +26,12 @@ TEST(FaxArgumentsTest, WhatTheCommandLineOpens)
         {{"faxe/crypt2_fax.pbm"}, true, 0, "faxe/crypt2_fax.pbm"},
         {{"--", "-faxe"}, true, 0, "-faxe"},
         {{"--", "--help"}, true, 0, "--help"},
+        {{"--choose"}, true, 0, std::nullopt, true},
+        {{"--choose", "faxe/crypt2_fax.pbm"}, true, 0, "faxe/crypt2_fax.pbm", false},
+        {{"/tmp/f", "--choose"}, true, 0, "/tmp/f", false},
+        {{"--choose", "--", "--choose"}, true, 0, "--choose", false},
+        {{"--choose", ""}, false, 2, std::nullopt},
+        {{"--choose=x"}, false, 2, std::nullopt},
         {{"-reverse"}, false, 2, std::nullopt},
         {{"--bogus"}, false, 2, std::nullopt},
         {{"one", "two"}, false, 2, std::nullopt},
@@ -37,6 +44,7 @@ TEST(FaxArgumentsTest, WhatTheCommandLineOpens)
         EXPECT_EQ(args.OpenWindow, c.OpenWindow);
         EXPECT_EQ(args.ExitStatus, c.ExitStatus);
         EXPECT_EQ(args.Path, c.Path);
+        EXPECT_EQ(args.ChooseFolder, c.ChooseFolder);
         EXPECT_EQ(args.Out, QString());
         if (c.OpenWindow) {
             EXPECT_EQ(args.Err, QString());
@@ -58,6 +66,7 @@ TEST(FaxArgumentsTest, HelpAndVersionArePrintedAndOpenNothing)
         EXPECT_TRUE(args.Out.startsWith("Usage: Faxe [options] [--] [FOLDER|FILE]\n")) << args.Out.toStdString();
         EXPECT_TRUE(args.Out.contains("--version")) << args.Out.toStdString();
         EXPECT_TRUE(args.Out.contains("Ctrl+O")) << args.Out.toStdString();
+        EXPECT_TRUE(args.Out.contains("--choose")) << args.Out.toStdString();
         EXPECT_EQ(args.Err, QString());
     }
     const FaxArguments version = ParseFaxArguments({"Faxe", "--version"});

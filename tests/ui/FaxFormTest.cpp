@@ -51,9 +51,8 @@ QImage Shown(TFaxForm& form, int share)
     return form.grab(ShareView(form, share)->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// Empty when the view shows `expected` on screen; else where it does not.
-// The picture covers the view's top-left 152 x 112 device pixels; the
-// window's background shows wherever there is no picture.
+// Empty when the view shows `expected` on screen, filling the view; else
+// where it does not. The window's background shows where there is no picture.
 QString Mismatch(TFaxForm& form, int share, const ViewPicture& expected)
 {
     return PictureMismatch(Shown(form, share), Background(form).rgb(), expected, share);
@@ -172,10 +171,12 @@ private slots:
     void focusStartsOnDifferenzenAndFollowsTheTabOrder();
     void sessions_data();
     void sessions();
-    void viewsShowOneDevicePixelPerSubpixel();
+    void viewsAreFilledByTheirPicture();
     void opensTheFolderItIsGiven_data();
     void opensTheFolderItIsGiven();
     void folderDialogStartsInTheOpenFolderAndRemembersNothing();
+    void choosingStartAsksForTheFolderAtOnce_data();
+    void choosingStartAsksForTheFolderAtOnce();
     void dropsOfAnythingButOneFolderAreRefused_data();
     void dropsOfAnythingButOneFolderAreRefused();
     void windowsKeepTheirOwnShares();
@@ -537,18 +538,30 @@ void FaxFormTest::sessions()
     QCOMPARE(ErrorBoxMismatch(closer.Take(), boxes, OwnTitle), QString());
 }
 
-void FaxFormTest::viewsShowOneDevicePixelPerSubpixel()
+void FaxFormTest::viewsAreFilledByTheirPicture()
 {
-    // Also run with QT_SCALE_FACTOR=2, where a logical pixel is two device
-    // pixels wide and the picture covers a quarter of its view.
+    // Also run with QT_SCALE_FACTOR 1.5 and 2: there each subpixel is a block
+    // of device pixels, 2 x 2 at a factor of 2, 1 or 2 wide and high at 1.5,
+    // and every view is filled, never only its top-left corner.
     Model.Start(WriteShares(QStringLiteral("samples"), {}));
     Start();
-    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
-        QCOMPARE(Form->devicePixelRatio(), qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+    const qreal ratio = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
+    QCOMPARE(Form->devicePixelRatio(), ratio);
+    QCOMPARE(Disagreement(), QString());
     QTest::mouseClick(Form->XorButton, Qt::LeftButton);
     Model.Differenzen();
-    QCOMPARE(Shown(*Form, 2).size(), QSize(152, 112) * Form->devicePixelRatio());
+    for (int share = 1; share <= FaxCount; ++share)
+        QCOMPARE(Shown(*Form, share).size(), QSize(qRound(152 * ratio), qRound(112 * ratio)));
     QCOMPARE(Disagreement(), QString());
+    // A view's picture enlarged whole, as it is on the screen at 2: the same
+    // subpixel in all four device pixels of its block.
+    if (ratio == 2.0) {
+        const QImage shown = Shown(*Form, 3);
+        const QImage& picture = ShareView(*Form, 3)->Picture();
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                QCOMPARE(shown.pixel(x, y), picture.pixel(x / 2, y / 2));
+    }
 }
 
 void FaxFormTest::opensTheFolderItIsGiven_data()
@@ -700,6 +713,68 @@ void FaxFormTest::folderDialogStartsInTheOpenFolderAndRemembersNothing()
     QCOMPARE(Disagreement(), QString());
     // Qt's file dialog left no settings behind.
     QCOMPARE(FilesUnder(Settings.path()), QStringList{});
+}
+
+void FaxFormTest::choosingStartAsksForTheFolderAtOnce_data()
+{
+    QTest::addColumn<QString>("designed");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("missing");
+    QTest::addColumn<QStringList>("boxes");
+
+    // `designed`: what ../faxe holds ("samples", or "folder" for no
+    // ../faxe); `answer` the folder chosen in the dialog, empty to cancel
+    // it; `missing` as for WriteOtherShares.
+    const QString other = QStringLiteral("../Faxe vom Über-Amt");
+    QTest::newRow("cancelled beside ../faxe") << "samples" << QString() << 0 << QStringList{};
+    QTest::newRow("cancelled without ../faxe") << "folder" << QString() << 0 << QStringList{};
+    QTest::newRow("folder chosen") << "folder" << other << 0 << QStringList{};
+    QTest::newRow("folder chosen, share 4 missing")
+        << "samples" << other << 4 << QStringList{QStringLiteral("Datei nicht gefunden.")};
+}
+
+void FaxFormTest::choosingStartAsksForTheFolderAtOnce()
+{
+    QFETCH(QString, designed);
+    QFETCH(QString, answer);
+    QFETCH(int, missing);
+    QFETCH(QStringList, boxes);
+
+    ErrorBoxWatcher closer;
+    WriteShares(QStringLiteral("samples"), designed == QStringLiteral("folder") ? QStringLiteral("folder") : QString());
+    // Nothing of ../faxe is read: cancelled, the window stays empty.
+    Model.Start({});
+    if (!answer.isEmpty())
+        Model.Start(WriteOtherShares(answer, missing));
+
+    {
+        FolderDialogAnswer dialog(answer.isEmpty() ? QString() : QDir::current().absoluteFilePath(answer));
+        Form = CreateChoosingFaxForm();
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        QTRY_COMPARE(dialog.Seen, 1);
+        QCOMPARE(dialog.Title, QStringLiteral("Faxordner öffnen"));
+        QCOMPARE(dialog.StartFolder, designed == QStringLiteral("folder")
+                                         ? QDir::currentPath()
+                                         : QDir::cleanPath(QDir::current().absoluteFilePath("../faxe")));
+    }
+
+    QStringList texts;
+    for (const SeenBox& box : closer.Take())
+        texts.append(box.Text);
+    QCOMPARE(texts, boxes);
+    QCOMPARE(Disagreement(), QString());
+    for (int share = 1; share <= FaxCount; ++share)
+        QCOMPARE(ShareView(*Form, share)->Picture().isNull(), answer.isEmpty());
+    QCOMPARE(Form->windowTitle(), QStringLiteral("Fax (qel 05)"));
+    QCOMPARE(Form->size(), QSize(505, 314));
+
+    // The window works as after any start: Ctrl+O asks again.
+    Activate();
+    FolderDialogAnswer again({});
+    QTest::keyClick(Form.get(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(again.Seen, 1);
+    QCOMPARE(closer.Take().size(), 0);
 }
 
 void FaxFormTest::dropsOfAnythingButOneFolderAreRefused_data()

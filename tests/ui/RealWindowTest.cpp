@@ -18,7 +18,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -307,9 +309,12 @@ protected:
         XWindowAttributes attributes;
         XGetWindowAttributes(Connection, window, &attributes);
         const auto [left, top] = Origin(window);
-        XImage* image = XGetImage(Connection, DefaultRootWindow(Connection), left, top, unsigned(attributes.width),
-                                  unsigned(attributes.height), AllPlanes, ZPixmap);
-        Screenshot shot{attributes.width, attributes.height, {}};
+        // Only what is on the screen: a scaled window may reach past it.
+        const int width = std::min(attributes.width, DisplayWidth(Connection, DefaultScreen(Connection)) - left);
+        const int height = std::min(attributes.height, DisplayHeight(Connection, DefaultScreen(Connection)) - top);
+        XImage* image = XGetImage(Connection, DefaultRootWindow(Connection), left, top, unsigned(width),
+                                  unsigned(height), AllPlanes, ZPixmap);
+        Screenshot shot{width, height, {}};
         for (int y = 0; y < shot.Height; ++y)
             for (int x = 0; x < shot.Width; ++x) {
                 const unsigned long pixel = XGetPixel(image, x, y);
@@ -320,19 +325,29 @@ protected:
         return shot;
     }
 
-    // Empty when every view shows what the model says; the window's
-    // background stands where a view has no picture yet.
-    static std::string Mismatch(const Screenshot& shot, const WindowModel& model)
+    // Empty when every view shows what the model says, filling its place
+    // scaled by `scale` (device pixel x of a view w pixels wide shows picture
+    // column x * 152 / w, rounded down); the window's background stands where
+    // a view has no picture yet.
+    static std::string Mismatch(const Screenshot& shot, const WindowModel& model, double scale = 1,
+                                const std::vector<int>& shares = {1, 2, 3, 4, 5, 6})
     {
         const Rgb background = shot.At(2, 50);
-        for (int share = 1; share <= FaxCount; ++share) {
+        const int width = int(std::lround(ViewPicture::Width * scale));
+        const int height = int(std::lround(ViewPicture::Height * scale));
+        for (const int share : shares) {
             const ViewPicture& view = model.Views[share];
-            for (int y = 0; y < ViewPicture::Height; ++y)
-                for (int x = 0; x < ViewPicture::Width; ++x) {
-                    const Rgb want = !view.Exists     ? background
-                                     : view.BlackAt(x, y) ? Rgb{0, 0, 0}
-                                                          : Rgb{255, 255, 255};
-                    const Rgb shown = shot.At(ViewPlaces[share - 1].Left + x, ViewPlaces[share - 1].Top + y);
+            const int left = int(std::lround(ViewPlaces[share - 1].Left * scale));
+            const int top = int(std::lround(ViewPlaces[share - 1].Top * scale));
+            if (left + width > shot.Width || top + height > shot.Height)
+                return "view " + std::to_string(share) + " is not wholly on the screen";
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const Rgb want = !view.Exists ? background
+                                     : view.BlackAt(x * ViewPicture::Width / width, y * ViewPicture::Height / height)
+                                         ? Rgb{0, 0, 0}
+                                         : Rgb{255, 255, 255};
+                    const Rgb shown = shot.At(left + x, top + y);
                     if (shown != want)
                         return "view " + std::to_string(share) + " at (" + std::to_string(x) + ", " +
                                std::to_string(y) + ") shows " + Describe(shown) + ", expected " + Describe(want);
@@ -342,11 +357,12 @@ protected:
     }
 
     // Waits for the screen to catch up with the model.
-    static std::string AwaitViews(Window window, const WindowModel& model)
+    static std::string AwaitViews(Window window, const WindowModel& model, double scale = 1,
+                                  const std::vector<int>& shares = {1, 2, 3, 4, 5, 6})
     {
         std::string last;
         WaitFor([&] {
-            last = Mismatch(Capture(window), model);
+            last = Mismatch(Capture(window), model, scale, shares);
             return last.empty();
         });
         return last;
@@ -529,6 +545,71 @@ TEST_F(RealWindowTest, CtrlOOpensTheFolderChosenInTheDialog)
     EXPECT_EQ(faxe->Wait(10s), 0) << ReadText(Root / "faxe.log");
     // Nothing of the dialog was kept in the user's settings.
     EXPECT_FALSE(fs::exists(Root / ".config")) << "the dialog wrote settings";
+}
+
+// On a scaled screen, through Qt's X11 platform: the window grows by the
+// factor and every view is filled by its picture, crisp.
+TEST_F(RealWindowTest, ViewsFillTheirPlaceOnAScaledScreen)
+{
+    // The test's screen is 800 x 600: at 2 the window, moved to the top
+    // left corner, shows views 1, 2, 4 and 5 whole.
+    const std::vector<std::pair<const char*, std::vector<int>>> factors{{"2", {1, 2, 4, 5}},
+                                                                        {"1.5", {1, 2, 3, 4, 5, 6}}};
+    for (const auto& [factor, shares] : factors) {
+        SCOPED_TRACE(std::string("QT_SCALE_FACTOR=") + factor);
+        const double scale = std::stod(factor);
+        WindowModel model;
+        model.Start(WriteSamples());
+        std::vector<std::string> environment = Environment();
+        environment.push_back(std::string("QT_SCALE_FACTOR=") + factor);
+        Process faxe({FAXE_EXECUTABLE}, Folders->Work(), environment, Root / "faxe.log");
+        std::optional<Window> window;
+        ASSERT_TRUE(WaitFor([&] { return (window = FindWindow(Caption)).has_value(); })) << ReadText(Root / "faxe.log");
+        XWindowAttributes attributes;
+        XGetWindowAttributes(Connection, *window, &attributes);
+        EXPECT_EQ(attributes.width, std::lround(505 * scale));
+        EXPECT_EQ(attributes.height, std::lround(314 * scale));
+        Run({"windowmove", "--sync", std::to_string(*window), "0", "0"});
+        EXPECT_EQ(AwaitViews(*window, model, scale, shares), "") << "at start";
+        Click(*window, int((264 + 33) * scale), int((16 + 12) * scale)); // "Differenzen"
+        model.Differenzen();
+        EXPECT_EQ(AwaitViews(*window, model, scale, shares), "") << "after Differenzen";
+        Close(*window);
+        EXPECT_EQ(faxe.Wait(10s), 0) << ReadText(Root / "faxe.log");
+    }
+}
+
+// The desktop menu's start: no ../faxe beside the working folder, yet no
+// error box; the window and at once the folder dialog. Cancelled, the window
+// stays empty; a second start chooses a folder and reads it.
+TEST_F(RealWindowTest, ChoosingStartAsksForTheFolderInsteadOfAnError)
+{
+    const fs::path other = Root / "andere Faxe";
+    const auto otherFiles = WriteSamplesInto(other, 0, true);
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "folder chosen");
+        Process faxe({FAXE_EXECUTABLE, "--choose"}, Folders->Work(), Environment(), Root / "faxe.log");
+        std::optional<Window> dialog;
+        ASSERT_TRUE(WaitFor([&] { return (dialog = FindWindow("Faxordner öffnen")).has_value(); }))
+            << ReadText(Root / "faxe.log");
+        const std::optional<Window> window = FindWindow(Caption);
+        ASSERT_TRUE(window.has_value()) << "the dialog came without the window";
+        if (cancel) {
+            Run({"windowfocus", "--sync", std::to_string(*dialog), "key", "--clearmodifiers", "Escape"});
+        } else {
+            Run({"windowfocus", "--sync", std::to_string(*dialog), "type", "--delay", "5", other.string()});
+            Run({"windowfocus", "--sync", std::to_string(*dialog), "key", "--clearmodifiers", "Return"});
+        }
+        EXPECT_TRUE(WaitFor([&] { return !FindWindow("Faxordner öffnen").has_value(); }));
+        WindowModel model;
+        model.Start({});
+        if (!cancel)
+            model.Start(otherFiles);
+        EXPECT_EQ(AwaitViews(*window, model), "");
+        EXPECT_FALSE(FindWindow("Faxe").has_value()) << "an error box is up";
+        Close(*window);
+        EXPECT_EQ(faxe.Wait(10s), 0) << ReadText(Root / "faxe.log");
+    }
 }
 
 TEST_F(RealWindowTest, AnswersHelpAndVersionWithoutADisplay)
