@@ -18,6 +18,9 @@ constexpr double MarkReachMm = MarkGapMm + MarkLengthMm;
 constexpr double CaptionBelowMm = MarkReachMm + 5.0;
 // Below the last baseline: the descenders of a 10 point text and a margin.
 constexpr double CaptionDepthMm = 2.0;
+// Right of the caption's longest line, as little as the marks leave left of
+// the picture.
+constexpr double CaptionMarginMm = 5.0;
 
 void AddCornerMarks(std::vector<PageLine>& marks, double x, double y, double outX, double outY)
 {
@@ -66,6 +69,7 @@ PrintPage LayOutPrintPage(const PixelGrid& picture, int cols, int rows, double s
 
     page.CaptionLeftMm = left;
     page.CaptionBaselineMm = bottom + CaptionBelowMm;
+    page.CaptionRoomMm = std::max(pageWidthMm - left - CaptionMarginMm, 0.0);
     // The size the page has, after clamping, is the one the caption names.
     page.Caption = CaptionLines(caption, size);
     return page;

@@ -38,6 +38,7 @@ struct PrintPage {
     double CaptionBaselineMm = 0; // of the first line
     double CaptionLineMm = 5;     // from one line's baseline to the next
     double CaptionPoints = 10;    // text size in typographic points
+    double CaptionRoomMm = 0;     // how wide a line may be, up to a margin at the right
     // What the picture is, then its reference and size, then its folder,
     // in UTF-8; the folder line is the one to shorten where it is too wide.
     std::vector<std::string> Caption;

@@ -11,6 +11,8 @@
 
 namespace {
 
+const PageCaption AnyCaption{"x", 1, "/f"};
+
 // A picture with a known shape: a black frame around a white inside, and
 // one black run of three cells in the middle of row 5.
 std::unique_ptr<PixelGrid> Framed(int cols, int rows)
@@ -28,7 +30,7 @@ TEST(PrintPageTest, PictureHasTrueSizeCentredAcrossThePage)
 {
     const auto picture = Framed(152, 112);
     for (const double size : {0.5, 0.8, MinSubpixelMm, MaxSubpixelMm}) {
-        const PrintPage page = LayOutPrintPage(*picture, 152, 112, size, {"x"});
+        const PrintPage page = LayOutPrintPage(*picture, 152, 112, size, AnyCaption);
         EXPECT_DOUBLE_EQ(page.Picture.Width, 152 * size);
         EXPECT_DOUBLE_EQ(page.Picture.Height, 112 * size);
         EXPECT_DOUBLE_EQ(page.Picture.Left + page.Picture.Width / 2, A4WidthMm / 2);
@@ -39,7 +41,7 @@ TEST(PrintPageTest, PictureHasTrueSizeCentredAcrossThePage)
         EXPECT_LT(page.CaptionBaselineMm, A4HeightMm);
     }
     // 0.5 mm: a 152 x 112 share is 76 x 56 mm.
-    const PrintPage page = LayOutPrintPage(*picture, 152, 112, DefaultSubpixelMm, {"x"});
+    const PrintPage page = LayOutPrintPage(*picture, 152, 112, DefaultSubpixelMm, AnyCaption);
     EXPECT_DOUBLE_EQ(page.Picture.Width, 76.0);
     EXPECT_DOUBLE_EQ(page.Picture.Height, 56.0);
     EXPECT_DOUBLE_EQ(page.Picture.Left, 67.0);
@@ -48,7 +50,7 @@ TEST(PrintPageTest, PictureHasTrueSizeCentredAcrossThePage)
 TEST(PrintPageTest, BlackRunsCoverExactlyTheBlackCells)
 {
     const auto picture = Framed(20, 10);
-    const PrintPage page = LayOutPrintPage(*picture, 20, 10, 0.5, {"x"});
+    const PrintPage page = LayOutPrintPage(*picture, 20, 10, 0.5, AnyCaption);
     // Row 0 and 9 are one run each; rows 1..8 two frame cells, row 5 one
     // more run of three.
     ASSERT_EQ(page.Black.size(), 2u + 8u * 2u + 1u);
@@ -70,7 +72,7 @@ TEST(PrintPageTest, BlackRunsCoverExactlyTheBlackCells)
 TEST(PrintPageTest, MarksContinueTheCornersOutsideThePicture)
 {
     const auto picture = Framed(152, 112);
-    const PrintPage page = LayOutPrintPage(*picture, 152, 112, 0.5, {"x"});
+    const PrintPage page = LayOutPrintPage(*picture, 152, 112, 0.5, AnyCaption);
     ASSERT_EQ(page.Marks.size(), 8u);
     const PageRect& p = page.Picture;
     for (const PageLine& line : page.Marks) {
@@ -90,10 +92,10 @@ TEST(PrintPageTest, MarksContinueTheCornersOutsideThePicture)
 TEST(PrintPageTest, SizesOutsideTheRangeAreClamped)
 {
     const auto picture = Framed(152, 112);
-    EXPECT_DOUBLE_EQ(LayOutPrintPage(*picture, 152, 112, 5.0, {"x"}).SubpixelMm, MaxSubpixelMm);
-    EXPECT_DOUBLE_EQ(LayOutPrintPage(*picture, 152, 112, 0.0, {"x"}).SubpixelMm, MinSubpixelMm);
+    EXPECT_DOUBLE_EQ(LayOutPrintPage(*picture, 152, 112, 5.0, AnyCaption).SubpixelMm, MaxSubpixelMm);
+    EXPECT_DOUBLE_EQ(LayOutPrintPage(*picture, 152, 112, 0.0, AnyCaption).SubpixelMm, MinSubpixelMm);
     // An empty picture still gives a page with its marks.
-    const PrintPage empty = LayOutPrintPage(*picture, 0, 0, 0.5, {"x"});
+    const PrintPage empty = LayOutPrintPage(*picture, 0, 0, 0.5, AnyCaption);
     EXPECT_TRUE(empty.Black.empty());
     EXPECT_EQ(empty.Marks.size(), 8u);
 }

@@ -136,15 +136,14 @@ void PaintPrintPage(QPainter& painter, const PrintPage& page, double dotsPerMm)
     font.setPointSizeF(page.CaptionPoints);
     painter.setFont(font);
     const QFontMetricsF metrics(font, painter.device());
-    // Up to a margin as wide as the one left of the picture's left mark.
-    const double room = (page.WidthMm - page.CaptionLeftMm - 5.0) * dotsPerMm;
+    const double room = page.CaptionRoomMm * dotsPerMm;
     double baseline = page.CaptionBaselineMm;
     for (std::size_t line = 0; line < page.Caption.size(); ++line) {
         const QString text = QString::fromStdString(page.Caption[line]);
         // The folder's line is the last: its end names the folder.
         const Qt::TextElideMode elide = line + 1 == page.Caption.size() ? Qt::ElideMiddle : Qt::ElideRight;
         painter.drawText(QPointF(page.CaptionLeftMm * dotsPerMm, baseline * dotsPerMm),
-                         metrics.elidedText(text, elide, std::max(room, 0.0)));
+                         metrics.elidedText(text, elide, room));
         baseline += page.CaptionLineMm;
     }
     painter.restore();

@@ -48,6 +48,28 @@ std::string WinAnsi(const std::string& utf8)
     return out;
 }
 
+// `text`, in the font's encoding, shortened with "…" until it is at most
+// `room` points wide in the page's font: in its middle for the folder's
+// line, whose both ends tell which folder it is, else at its end.
+std::string Fitted(HPDF_Page page, const std::string& text, double room, bool inTheMiddle)
+{
+    if (HPDF_Page_TextWidth(page, text.c_str()) <= room)
+        return text;
+    const std::string ellipsis = "\x85"; // "…" in WinAnsi
+    std::string head = inTheMiddle ? text.substr(0, text.size() / 2) : text;
+    std::string tail = inTheMiddle ? text.substr(text.size() / 2) : std::string();
+    while (!head.empty() || !tail.empty()) {
+        if (tail.size() > head.size())
+            tail.erase(0, 1);
+        else
+            head.pop_back();
+        std::string shortened = head + ellipsis + tail;
+        if (HPDF_Page_TextWidth(page, shortened.c_str()) <= room)
+            return shortened;
+    }
+    return ellipsis;
+}
+
 struct DocumentFree {
     void operator()(HPDF_Doc document) const { HPDF_Free(document); }
 };
@@ -83,8 +105,10 @@ void DrawPage(HPDF_Doc document, HPDF_Font font, const PrintPage& page)
     HPDF_Page_BeginText(pdfPage);
     HPDF_Page_SetFontAndSize(pdfPage, font, HPDF_REAL(page.CaptionPoints));
     double baseline = page.CaptionBaselineMm;
-    for (const std::string& line : page.Caption) {
-        HPDF_Page_TextOut(pdfPage, x(page.CaptionLeftMm), y(baseline), WinAnsi(line).c_str());
+    for (std::size_t line = 0; line < page.Caption.size(); ++line) {
+        const bool folder = line + 1 == page.Caption.size();
+        const std::string text = Fitted(pdfPage, WinAnsi(page.Caption[line]), x(page.CaptionRoomMm), folder);
+        HPDF_Page_TextOut(pdfPage, x(page.CaptionLeftMm), y(baseline), text.c_str());
         baseline += page.CaptionLineMm;
     }
     HPDF_Page_EndText(pdfPage);

@@ -76,6 +76,7 @@ private slots:
     void dialogsWriteWhatTheyWereGiven();
     void printDialogOffersTheSubpixelSize();
     void windowPageEqualsFaxkeyPage();
+    void pageCaptionNamesPictureReferenceSizeAndFolder();
     void savesAndPrintsRefuseTheOpenFoldersShares_data();
     void savesAndPrintsRefuseTheOpenFoldersShares();
     void saveDialogsAddTheSuffix_data();
@@ -298,6 +299,30 @@ void SaveAndPrintTest::windowPageEqualsFaxkeyPage()
     QVERIFY(!captionA.isNull() && !captionB.isNull());
     QVERIFY(std::abs(captionA.left() - captionB.left()) <= 2);
     QVERIFY(std::abs(captionA.bottom() - captionB.bottom()) <= 3);
+}
+
+void SaveAndPrintTest::pageCaptionNamesPictureReferenceSizeAndFolder()
+{
+    W.Start();
+    QTest::mouseClick(W.Form->ReferenzRadioGroup->findChildren<QRadioButton*>().at(1), Qt::LeftButton);
+    QTest::mouseClick(W.Form->XorButton, Qt::LeftButton);
+    const QString pdf = W.Path(QStringLiteral("seite.pdf"));
+    W.Menus().SaveViewPdf(5, pdf, 0.75);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished());
+    // Qt's writer sets "ff" as one ligature; compatibility form splits it.
+    const QStringList lines =
+        QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC).split(u'\n');
+    QVERIFY(lines.size() >= 3);
+    QCOMPARE(lines[0], QStringLiteral("crypt5_fax.pbm, Differenzen zu crypt2_fax.pbm"));
+    QCOMPARE(lines[1], QStringLiteral("Referenz-Fax 2 - 0,75 mm je Subpixel"));
+    // The open folder, ../faxe, made absolute; shortened in its middle
+    // should it be too long for the paper.
+    const QString folder = QStringLiteral("Ordner: ") + QDir::cleanPath(W.Path(QStringLiteral("faxe")));
+    QVERIFY2(lines[2] == folder || (lines[2].startsWith(folder.left(12)) && lines[2].endsWith(QStringLiteral("/faxe")) &&
+                                    (lines[2].contains(QChar(0x2026)) || lines[2].contains(QStringLiteral("...")))),
+             qPrintable(lines[2]));
 }
 
 void SaveAndPrintTest::savesAndPrintsRefuseTheOpenFoldersShares_data()
