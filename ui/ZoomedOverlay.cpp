@@ -7,6 +7,7 @@
 
 #include <QBoxLayout>
 #include <QButtonGroup>
+#include <QEvent>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -171,6 +172,7 @@ void ZoomedOverlay::AddControls(QWidget& window, QBoxLayout& layout)
     keyNote_ = new QLabel(&window);
     layout.addWidget(keyNote_);
     ShowControls();
+    window.installEventFilter(this);
 
     connect(modeGroup, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (checked)
@@ -209,6 +211,13 @@ void ZoomedOverlay::ShowControls()
                                             .arg(unsure)
                                             .arg(blocks));
     }
+}
+
+bool ZoomedOverlay::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        ShowControls();
+    return ZoomSource::eventFilter(watched, event);
 }
 
 void ZoomedOverlay::SetMode(OverlayMode mode)

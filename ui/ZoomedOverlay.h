@@ -50,6 +50,11 @@ public:
     // Of the key's blocks: how many the estimate is unsure of.
     int UnsureBlocks() const;
 
+protected:
+    // The window coming to the front: the foil may have been written, or
+    // shares read, in the main window meanwhile.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void ReadFoilFile();
     void EstimateKeyOfShares();

@@ -476,8 +476,14 @@ void ZoomWindowTest::keyFromAllSixIsLaidOnWithoutAFile()
     // Nothing was written for it.
     QCOMPARE(QDir(W.Path(QStringLiteral("faxe"))).entryList(QDir::Files), filesBefore);
 
-    // Once the foil exists, the same window switches between the two.
+    // Once the foil exists, the same window switches between the two: it
+    // can be chosen as soon as the window comes to the front again.
+    QApplication::setActiveWindow(W.Form.get());
+    QVERIFY(QTest::qWaitForWindowActive(W.Form.get()));
     QTest::mouseClick(W.Form->FolieButton, Qt::LeftButton);
+    QApplication::setActiveWindow(zoom);
+    QVERIFY(QTest::qWaitForWindowActive(zoom));
+    QVERIFY(laid->SourceButton(FoilSource::File)->isEnabled());
     QTest::mouseClick(ButtonOf(zoom, QStringLiteral("Wie auf Papier")), Qt::LeftButton);
     const QImage keyPicture = zoom->Picture();
     QTest::mouseClick(laid->SourceButton(FoilSource::File), Qt::LeftButton);
