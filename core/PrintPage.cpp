@@ -146,6 +146,12 @@ PageCaption OverlayCaption(int share, int reference, OverlayMode mode, const std
     return {OverlayName(share, reference, mode), reference, CaptionFolder(folder)};
 }
 
+PageCaption KeyUnsureCaption(int sureConfidence, const std::string& folder)
+{
+    return {std::string(KeyFromAllSix) + ": unsichere Blöcke (unter " + std::to_string(sureConfidence) + " %)", 0,
+            CaptionFolder(folder)};
+}
+
 PageCaption KeyOverlayCaption(int share, OverlayMode mode, const std::string& folder)
 {
     const std::string key = KeyFromAllSix;

@@ -93,3 +93,7 @@ PageCaption OverlayCaption(int share, int reference, OverlayMode mode, const std
 // Under the key worked out from all six shares laid on `share` in `mode`,
 // or under that key alone; it belongs to no reference.
 PageCaption KeyOverlayCaption(int share, OverlayMode mode, const std::string& folder);
+
+// Under the map of the blocks whose key bit that key is less than
+// `sureConfidence` percent sure of.
+PageCaption KeyUnsureCaption(int sureConfidence, const std::string& folder);

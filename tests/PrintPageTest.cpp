@@ -119,6 +119,7 @@ TEST(PrintPageTest, CaptionsNameThePictureTheReferenceTheSizeAndTheFolder)
         // The key belongs to no reference.
         {KeyOverlayCaption(4, OverlayMode::Clean, folder), "Schlüssel aus allen sechs auf crypt4_fax.pbm, sauber", ""},
         {KeyOverlayCaption(4, OverlayMode::Foil, folder), "Schlüssel aus allen sechs", ""},
+        {KeyUnsureCaption(90, folder), "Schlüssel aus allen sechs: unsichere Blöcke (unter 90 %)", ""},
     };
     for (const Case& c : cases) {
         const auto picture = Framed(152, 112);

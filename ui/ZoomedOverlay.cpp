@@ -2,6 +2,7 @@
 
 #include "ErrorBox.h"
 #include "FaxeFileNames.h"
+#include "KeyFile.h"
 #include "PrintPage.h"
 #include "ShareReader.h"
 
@@ -84,10 +85,8 @@ void ZoomedOverlay::EstimateKeyOfShares()
     keyPixels_ = std::make_unique<PixelGrid>();
     keyCols_ = std::clamp<int>(store_.BlockCols, 0, MaxBlockCols) * 2;
     keyRows_ = std::clamp<int>(store_.BlockRows, 0, MaxBlockRows) * 2;
-    // The same patterns a foil file holds: each block bit as its diagonal.
-    for (int c = 0; c < keyCols_ / 2; ++c)
-        for (int r = 0; r < keyRows_ / 2; ++r)
-            DrawBlock(*keyPixels_, c, r, key_->Key(c, r));
+    // The same pixels faxkey recover writes as the key's foil.
+    DrawKeyAsFoil(key_->Key, keyCols_ / 2, keyRows_ / 2, *keyPixels_);
 }
 
 const PixelGrid& ZoomedOverlay::Laid() const { return source_ == FoilSource::Key ? *keyPixels_ : *foil_; }

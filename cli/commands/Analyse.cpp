@@ -6,11 +6,11 @@
 #include "PixelFileWriter.h"
 #include "Quoting.h"
 #include "ShareLoading.h"
+#include "SubpixelSize.h"
 #include "pdf/AnalysisPages.h"
 #include "pdf/PdfPages.h"
 #include "png/AnalysisPictures.h"
 
-#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <ostream>
@@ -30,14 +30,7 @@ constexpr AnalyseOption Options[]{
     {"--pdf", Takes::Value, Given::Once,
      [](AnalyseArguments& args, const std::string& value) { args.PdfFile = value; }},
     {"--subpixel", Takes::Value, Given::Once,
-     [](AnalyseArguments& args, const std::string& value) {
-         double size = 0;
-         const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), size);
-         if (error != std::errc() || end != value.data() + value.size()
-             || !(size >= MinSubpixelMm && size <= MaxSubpixelMm))
-             throw UsageError("--subpixel takes millimetres from 0.1 to 1.2, not " + Quoted(value));
-         args.SubpixelMm = size;
-     }},
+     [](AnalyseArguments& args, const std::string& value) { args.SubpixelMm = ReadSubpixelMm(value); }},
     {"--ref", Takes::Value, Given::Once,
      [](AnalyseArguments& args, const std::string& value) {
          if (value.size() != 1 || value[0] < '1' || value[0] > '6')

@@ -2,8 +2,10 @@
 
 #include "Analyse.h"
 #include "Check.h"
+#include "Compare.h"
 #include "Encrypt.h"
 #include "Quoting.h"
+#include "Recover.h"
 #include "Sample.h"
 #include "UsageError.h"
 
@@ -13,7 +15,8 @@
 namespace {
 
 // Every command, in the order the help lists them.
-constexpr std::array<const Command*, 4> Commands{&AnalyseCommand, &CheckCommand, &SampleCommand, &EncryptCommand};
+constexpr std::array<const Command*, 6> Commands{&AnalyseCommand, &CheckCommand,   &SampleCommand,
+                                                 &EncryptCommand, &RecoverCommand, &CompareCommand};
 
 constexpr std::string_view HelpStart = R"HELP(Usage: faxkey COMMAND [OPTIONS]
 

@@ -2,6 +2,7 @@
 
 #include "EInOutError.h"
 #include "FaxeFileNames.h"
+#include "KeyFile.h"
 #include "MessageLayout.h"
 #include "Options.h"
 #include "OutputFolder.h"
@@ -76,16 +77,6 @@ BlockGrid ReadMessage(const std::string& message, int share)
     if (!text.Problem.empty())
         throw UsageError(MessageName(share) + ": " + text.Problem);
     return text.Blocks;
-}
-
-// One pixel per block, black where the bit is true.
-std::string KeyFileText(const BlockGrid& key)
-{
-    const auto pixels = std::make_unique<PixelGrid>();
-    for (int c = 0; c < MaxBlockCols; ++c)
-        for (int r = 0; r < MaxBlockRows; ++r)
-            (*pixels)(c, r) = key(c, r);
-    return PixelFileText(*pixels, MaxBlockCols, MaxBlockRows);
 }
 
 // The foils beside the shares that are about to be replaced. Something

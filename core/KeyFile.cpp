@@ -1,0 +1,42 @@
+#include "KeyFile.h"
+
+#include "PixelFileWriter.h"
+#include "ShareReader.h"
+
+#include <memory>
+
+std::string KeyFileText(const BlockGrid& key)
+{
+    const auto pixels = std::make_unique<PixelGrid>();
+    for (int c = 0; c < KeyFileCols; ++c)
+        for (int r = 0; r < KeyFileRows; ++r)
+            (*pixels)(c, r) = key(c, r);
+    return PixelFileText(*pixels, KeyFileCols, KeyFileRows);
+}
+
+void DrawKeyAsFoil(const BlockGrid& key, std::int32_t cols, std::int32_t rows, PixelGrid& pixels)
+{
+    pixels = PixelGrid{};
+    for (std::int32_t c = 0; c < ClampToGrid(cols, MaxBlockCols); ++c)
+        for (std::int32_t r = 0; r < ClampToGrid(rows, MaxBlockRows); ++r)
+            DrawBlock(pixels, c, r, key(c, r));
+}
+
+KeyBlocks ReadKeyBlocks(const std::string& path)
+{
+    // The file goes into a store of its own, as share 1.
+    const auto store = std::make_unique<FaxStore>();
+    ReadShareFile(*store, path, 1);
+    const PixelGrid& pixels = store->FaxPixels[1];
+    KeyBlocks read;
+    read.Width = store->FaxWidth;
+    read.Height = store->FaxHeight;
+    read.FromFoil = !(read.Width == KeyFileCols && read.Height == KeyFileRows);
+    // A size line may claim a negative size; nothing is read for it.
+    read.Cols = ClampToGrid(read.FromFoil ? read.Width / 2 : read.Width, MaxBlockCols);
+    read.Rows = ClampToGrid(read.FromFoil ? read.Height / 2 : read.Height, MaxBlockRows);
+    for (std::int32_t c = 0; c < read.Cols; ++c)
+        for (std::int32_t r = 0; r < read.Rows; ++r)
+            read.Blocks(c, r) = read.FromFoil ? BlockBitOf(pixels(2 * c, 2 * r)) : pixels(c, r);
+    return read;
+}

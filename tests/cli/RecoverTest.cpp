@@ -1,0 +1,216 @@
+// faxkey recover and compare as a script runs them: the key worked out from a
+// set made by encrypt comes back as encrypt wrote it, in every output form,
+// and compare measures any key or foil against the true one.
+
+#include "CliFixture.h"
+#include "PdfRender.h"
+
+#include "KeyFile.h"
+#include "ShareReader.h"
+
+#include <map>
+#include <regex>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Six short texts the estimate reads exactly, and six dense ones it cannot.
+const std::vector<std::string> ShortTexts{"HALLO|WELT", "GEHEIM|TREFFEN", "UM 12|AM TOR",
+                                          "KEIN|WORT", "BIS|MORGEN", "ALLES|KLAR"};
+const std::vector<std::string> DenseTexts{
+    "ABCDEFGHIJKL|MNOPQRSTUVWX|YZ0123456789|ABCDEFGHIJKL|MNOPQRSTUVWX",
+    "WXYZ01234567|89ABCDEFGHIJ|KLMNOPQRSTUV|WXYZ01234567",
+    "QWERTZUIOPAS|DFGHJKLYXCVB|NMQWERTZUIOP|ASDFGHJKLYXC",
+    "MMMMMMMMMMMM|WWWWWWWWWWWW|MMMMMMMMMMMM|WWWWWWWWWWWW",
+    "HALLO WELT 1|HALLO WELT 2|HALLO WELT 3|HALLO WELT 4",
+    "88888888888|00000000000|88888888888|00000000000"};
+
+class RecoverTest : public CliTest {
+protected:
+    // Encrypts `texts` into ../<folder> with its key in ../<folder>-key.pbm.
+    void Encrypt(const std::string& folder, const std::vector<std::string>& texts)
+    {
+        std::vector<std::string> args{"encrypt", "../" + folder};
+        args.insert(args.end(), texts.begin(), texts.end());
+        args.insert(args.end(), {"--seed", "7", "--key", "../" + folder + "-key.pbm"});
+        const FaxkeyRun run = Run(args);
+        ASSERT_EQ(run.Status, 0) << run.Err;
+    }
+
+    // Every file under the root with its bytes.
+    std::map<std::string, std::string> Files() const
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(Root()))
+            if (entry.is_regular_file())
+                files[fs::relative(entry.path(), Root()).string()] = ReadBytes(entry.path());
+        return files;
+    }
+};
+
+TEST_F(RecoverTest, TheKeyOfAReadableSetComesBackAsEncryptWroteIt)
+{
+    Encrypt("set", ShortTexts);
+    const FaxkeyRun run = Run({"recover", "--faxe", "../set", "--key", "../key.pbm", "--foil", "../foil.pbm"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Out, "unsure blocks: 0 of 4256\n"
+                       "message 1: sure everywhere\nmessage 2: sure everywhere\nmessage 3: sure everywhere\n"
+                       "message 4: sure everywhere\nmessage 5: sure everywhere\nmessage 6: sure everywhere\n");
+    EXPECT_EQ(ReadBytes(Root() / "key.pbm"), ReadBytes(Root() / "set-key.pbm"));
+
+    // The foil is in the shares' layout, and laid on any share it leaves
+    // that share's message: each block of the foil is the key's pattern.
+    const auto foil = std::make_unique<FaxStore>();
+    ReadShareFile(*foil, (Root() / "foil.pbm").string(), 1);
+    const auto share = std::make_unique<FaxStore>();
+    ReadShareFile(*share, (Root() / "set" / "crypt1_fax.pbm").string(), 1);
+    EXPECT_EQ(foil->FaxWidth, 152);
+    EXPECT_EQ(foil->FaxHeight, 112);
+    EXPECT_EQ(share->FaxWidth, 152);
+    EXPECT_EQ(share->FaxHeight, 112);
+    const KeyBlocks key = ReadKeyBlocks((Root() / "set-key.pbm").string());
+    for (int c = 0; c < 76; ++c)
+        for (int r = 0; r < 56; ++r)
+            ASSERT_EQ(BlockBitOf(foil->FaxPixels[1](2 * c, 2 * r)), key.Blocks(c, r)) << c << "," << r;
+
+    // Nothing written beside the shares.
+    EXPECT_EQ(std::distance(fs::directory_iterator(Root() / "set"), fs::directory_iterator()), 6);
+}
+
+TEST_F(RecoverTest, UnsureBlocksAreCountedPerMessage)
+{
+    Encrypt("dense", DenseTexts);
+    const FaxkeyRun run = Run({"recover", "--faxe", "../dense"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const std::vector<std::string> lines = Lines(run.Out);
+    ASSERT_EQ(lines.size(), 7u) << run.Out;
+    std::smatch total;
+    ASSERT_TRUE(std::regex_match(lines[0], total, std::regex("unsure blocks: ([0-9]+) of 4256")));
+    const int unsure = std::stoi(total[1]);
+    EXPECT_GT(unsure, 0);
+    for (int message = 1; message <= FaxCount; ++message) {
+        SCOPED_TRACE(lines[message]);
+        std::smatch touching;
+        ASSERT_TRUE(std::regex_match(lines[message], touching,
+                                     std::regex("message " + std::to_string(message)
+                                                + ": ([0-9]+) unsure blocks? touch(es)? its text")));
+        // A block touches a message's text only where it is one of the unsure
+        // ones or next to one, so never more than nine times their number.
+        EXPECT_GT(std::stoi(touching[1]), 0);
+        EXPECT_LE(std::stoi(touching[1]), 9 * unsure);
+    }
+}
+
+TEST_F(RecoverTest, PicturesAndPagesOfTheRecoveredKey)
+{
+    Encrypt("set", ShortTexts);
+    const FaxkeyRun run =
+        Run({"recover", "--faxe", "../set", "--foil", "../foil.pbm", "--png", "../pictures", "--pdf", "../pages.pdf"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    for (const char* name : {"folie.png", "confidence.png", "overlay1.png", "overlay6.png", "xor1.png", "xor6.png"})
+        EXPECT_TRUE(ReadBytes(Root() / "pictures" / name).starts_with("\x89PNG")) << name;
+
+    // The foil, each share under it on paper and cleanly, the unsure blocks.
+    EXPECT_EQ(PdfInfo(Root() / "pages.pdf", "Pages"), "14");
+    const auto foil = std::make_unique<FaxStore>();
+    ReadShareFile(*foil, (Root() / "foil.pbm").string(), 1);
+    ExpectPageShows(Render(Root() / "pages.pdf", 1, 254), foil->FaxPixels[1], 0.5, 10);
+    // Every block sure: the last page shows no block.
+    const GreyPage unsure = Render(Root() / "pages.pdf", 14, 254);
+    ASSERT_GT(unsure.Width, 0);
+    const double left = (210 - 152 * 0.5) / 2;
+    for (int x = 0; x < 152; ++x)
+        for (int y = 0; y < 112; ++y)
+            ASSERT_FALSE(unsure.Black(int((left + (x + 0.5) * 0.5) * 10), int((25 + (y + 0.5) * 0.5) * 10)));
+    for (const char* rendered : {"pages.pdf-1.pgm", "pages.pdf-14.pgm", "pages.pdf.info"})
+        fs::remove(Root() / rendered);
+}
+
+TEST_F(RecoverTest, CompareCountsTheWrongBlocksOfAKeyOrAFoil)
+{
+    Encrypt("set", ShortTexts);
+    // Three key blocks flipped: (0,0), (10,3) and (75,55).
+    std::string key = ReadBytes(Root() / "set-key.pbm");
+    const std::size_t pixels = key.find('\n', key.find('\n') + 1) + 1;
+    std::vector<std::size_t> places;
+    for (std::size_t i = pixels; i < key.size(); ++i)
+        if (key[i] == '0' || key[i] == '1')
+            places.push_back(i);
+    ASSERT_EQ(places.size(), 76u * 56u);
+    for (const int index : {0, 3 * 76 + 10, 55 * 76 + 75})
+        key[places[index]] = key[places[index]] == '1' ? '0' : '1';
+    WriteBytes(Root() / "three.pbm", key);
+    ASSERT_EQ(Run({"recover", "--faxe", "../set", "--key", "../rk.pbm", "--foil", "../rf.pbm"}).Status, 0);
+
+    const FaxkeyRun run =
+        Run({"compare", "../three.pbm", "../rk.pbm", "../rf.pbm", "--true", "../set-key.pbm", "--faxe", "../set"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const std::vector<std::string> lines = Lines(run.Out);
+    ASSERT_EQ(lines.size(), 21u) << run.Out;
+    EXPECT_EQ(lines[0], "../three.pbm: 3 of 4256 key blocks wrong");
+    EXPECT_EQ(lines[7], "../rk.pbm: 0 of 4256 key blocks wrong");
+    EXPECT_EQ(lines[14], "../rf.pbm: 0 of 4256 key blocks wrong");
+    for (int message = 1; message <= FaxCount; ++message) {
+        EXPECT_TRUE(std::regex_match(lines[message], std::regex("\\.\\./three\\.pbm: message " + std::to_string(message)
+                                                                + ": [0-3] of its [0-9]+ black blocks? lost, [0-3] specks? beside its text")))
+            << lines[message];
+        // Key and foil forms of the same estimate give the same counts.
+        EXPECT_EQ(lines[7 + message].substr(9), lines[14 + message].substr(9));
+    }
+
+    // The designed foil of the set against the true key, as a teacher would.
+    ASSERT_EQ(Run({"analyse", "--faxe", "../set"}).Status, 0);
+    const FaxkeyRun foil = Run({"compare", "../set/folie1.pbm", "--true", "../rf.pbm", "--faxe", "../set"});
+    ASSERT_EQ(foil.Status, 0) << foil.Err;
+    EXPECT_TRUE(std::regex_search(foil.Out, std::regex("^\\.\\./set/folie1\\.pbm: [1-9][0-9]* of 4256 key blocks wrong\n")))
+        << foil.Out;
+}
+
+TEST_F(RecoverTest, WrongCommandLinesAndFilesWriteNothing)
+{
+    Encrypt("set", ShortTexts);
+    WriteBytes(Root() / "small.pbm", "P1\n4 2\n0 1 0 1\n1 0 1 0\n");
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Args;
+        int Status;
+        std::string Err;
+    };
+    const std::vector<Case> cases{
+        {"--key onto a share", {"recover", "--faxe", "../set", "--key", "../set/crypt2_fax.pbm"}, 2,
+         "faxkey: --key ../set/crypt2_fax.pbm is share ../set/crypt2_fax.pbm, which this run reads\n"},
+        {"--key and --foil one file", {"recover", "--faxe", "../set", "--key", "../k.pbm", "--foil", "../set/../k.pbm"}, 2,
+         "faxkey: --foil ../set/../k.pbm is --key ../k.pbm, which this run also writes\n"},
+        {"--subpixel without --pdf", {"recover", "--faxe", "../set", "--subpixel", "0.5"}, 2,
+         "faxkey: --subpixel sizes the pages of --pdf, which is not given (see faxkey --help)\n"},
+        {"an operand", {"recover", "../set"}, 2, "faxkey: recover takes no argument '../set' (see faxkey --help)\n"},
+        {"no true key", {"compare", "../set-key.pbm", "--faxe", "../set"}, 2,
+         "faxkey: compare needs the true key: --true FILE (see faxkey --help)\n"},
+        {"nothing to compare", {"compare", "--true", "../set-key.pbm", "--faxe", "../set"}, 2,
+         "faxkey: compare needs a key or foil file to compare (see faxkey --help)\n"},
+        {"a file too small to be a key", {"compare", "../small.pbm", "--true", "../set-key.pbm", "--faxe", "../set"}, 2,
+         "faxkey: ../small.pbm is 4 x 2 pixels: neither a key of 76 x 56 nor a foil covering the shares' 76 x 56 blocks\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto before = Files();
+        const FaxkeyRun run = Run(c.Args);
+        EXPECT_EQ(run.Status, c.Status);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, c.Err);
+        EXPECT_TRUE(Files() == before) << "something was written";
+    }
+
+    // A file step that fails is the window's German message, status 1.
+    const FaxkeyRun missing = Run({"compare", "../none.pbm", "--true", "../set-key.pbm", "--faxe", "../set"});
+    EXPECT_EQ(missing.Status, 1);
+    EXPECT_TRUE(missing.Err.starts_with("faxkey: ../none.pbm: ")) << missing.Err;
+    const FaxkeyRun noShares = Run({"recover", "--faxe", "../nowhere", "--key", "../k.pbm"});
+    EXPECT_EQ(noShares.Status, 1);
+    EXPECT_TRUE(noShares.Err.starts_with("faxkey: ../nowhere/crypt1_fax.pbm: ")) << noShares.Err;
+    EXPECT_FALSE(fs::exists(Root() / "k.pbm"));
+}
+
+} // namespace
