@@ -16,6 +16,12 @@ std::string ShareStem(int share);
 // "folie<reference>", the foil's name without its extension.
 std::string FoilStem(int reference);
 
+// What the key worked out from all six shares is called where it stands
+// beside a foil: in captions and titles, and as the stem of its pictures'
+// names, neither of which can be taken for a foil's.
+inline constexpr const char* KeyFromAllSix = "Schlüssel aus allen sechs";
+inline constexpr const char* KeyStem = "schluessel";
+
 // "crypt<share>_fax.pbm".
 std::string ShareName(int share);
 

@@ -3,6 +3,9 @@
 #include "FaxeFileNames.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -11,18 +14,24 @@ constexpr double PictureTopMm = 25.0;
 // that they never hide a subpixel: a gap, then a short line.
 constexpr double MarkGapMm = 2.0;
 constexpr double MarkLengthMm = 5.0;
-constexpr double CaptionBelowMm = MarkGapMm + MarkLengthMm + 5.0;
+constexpr double MarkReachMm = MarkGapMm + MarkLengthMm;
+constexpr double CaptionBelowMm = MarkReachMm + 5.0;
+// Below the last baseline: the descenders of a 10 point text and a margin.
+constexpr double CaptionDepthMm = 2.0;
+// Right of the caption's longest line, as little as the marks leave left of
+// the picture.
+constexpr double CaptionMarginMm = 5.0;
 
 void AddCornerMarks(std::vector<PageLine>& marks, double x, double y, double outX, double outY)
 {
     // outX and outY (+1 or -1) point away from the picture.
-    marks.push_back({x + outX * MarkGapMm, y, x + outX * (MarkGapMm + MarkLengthMm), y});
-    marks.push_back({x, y + outY * MarkGapMm, x, y + outY * (MarkGapMm + MarkLengthMm)});
+    marks.push_back({x + outX * MarkGapMm, y, x + outX * MarkReachMm, y});
+    marks.push_back({x, y + outY * MarkGapMm, x, y + outY * MarkReachMm});
 }
 
 } // namespace
 
-PrintPage LayOutPrintPage(const PixelGrid& picture, int cols, int rows, double subpixelMm, const std::string& caption,
+PrintPage LayOutPrintPage(const PixelGrid& picture, int cols, int rows, double subpixelMm, const PageCaption& caption,
                           double pageWidthMm, double pageHeightMm)
 {
     cols = std::clamp(cols, 0, MaxPixelCols);
@@ -60,18 +69,97 @@ PrintPage LayOutPrintPage(const PixelGrid& picture, int cols, int rows, double s
 
     page.CaptionLeftMm = left;
     page.CaptionBaselineMm = bottom + CaptionBelowMm;
-    page.Caption = caption;
+    page.CaptionRoomMm = std::max(pageWidthMm - left - CaptionMarginMm, 0.0);
+    // The size the page has, after clamping, is the one the caption names.
+    page.Caption = CaptionLines(caption, size);
     return page;
 }
 
-std::string PrintCaption(const std::string& fileName, int reference)
+std::pair<double, double> PaperNeeded(const PrintPage& page)
 {
-    return fileName + " - Referenz-Fax " + std::to_string(reference);
+    // Centred across: as wide as the marks reach on both sides; as high as
+    // the caption's last line reaches.
+    const double width = page.Picture.Width + 2 * MarkReachMm;
+    const double lines = double(std::max<std::size_t>(page.Caption.size(), 1) - 1);
+    const double height = page.CaptionBaselineMm + lines * page.CaptionLineMm + CaptionDepthMm;
+    return {width, height};
 }
 
-std::string ShareCaption(int share, int reference) { return PrintCaption(ShareName(share), reference); }
-
-std::string OverlayCaption(int share, int reference, OverlayMode mode)
+bool FitsOnPaper(const PrintPage& page)
 {
-    return PrintCaption(OverlayName(share, reference, mode), reference);
+    const auto [width, height] = PaperNeeded(page);
+    return width <= page.WidthMm && height <= page.HeightMm;
+}
+
+std::string GermanMillimetres(double mm)
+{
+    // Two decimals at most, as the size is chosen; no trailing zeros.
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", std::round(mm * 100) / 100);
+    std::string result = text;
+    while (result.back() == '0')
+        result.pop_back();
+    if (result.back() == '.')
+        result.pop_back();
+    std::replace(result.begin(), result.end(), '.', ',');
+    return result;
+}
+
+std::vector<std::string> CaptionLines(const PageCaption& caption, double subpixelMm)
+{
+    std::string size = GermanMillimetres(subpixelMm) + " mm je Subpixel";
+    if (caption.Reference != 0)
+        size = "Referenz-Fax " + std::to_string(caption.Reference) + " - " + size;
+    return {caption.Picture, size, "Ordner: " + caption.Folder};
+}
+
+std::string CaptionFolder(const std::string& folder)
+{
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+    if (error)
+        absolute = folder;
+    std::string shown = absolute.lexically_normal().string();
+    // "/tmp/faxe/" names the same folder as "/tmp/faxe".
+    if (shown.size() > 1 && shown.back() == '/')
+        shown.pop_back();
+    return shown;
+}
+
+PageCaption ShareCaption(int share, int reference, const std::string& folder)
+{
+    return {ShareName(share), reference, CaptionFolder(folder)};
+}
+
+PageCaption DifferencesCaption(int share, int reference, const std::string& folder)
+{
+    return {ShareName(share) + ", Differenzen zu " + ShareName(reference), reference, CaptionFolder(folder)};
+}
+
+PageCaption AndCaption(int reference, const std::string& folder)
+{
+    return {ShareName(reference) + ", Und Vkn (alle)", reference, CaptionFolder(folder)};
+}
+
+PageCaption OverlayCaption(int share, int reference, OverlayMode mode, const std::string& folder)
+{
+    return {OverlayName(share, reference, mode), reference, CaptionFolder(folder)};
+}
+
+PageCaption KeyUnsureCaption(int sureConfidence, const std::string& folder)
+{
+    return {std::string(KeyFromAllSix) + ": unsichere Blöcke (unter " + std::to_string(sureConfidence) + " %)", 0,
+            CaptionFolder(folder)};
+}
+
+PageCaption KeyOverlayCaption(int share, OverlayMode mode, const std::string& folder)
+{
+    const std::string key = KeyFromAllSix;
+    std::string picture = key + " auf " + ShareName(share);
+    switch (mode) {
+    case OverlayMode::Paper: picture += ", wie auf Papier"; break;
+    case OverlayMode::Clean: picture += ", sauber"; break;
+    case OverlayMode::Foil: picture = key; break;
+    }
+    return {picture, 0, CaptionFolder(folder)};
 }

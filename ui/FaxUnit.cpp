@@ -281,6 +281,7 @@ void TFaxForm::FaxordnerOeffnen(const QString& path)
     Store = FaxStore{};
     for (int share = 1; share <= FaxCount; ++share)
         ShareViewOf(share)->ClearPicture();
+    emit ShareFolderOpened();
     FormCreate();
 }
 

@@ -19,6 +19,8 @@ class TShareView;
 // commands. All image state lives in Store, which the window owns beside its
 // controls.
 class TFaxForm : public QWidget {
+    Q_OBJECT
+
 public:
     explicit TFaxForm(QWidget* parent = nullptr);
 
@@ -83,6 +85,11 @@ public:
     void FaxordnerOeffnen(const QString& path);
     // Ctrl+O: asks for a folder, starting in the open one, and opens it.
     void OeffnenShortcutPress();
+
+signals:
+    // FaxordnerOeffnen has taken another folder, before reading it; whatever
+    // shows the old folder's files follows, best once the reading is done.
+    void ShareFolderOpened();
 
 private:
     // How many shares, counted from share 1, the last loading read completely.

@@ -4,7 +4,9 @@
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -60,29 +62,49 @@ void SpareSpecialFilesQtsCheck(QPrintDialog& dialog)
     });
 }
 
-} // namespace
-
-QString AskPngFile(QWidget* parent, const QString& suggestedName)
+// Qt's print dialog proposes "print.pdf" in the home or working folder for
+// printing to a file. Naming the file on the printer would choose printing
+// to a file as well, so the dialog's field is given the name instead, once
+// the dialog has filled it in as it shows.
+void ProposeFileName(QPrintDialog& dialog, const QString& path)
 {
-    return AskFileName(parent, QStringLiteral("Bild speichern"), suggestedName, QStringLiteral("PNG-Bilder (*.png)"),
-                       QStringLiteral("png"));
+    auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (!field)
+        return;
+    field->setText(path);
+    QTimer::singleShot(0, field, [field, path] { field->setText(path); });
 }
 
-std::optional<PdfFileChoice> AskPdfFile(QWidget* parent, const QString& suggestedName)
+} // namespace
+
+QString SuggestedPath(const std::string& folder, const QString& name)
+{
+    const QString shares = QFileInfo(QFile::decodeName(folder.c_str())).absoluteFilePath();
+    return QDir::cleanPath(shares) + u'/' + name;
+}
+
+QString AskPngFile(QWidget* parent, const std::string& folder, const QString& suggestedName)
+{
+    return AskFileName(parent, QStringLiteral("Bild speichern"), SuggestedPath(folder, suggestedName),
+                       QStringLiteral("PNG-Bilder (*.png)"), QStringLiteral("png"));
+}
+
+std::optional<PdfFileChoice> AskPdfFile(QWidget* parent, const std::string& folder, const QString& suggestedName)
 {
     bool ok = false;
     const double size = QInputDialog::getDouble(parent, QStringLiteral("Als PDF speichern"), SubpixelLabel(),
                                                 DefaultSubpixelMm, MinSubpixelMm, MaxSubpixelMm, 2, &ok);
     if (!ok)
         return std::nullopt;
-    const QString path = AskFileName(parent, QStringLiteral("Als PDF speichern"), suggestedName,
+    const QString path = AskFileName(parent, QStringLiteral("Als PDF speichern"), SuggestedPath(folder, suggestedName),
                                      QStringLiteral("PDF-Dokumente (*.pdf)"), QStringLiteral("pdf"));
     if (path.isEmpty())
         return std::nullopt;
     return PdfFileChoice{path, size};
 }
 
-std::optional<double> AskPrint(QWidget* parent, QPrinter& printer)
+std::optional<double> AskPrint(QWidget* parent, QPrinter& printer, const std::string& folder,
+                               const QString& suggestedName)
 {
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Drucken"));
@@ -100,6 +122,7 @@ std::optional<double> AskPrint(QWidget* parent, QPrinter& printer)
     form->addRow(SubpixelLabel(), sizeField);
     dialog.setOptionTabs({sizeTab});
     SpareSpecialFilesQtsCheck(dialog);
+    ProposeFileName(dialog, SuggestedPath(folder, suggestedName));
 
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

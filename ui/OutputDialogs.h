@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
 class QPrinter;
 class QWidget;
@@ -11,9 +12,10 @@ class QWidget;
 // item then hands the answer to the function that writes or prints, the
 // one the tests call with an answer of their own.
 
-// Asks for a PNG file name, `suggestedName` proposed; a name typed without a
-// suffix gets ".png". Empty when the user cancels.
-QString AskPngFile(QWidget* parent, const QString& suggestedName);
+// Asks for a PNG file name, `suggestedName` proposed in `folder`, the share
+// folder the window has open; a name typed without a suffix gets ".png".
+// Empty when the user cancels.
+QString AskPngFile(QWidget* parent, const std::string& folder, const QString& suggestedName);
 
 // The answer of "Als PDF speichern": where, and how large a subpixel is.
 struct PdfFileChoice {
@@ -21,13 +23,18 @@ struct PdfFileChoice {
     double SubpixelMm = 0;
 };
 
-// Asks for the size of a subpixel, then for a PDF file name (".pdf" added as
-// for PNG). None when the user cancels either.
-std::optional<PdfFileChoice> AskPdfFile(QWidget* parent, const QString& suggestedName);
+// Asks for the size of a subpixel, then for a PDF file name in `folder`
+// (".pdf" added as for PNG). None when the user cancels either.
+std::optional<PdfFileChoice> AskPdfFile(QWidget* parent, const std::string& folder, const QString& suggestedName);
 
 // The system's print dialog for `printer`, the subpixel size on an extra tab
-// of it; that size when the user prints, none when the user cancels.
-std::optional<double> AskPrint(QWidget* parent, QPrinter& printer);
+// of it; printed to a file, `suggestedName` in `folder` is proposed. That
+// size when the user prints, none when the user cancels.
+std::optional<double> AskPrint(QWidget* parent, QPrinter& printer, const std::string& folder,
+                               const QString& suggestedName);
+
+// Where the dialogs propose `name`: in `folder`, made absolute.
+QString SuggestedPath(const std::string& folder, const QString& name);
 
 // The object name of the subpixel size field on the print dialog's tab.
 inline constexpr const char* SubpixelSizeFieldName = "SubpixelSize";

@@ -1,16 +1,20 @@
 #include "PictureFiles.h"
 
+#include "EInOutError.h"
 #include "ReplaceFile.h"
 #include "ShareGuard.h"
 
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -40,16 +44,61 @@ QImage BlackWhiteImage(const PixelGrid& pixels, int cols, int rows)
     return picture;
 }
 
+std::unique_ptr<PixelGrid> PixelsOf(const QImage& picture)
+{
+    auto pixels = std::make_unique<PixelGrid>();
+    const QImage source = picture.convertToFormat(QImage::Format_RGB32);
+    const int cols = std::min(source.width(), MaxPixelCols);
+    const int rows = std::min(source.height(), MaxPixelRows);
+    for (int y = 0; y < rows; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        for (int x = 0; x < cols; ++x)
+            (*pixels)(x, y) = qGray(line[x]) < 128;
+    }
+    return pixels;
+}
+
 QImage Enlarged(const QImage& picture, int scale)
 {
     const QImage source = picture.convertToFormat(QImage::Format_RGB32);
     scale = std::max(scale, 1);
-    QImage large(source.width() * scale, source.height() * scale, QImage::Format_RGB32);
-    for (int y = 0; y < large.height(); ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(y / scale));
-        auto* to = reinterpret_cast<QRgb*>(large.scanLine(y));
-        for (int x = 0; x < large.width(); ++x)
-            to[x] = from[x / scale];
+    // The picture's few colours as a table, one or eight bits a pixel: at
+    // the largest scale an enlarged share in 32 bits would take some
+    // 280 MB, in one bit 9 MB.
+    QList<QRgb> colours;
+    for (int y = 0; y < source.height() && colours.size() <= 256; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        for (int x = 0; x < source.width(); ++x)
+            if (!colours.contains(line[x]) && colours.size() <= 256)
+                colours.append(line[x]);
+    }
+    const QImage::Format format = colours.size() <= 2    ? QImage::Format_Mono
+                                  : colours.size() <= 256 ? QImage::Format_Indexed8
+                                                          : QImage::Format_RGB32;
+    QImage large(source.width() * scale, source.height() * scale, format);
+    if (format != QImage::Format_RGB32)
+        large.setColorTable(colours);
+    const auto bytesPerLine = std::size_t(large.bytesPerLine());
+    std::vector<int> index(std::size_t(source.width()));
+    for (int y = 0; y < source.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        if (format != QImage::Format_RGB32)
+            for (int x = 0; x < source.width(); ++x)
+                index[std::size_t(x)] = int(colours.indexOf(from[x]));
+        uchar* first = large.scanLine(y * scale);
+        std::fill_n(first, bytesPerLine, uchar(0));
+        for (int x = 0; x < large.width(); ++x) {
+            const int at = x / scale;
+            if (format == QImage::Format_RGB32)
+                reinterpret_cast<QRgb*>(first)[x] = from[at];
+            else if (format == QImage::Format_Indexed8)
+                first[x] = uchar(index[std::size_t(at)]);
+            else if (index[std::size_t(at)] == 1)
+                first[x / 8] |= uchar(0x80u >> (x % 8));
+        }
+        // The other rows of these picture pixels repeat the first.
+        for (int row = 1; row < scale; ++row)
+            std::copy_n(first, bytesPerLine, large.scanLine(y * scale + row));
     }
     return large;
 }
@@ -86,8 +135,17 @@ void PaintPrintPage(QPainter& painter, const PrintPage& page, double dotsPerMm)
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(page.CaptionPoints);
     painter.setFont(font);
-    painter.drawText(QPointF(page.CaptionLeftMm * dotsPerMm, page.CaptionBaselineMm * dotsPerMm),
-                     QString::fromStdString(page.Caption));
+    const QFontMetricsF metrics(font, painter.device());
+    const double room = page.CaptionRoomMm * dotsPerMm;
+    double baseline = page.CaptionBaselineMm;
+    for (std::size_t line = 0; line < page.Caption.size(); ++line) {
+        const QString text = QString::fromStdString(page.Caption[line]);
+        // The folder's line is the last: its end names the folder.
+        const Qt::TextElideMode elide = line + 1 == page.Caption.size() ? Qt::ElideMiddle : Qt::ElideRight;
+        painter.drawText(QPointF(page.CaptionLeftMm * dotsPerMm, baseline * dotsPerMm),
+                         metrics.elidedText(text, elide, room));
+        baseline += page.CaptionLineMm;
+    }
     painter.restore();
 }
 
@@ -114,15 +172,28 @@ void WritePdfPage(const PrintPage& page, const QString& path, const std::string&
 
 void WritePdfFile(const PagePicture& picture, double subpixelMm, const QString& path, const std::string& shareFolder)
 {
-    WritePdfPage(LayOutPrintPage(picture.Pixels, picture.Cols, picture.Rows, subpixelMm, picture.Caption), path,
+    WritePdfPage(LayOutPrintPage(*picture.Pixels, picture.Cols, picture.Rows, subpixelMm, picture.Caption), path,
                  shareFolder);
 }
 
 void PrintPicture(const PagePicture& picture, double subpixelMm, QPrinter& printer, const std::string& shareFolder)
 {
     const QRectF paper = printer.pageLayout().fullRect(QPageLayout::Millimeter);
-    const PrintPage page = LayOutPrintPage(picture.Pixels, picture.Cols, picture.Rows, subpixelMm, picture.Caption,
+    const PrintPage page = LayOutPrintPage(*picture.Pixels, picture.Cols, picture.Rows, subpixelMm, picture.Caption,
                                            paper.width(), paper.height());
+    // A printer would cut off what is beyond the paper, and with it the
+    // marks the foil is laid by: said before any paper is used.
+    if (!FitsOnPaper(page)) {
+        const auto [width, height] = PaperNeeded(page);
+        const auto mm = [](double value) { return QString::number(std::ceil(value)); };
+        const QString message =
+            QStringLiteral("Das Papier (%1 × %2 mm) ist zu klein für das Bild mit %3 mm je Subpixel: es braucht "
+                           "mindestens %4 × %5 mm. Bitte größeres Papier oder kleinere Subpixel wählen")
+                .arg(QString::number(std::round(paper.width())), QString::number(std::round(paper.height())),
+                     QString::fromStdString(GermanMillimetres(page.SubpixelMm)), mm(width), mm(height));
+        // A refusal, like the share guard's.
+        throw EInOutError(InOutCode::AccessDenied, message.toStdString());
+    }
     if (printer.outputFormat() == QPrinter::PdfFormat)
         WritePdfPage(page, printer.outputFileName(), shareFolder);
     else

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QString>
 
+#include <memory>
 #include <string>
 
 class QPainter;
@@ -20,11 +21,15 @@ class QPrinter;
 // A picture as it goes on paper: cols x rows cells of `Pixels` (true =
 // black) with `Caption` under them.
 struct PagePicture {
-    const PixelGrid& Pixels;
+    std::unique_ptr<const PixelGrid> Pixels;
     int Cols = 0;
     int Rows = 0;
-    std::string Caption;
+    PageCaption Caption;
 };
+
+// The black pixels of `picture` as a grid (true = black), its size clamped
+// to the grid's.
+std::unique_ptr<PixelGrid> PixelsOf(const QImage& picture);
 
 // cols x rows cells of `pixels`, one picture pixel each, black where true.
 QImage BlackWhiteImage(const PixelGrid& pixels, int cols, int rows);
@@ -35,7 +40,8 @@ QImage Enlarged(const QImage& picture, int scale);
 void WritePngFile(const QImage& picture, const QString& path, const std::string& shareFolder);
 
 // Draws `page` with its top-left corner at the painter's origin, at
-// dotsPerMm device pixels per millimetre.
+// dotsPerMm device pixels per millimetre. A caption line too wide for the
+// paper is shortened with "…", the folder's in its middle.
 void PaintPrintPage(QPainter& painter, const PrintPage& page, double dotsPerMm);
 
 // `picture` on an A4 page, each subpixel subpixelMm square, as a one-page PDF.
@@ -44,7 +50,9 @@ void WritePdfFile(const PagePicture& picture, double subpixelMm, const QString& 
 // `picture` on the paper `printer` has, laid out as for the PDF file.
 // Printed to a file, the page is written as WritePdfFile writes it: whole
 // or not at all. Qt's printer would write into the file in place and say
-// nothing when the disk is full.
+// nothing when the disk is full. A paper too small for the picture, its
+// marks and caption at this size raises EInOutError saying what it needs,
+// before anything is printed or written.
 void PrintPicture(const PagePicture& picture, double subpixelMm, QPrinter& printer, const std::string& shareFolder);
 
 // `page` on a printer, its top-left corner at the paper's.

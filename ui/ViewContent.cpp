@@ -5,17 +5,40 @@
 ViewContent ContentDrawn(int share, int scale, int reference)
 {
     if (scale == 1)
-        return ViewContent::Share;
-    return share == reference ? ViewContent::And : ViewContent::Differences;
+        return {ViewContent::Share, reference};
+    return {share == reference ? ViewContent::And : ViewContent::Differences, reference};
 }
 
 QString ViewPictureName(int share, ViewContent content)
 {
     const QString name = QString::fromStdString(ShareStem(share));
-    switch (content) {
+    // Maps for two references must not take each other's file names.
+    const QString reference = QStringLiteral("-ref%1").arg(content.Reference);
+    switch (content.What) {
     case ViewContent::Share: return name;
-    case ViewContent::Differences: return name + QStringLiteral("-differenzen");
-    case ViewContent::And: return name + QStringLiteral("-und");
+    case ViewContent::Differences: return name + QStringLiteral("-differenzen") + reference;
+    case ViewContent::And: return name + QStringLiteral("-und") + reference;
     }
     return name;
+}
+
+QString ViewTitle(int share, ViewContent content)
+{
+    const QString fax = QStringLiteral("Fax %1").arg(share);
+    switch (content.What) {
+    case ViewContent::Share: return fax;
+    case ViewContent::Differences: return fax + QStringLiteral(": Differenzen zu Fax %1").arg(content.Reference);
+    case ViewContent::And: return fax + QStringLiteral(": Und Vkn (alle)");
+    }
+    return fax;
+}
+
+PageCaption ViewCaption(int share, ViewContent content, const std::string& folder)
+{
+    switch (content.What) {
+    case ViewContent::Share: return ShareCaption(share, content.Reference, folder);
+    case ViewContent::Differences: return DifferencesCaption(share, content.Reference, folder);
+    case ViewContent::And: return AndCaption(content.Reference, folder);
+    }
+    return ShareCaption(share, content.Reference, folder);
 }

@@ -4,7 +4,6 @@
 #include "FaxUnit.h"
 #include "OutputDialogs.h"
 #include "PrintPage.h"
-#include "ShareReader.h"
 #include "ShareView.h"
 #include "ZoomWindow.h"
 #include "ZoomedOverlay.h"
@@ -41,10 +40,9 @@ TShareView* ViewMenus::ViewOf(int share) const
     return form_.ShareViewOf(share);
 }
 
-PagePicture ViewMenus::SharePage(int share) const
+PagePicture ViewMenus::ViewPageOf(int share) const
 {
-    const FaxStore& store = form_.Store;
-    return {store.FaxPixels[share], store.FaxWidth, store.FaxHeight, ShareCaption(share, store.RefFax)};
+    return ViewPage(form_.Store, ViewOf(share)->Picture(), share, Content(share), form_.Faxordner);
 }
 
 bool ViewMenus::FoilExists() const
@@ -53,6 +51,8 @@ bool ViewMenus::FoilExists() const
     std::error_code error;
     return IsShare(reference) && std::filesystem::is_regular_file(FoilFileName(reference, form_.Faxordner), error);
 }
+
+bool ViewMenus::KeyReady() const { return form_.ShareLoaded(FaxCount); }
 
 QMenu* ViewMenus::Open(int share, QPoint globalPos, bool fromKeyboard)
 {
@@ -72,20 +72,23 @@ QMenu* ViewMenus::Open(int share, QPoint globalPos, bool fromKeyboard)
     };
     add(QStringLiteral("Vergrößern"), drawn, [this, share] { Enlarge(share)->show(); });
     add(QStringLiteral("Folie auflegen"), FoilExists(), [this, share] { LayFoilOn(share)->show(); });
+    add(QStringLiteral("Schlüssel aus allen sechs auflegen"), KeyReady(), [this, share] { LayKeyOn(share)->show(); });
     add(QStringLiteral("Bild speichern …"), drawn, [this, share] {
-        if (const QString path = AskPngFile(&form_, ViewPictureName(share, Content(share)) + QStringLiteral(".png"));
+        if (const QString path =
+                AskPngFile(&form_, form_.Faxordner, ViewPictureName(share, Content(share)) + QStringLiteral(".png"));
             !path.isEmpty())
             SaveViewPng(share, path);
     });
-    add(QStringLiteral("Drucken …"), loaded, [this, share] {
+    // What the view shows goes on paper, as "Bild speichern" saves it.
+    const QString pdfName = ViewPictureName(share, Content(share)) + QStringLiteral(".pdf");
+    add(QStringLiteral("Drucken …"), loaded && drawn, [this, share, pdfName] {
         QPrinter printer(QPrinter::HighResolution);
-        if (const std::optional<double> subpixelMm = AskPrint(&form_, printer))
-            PrintShare(share, printer, *subpixelMm);
+        if (const std::optional<double> subpixelMm = AskPrint(&form_, printer, form_.Faxordner, pdfName))
+            PrintView(share, printer, *subpixelMm);
     });
-    add(QStringLiteral("Als PDF speichern …"), loaded, [this, share] {
-        const QString name = QString::fromStdString(ShareStem(share)) + QStringLiteral(".pdf");
-        if (const std::optional<PdfFileChoice> choice = AskPdfFile(&form_, name))
-            SaveSharePdf(share, choice->Path, choice->SubpixelMm);
+    add(QStringLiteral("Als PDF speichern …"), loaded && drawn, [this, share, pdfName] {
+        if (const std::optional<PdfFileChoice> choice = AskPdfFile(&form_, form_.Faxordner, pdfName))
+            SaveViewPdf(share, choice->Path, choice->SubpixelMm);
     });
     if (fromKeyboard) {
         for (QAction* action : menu->actions())
@@ -98,22 +101,36 @@ QMenu* ViewMenus::Open(int share, QPoint globalPos, bool fromKeyboard)
     return menu;
 }
 
+ZoomWindow* ViewMenus::Following(ZoomWindow* window)
+{
+    // Once the other folder is read, and any error box of its reading is up.
+    connect(&form_, &TFaxForm::ShareFolderOpened, window, &ZoomWindow::FollowFolder, Qt::QueuedConnection);
+    return window;
+}
+
 ZoomWindow* ViewMenus::Enlarge(int share)
 {
-    return new ZoomWindow(form_, std::make_unique<ZoomedView>(form_.Store, ViewOf(share), share, Content(share)),
-                          form_.Faxordner);
+    return Following(new ZoomWindow(
+        form_, std::make_unique<ZoomedView>(form_.Store, ViewOf(share), share, Content(share), form_.Faxordner),
+        form_.Faxordner));
 }
 
 ZoomWindow* ViewMenus::LayFoilOn(int share)
 {
-    // A scratch store: reading a foil changes nothing the window holds.
-    auto scratch = std::make_unique<FaxStore>();
-    const int reference = form_.Store.RefFax;
-    ReadShareFile(*scratch, FoilFileName(reference, form_.Faxordner), 1);
-    return new ZoomWindow(form_,
-                          std::make_unique<ZoomedOverlay>(form_.Store, share, reference, scratch->FaxPixels[1],
-                                                          scratch->FaxWidth, scratch->FaxHeight),
-                          form_.Faxordner);
+    return Following(new ZoomWindow(form_,
+                                    std::make_unique<ZoomedOverlay>(form_.Store, share, form_.Store.RefFax,
+                                                                    form_.Faxordner, FoilSource::File,
+                                                                    [this] { return KeyReady(); }),
+                                    form_.Faxordner));
+}
+
+ZoomWindow* ViewMenus::LayKeyOn(int share)
+{
+    return Following(new ZoomWindow(form_,
+                                    std::make_unique<ZoomedOverlay>(form_.Store, share, form_.Store.RefFax,
+                                                                    form_.Faxordner, FoilSource::Key,
+                                                                    [this] { return KeyReady(); }),
+                                    form_.Faxordner));
 }
 
 void ViewMenus::SaveViewPng(int share, const QString& path) const
@@ -121,14 +138,14 @@ void ViewMenus::SaveViewPng(int share, const QString& path) const
     WritePngFile(ViewOf(share)->Picture(), path, form_.Faxordner);
 }
 
-void ViewMenus::SaveSharePdf(int share, const QString& path, double subpixelMm) const
+void ViewMenus::SaveViewPdf(int share, const QString& path, double subpixelMm) const
 {
-    WritePdfFile(SharePage(share), subpixelMm, path, form_.Faxordner);
+    WritePdfFile(ViewPageOf(share), subpixelMm, path, form_.Faxordner);
 }
 
-void ViewMenus::PrintShare(int share, QPrinter& printer, double subpixelMm) const
+void ViewMenus::PrintView(int share, QPrinter& printer, double subpixelMm) const
 {
-    PrintPicture(SharePage(share), subpixelMm, printer, form_.Faxordner);
+    PrintPicture(ViewPageOf(share), subpixelMm, printer, form_.Faxordner);
 }
 
 void ViewMenus::OpenForReference()

@@ -17,9 +17,9 @@ class ZoomWindow;
 
 // The menu on each of the window's six views: right-click on a view, or the
 // menu key or Shift+F10 for the view of the reference share. Its items
-// enlarge the view in a window of its own, lay the reference's foil on the
-// share, save the picture and print the share. Nothing here changes the
-// store or a control of the window.
+// enlarge the view in a window of its own, lay the reference's foil or the
+// key worked out from all six shares on the share, and save and print what
+// the view shows. Nothing here changes the store or a control of the window.
 class ViewMenus : public QObject {
     Q_OBJECT
 
@@ -36,9 +36,12 @@ public:
     // Reads the reference's foil from the open folder; raises EInOutError.
     ZoomWindow* LayFoilOn(int share);
     bool FoilExists() const;
+    // The key from all six shares, once all six were read.
+    ZoomWindow* LayKeyOn(int share);
+    bool KeyReady() const;
     void SaveViewPng(int share, const QString& path) const;
-    void SaveSharePdf(int share, const QString& path, double subpixelMm) const;
-    void PrintShare(int share, QPrinter& printer, double subpixelMm) const;
+    void SaveViewPdf(int share, const QString& path, double subpixelMm) const;
+    void PrintView(int share, QPrinter& printer, double subpixelMm) const;
 
     ViewContent Content(int share) const { return contents_[std::size_t(share - 1)]; }
 
@@ -47,7 +50,8 @@ protected:
 
 private:
     TShareView* ViewOf(int share) const;
-    PagePicture SharePage(int share) const;
+    PagePicture ViewPageOf(int share) const;
+    ZoomWindow* Following(ZoomWindow* window);
     void OpenForReference();
 
     TFaxForm& form_;

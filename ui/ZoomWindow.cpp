@@ -4,24 +4,24 @@
 #include "FaxStore.h"
 #include "OutputDialogs.h"
 #include "PictureFiles.h"
+#include "ZoomCanvas.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QPrinter>
-#include <QScrollArea>
 #include <QVBoxLayout>
-#include <QWheelEvent>
-
-#include <algorithm>
 
 namespace {
 
 // Room for a share four times enlarged.
 constexpr int StartWidth = 4 * MaxPixelCols + 40;
 constexpr int StartHeight = 4 * MaxPixelRows + 60;
+
+static_assert(ZoomWindow::MaxScale == ZoomCanvas::MaxScale);
 
 } // namespace
 
@@ -30,108 +30,123 @@ ZoomWindow::ZoomWindow(QWidget& owner, std::unique_ptr<ZoomSource> source, const
     , source_(std::move(source))
     , shareFolder_(shareFolder)
 {
-    setWindowTitle(source_->Title());
     setAttribute(Qt::WA_DeleteOnClose);
-    setAccessibleName(windowTitle());
     auto* layout = new QVBoxLayout(this);
     source_->AddControls(*this, *layout);
-    canvas_ = new QLabel;
-    canvas_->setAccessibleName(QStringLiteral("Vergrößertes Bild"));
-    scroller_ = new QScrollArea(this);
-    scroller_->setWidget(canvas_);
-    scroller_->setAlignment(Qt::AlignCenter);
-    scroller_->setWidgetResizable(false);
-    scroller_->viewport()->installEventFilter(this);
-    layout->addWidget(scroller_);
+    canvas_ = new ZoomCanvas(this);
+    layout->addWidget(canvas_);
     AddMenuItems();
     resize(StartWidth, StartHeight);
 
     connect(source_.get(), &ZoomSource::Changed, this, [this] { Refresh(); });
+    connect(canvas_, &ZoomCanvas::ZoomRequested, this, [this](int steps, QPointF at) { ZoomAt(steps, at); });
     Refresh();
 }
 
+const QImage& ZoomWindow::Picture() const { return canvas_->Picture(); }
+
+int ZoomWindow::Scale() const { return canvas_->Scale(); }
+
 void ZoomWindow::AddMenuItems()
 {
-    const auto add = [this](const QString& text, QKeySequence keys, auto slot) {
+    const auto add = [this](const QString& text, QList<QKeySequence> keys, auto slot) {
         auto* action = new QAction(text, this);
-        action->setShortcut(keys);
+        action->setShortcuts(keys);
         action->setShortcutContext(Qt::WindowShortcut);
         connect(action, &QAction::triggered, this, [slot] { RunHandler(slot); });
         QWidget::addAction(action);
     };
-    add(QStringLiteral("Größer"), QKeySequence::ZoomIn, [this] { ZoomIn(); });
-    add(QStringLiteral("Kleiner"), QKeySequence::ZoomOut, [this] { ZoomOut(); });
-    add(QStringLiteral("Einpassen"), QKeySequence(Qt::CTRL | Qt::Key_0), [this] { ZoomToFit(); });
+    add(QStringLiteral("Größer"), {QKeySequence::ZoomIn}, [this] { ZoomIn(); });
+    add(QStringLiteral("Kleiner"), {QKeySequence::ZoomOut}, [this] { ZoomOut(); });
+    add(QStringLiteral("Einpassen"), {QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { ZoomToFit(); });
     for (const bool enlarged : {false, true})
         add(enlarged ? QStringLiteral("Vergrößert speichern …") : QStringLiteral("Bild speichern …"), {},
             [this, enlarged] {
-                if (const QString path = AskPngFile(this, PngName(enlarged)); !path.isEmpty())
+                if (const QString path = AskPngFile(this, shareFolder_, PngName(enlarged)); !path.isEmpty())
                     SavePng(path, enlarged);
             });
     add(QStringLiteral("Drucken …"), {}, [this] {
         QPrinter printer(QPrinter::HighResolution);
-        if (const std::optional<double> subpixelMm = AskPrint(this, printer))
+        if (const std::optional<double> subpixelMm =
+                AskPrint(this, printer, shareFolder_, source_->FileStem() + QStringLiteral(".pdf")))
             Print(printer, *subpixelMm);
     });
     add(QStringLiteral("Als PDF speichern …"), {}, [this] {
-        if (const std::optional<PdfFileChoice> choice = AskPdfFile(this, source_->FileStem() + QStringLiteral(".pdf")))
+        if (const std::optional<PdfFileChoice> choice =
+                AskPdfFile(this, shareFolder_, source_->FileStem() + QStringLiteral(".pdf")))
             SavePdf(choice->Path, choice->SubpixelMm);
     });
+    // As in an image viewer.
+    add(QStringLiteral("Schließen"), {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape)},
+        [this] { close(); });
 }
 
 void ZoomWindow::Refresh()
 {
-    shown_ = source_->Picture();
-    ShowScale(fitting_ ? FitScale() : scale_);
+    canvas_->SetPicture(source_->Picture());
+    if (fitting_)
+        canvas_->SetScale(canvas_->FitScale());
+    ShowTitle();
 }
 
-int ZoomWindow::FitScale() const
+void ZoomWindow::ShowTitle()
 {
-    if (shown_.isNull() || shown_.width() == 0 || shown_.height() == 0)
-        return 1;
-    const QSize room = scroller_->maximumViewportSize();
-    return std::clamp(std::min(room.width() / shown_.width(), room.height() / shown_.height()), 1, MaxScale);
+    setWindowTitle(source_->Title() + QStringLiteral(" – %1fach").arg(Scale()));
+    setAccessibleName(windowTitle());
 }
 
 void ZoomWindow::ShowScale(int scale)
 {
-    scale_ = std::clamp(scale, 1, MaxScale);
-    QPixmap pixmap = QPixmap::fromImage(Enlarged(shown_, scale_));
-    // One picture pixel per device pixel at scale 1, also on scaled screens.
-    pixmap.setDevicePixelRatio(devicePixelRatioF());
-    canvas_->setPixmap(pixmap);
-    canvas_->resize(pixmap.deviceIndependentSize().toSize());
+    canvas_->SetScale(scale);
+    ShowTitle();
 }
 
 void ZoomWindow::ZoomIn()
 {
     fitting_ = false;
-    ShowScale(scale_ + 1);
+    ShowScale(Scale() + 1);
 }
 
 void ZoomWindow::ZoomOut()
 {
     fitting_ = false;
-    ShowScale(scale_ - 1);
+    ShowScale(Scale() - 1);
+}
+
+void ZoomWindow::ZoomAt(int steps, QPointF anchor)
+{
+    fitting_ = false;
+    canvas_->SetScale(Scale() + steps, anchor);
+    ShowTitle();
 }
 
 void ZoomWindow::ZoomToFit()
 {
     fitting_ = true;
-    ShowScale(FitScale());
+    ShowScale(canvas_->FitScale());
+}
+
+void ZoomWindow::FollowFolder()
+{
+    bool kept = false;
+    RunHandler([this, &kept] { kept = source_->FollowFolder(); });
+    // Another folder's foil on these shares would be noise under a title
+    // that no longer holds.
+    if (!kept)
+        close();
 }
 
 QString ZoomWindow::PngName(bool enlarged) const
 {
     QString name = source_->FileStem();
     if (enlarged)
-        name += QStringLiteral("-%1fach").arg(scale_);
+        name += QStringLiteral("-%1fach").arg(Scale());
     return name + QStringLiteral(".png");
 }
 
 void ZoomWindow::SavePng(const QString& path, bool enlarged) const
 {
-    WritePngFile(enlarged ? Enlarged(shown_, scale_) : shown_, path, shareFolder_);
+    WritePngFile(enlarged ? Enlarged(Picture(), Scale()) : Picture(), path, shareFolder_);
 }
 
 void ZoomWindow::SavePdf(const QString& path, double subpixelMm) const
@@ -165,7 +180,7 @@ void ZoomWindow::keyPressEvent(QKeyEvent* event)
     else if (control && event->key() == Qt::Key_0)
         ZoomToFit();
     else if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)
-        OpenMenu(scroller_->mapToGlobal(scroller_->rect().center()));
+        OpenMenu(canvas_->mapToGlobal(canvas_->rect().center()));
     else
         QWidget::keyPressEvent(event);
 }
@@ -173,7 +188,7 @@ void ZoomWindow::keyPressEvent(QKeyEvent* event)
 void ZoomWindow::contextMenuEvent(QContextMenuEvent* event)
 {
     // The menu key: the platform turns it into this event.
-    OpenMenu(event->reason() == QContextMenuEvent::Keyboard ? scroller_->mapToGlobal(scroller_->rect().center())
+    OpenMenu(event->reason() == QContextMenuEvent::Keyboard ? canvas_->mapToGlobal(canvas_->rect().center())
                                                             : event->globalPos());
 }
 
@@ -181,25 +196,13 @@ void ZoomWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     if (fitting_)
-        ShowScale(FitScale());
+        ShowScale(canvas_->FitScale());
 }
 
-bool ZoomWindow::eventFilter(QObject* watched, QEvent* event)
+void ZoomWindow::showEvent(QShowEvent* event)
 {
-    if (watched == scroller_->viewport()) {
-        if (event->type() == QEvent::Wheel) {
-            auto* wheel = static_cast<QWheelEvent*>(event);
-            if (wheel->modifiers() & Qt::ControlModifier) {
-                if (wheel->angleDelta().y() > 0)
-                    ZoomIn();
-                else if (wheel->angleDelta().y() < 0)
-                    ZoomOut();
-                return true;
-            }
-        } else if (event->type() == QEvent::ContextMenu) {
-            OpenMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    QWidget::showEvent(event);
+    // Shown on a screen, the window knows its device pixel ratio.
+    if (fitting_)
+        ShowScale(canvas_->FitScale());
 }

@@ -3,20 +3,23 @@
 #include "ZoomSource.h"
 
 #include <QImage>
+#include <QPointF>
 #include <QWidget>
 
 #include <memory>
 #include <string>
 
-class QLabel;
 class QPrinter;
-class QScrollArea;
+class ZoomCanvas;
 
-// A separate, resizable window showing a picture enlarged by a whole number,
-// each picture pixel a crisp square, fitted to the window until the user
-// zooms (Ctrl+plus, Ctrl+minus, Ctrl+0, Ctrl with the mouse wheel). What it
-// shows comes from its source, a share view or a foil laid on a share. Its
-// own menu (right-click, the menu key or Shift+F10) zooms, saves and prints.
+// A separate, resizable window showing a picture enlarged by a whole number
+// of device pixels per picture pixel, each a crisp square, fitted to the
+// window until the user zooms: Ctrl+plus, Ctrl+minus and Ctrl+0 about the
+// window's centre, Ctrl with the mouse wheel about the point under the
+// mouse. Its caption says what it shows and the zoom factor. What it shows
+// comes from its source, a share view or a foil laid on a share. Its own
+// menu (right-click, the menu key or Shift+F10) zooms, saves, prints and
+// closes; Escape and Ctrl+W close it too.
 class ZoomWindow : public QWidget {
     Q_OBJECT
 
@@ -29,14 +32,24 @@ public:
     ZoomWindow(QWidget& owner, std::unique_ptr<ZoomSource> source, const std::string& shareFolder);
 
     const ZoomSource& Source() const { return *source_; }
+    ZoomSource& Source() { return *source_; }
     // The picture at one pixel per subpixel (or view pixel).
-    const QImage& Picture() const { return shown_; }
-    int Scale() const { return scale_; }
+    const QImage& Picture() const;
+    // Device pixels per picture pixel.
+    int Scale() const;
+    const ZoomCanvas& Canvas() const { return *canvas_; }
 
     void ZoomIn();
     void ZoomOut();
+    // `steps` larger (or smaller, when negative) about `anchor`, a point of
+    // the picture's area in its own coordinates.
+    void ZoomAt(int steps, QPointF anchor);
     // Back to the largest whole scale that fits the window.
     void ZoomToFit();
+
+    // The main window has read another share folder: the source takes it up,
+    // or the window closes.
+    void FollowFolder();
 
     // The PNG file name the save dialog proposes, with no folder.
     QString PngName(bool enlarged) const;
@@ -52,20 +65,17 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void AddMenuItems();
     void Refresh();
     void ShowScale(int scale);
-    int FitScale() const;
+    void ShowTitle();
     void OpenMenu(QPoint globalPos);
 
     std::unique_ptr<ZoomSource> source_;
     const std::string& shareFolder_;
-    QImage shown_;
-    int scale_ = 1;
     bool fitting_ = true;
-    QScrollArea* scroller_ = nullptr;
-    QLabel* canvas_ = nullptr;
+    ZoomCanvas* canvas_ = nullptr;
 };

@@ -2,11 +2,13 @@
 
 #include "ShareView.h"
 
-ZoomedView::ZoomedView(const FaxStore& store, TShareView* view, int share, ViewContent content)
+ZoomedView::ZoomedView(const FaxStore& store, TShareView* view, int share, ViewContent content,
+                       const std::string& shareFolder)
     : store_(store)
     , view_(view)
     , share_(share)
     , content_(content)
+    , shareFolder_(shareFolder)
 {
     // Each redraw of the view shows here too, once the view has drawn it.
     connect(view, &TShareView::Drawn, this, [this](int scale) {
@@ -15,7 +17,7 @@ ZoomedView::ZoomedView(const FaxStore& store, TShareView* view, int share, ViewC
     });
 }
 
-QString ZoomedView::Title() const { return QStringLiteral("Fax %1 vergrößert").arg(share_); }
+QString ZoomedView::Title() const { return ViewTitle(share_, content_); }
 
 QImage ZoomedView::Picture() const
 {
@@ -26,7 +28,21 @@ QImage ZoomedView::Picture() const
 
 QString ZoomedView::FileStem() const { return ViewPictureName(share_, content_); }
 
-PagePicture ZoomedView::Page() const
+PagePicture ZoomedView::Page() const { return ViewPage(store_, Picture(), share_, content_, shareFolder_); }
+
+bool ZoomedView::FollowFolder()
 {
-    return {store_.FaxPixels[share_], store_.FaxWidth, store_.FaxHeight, ShareCaption(share_, store_.RefFax)};
+    content_ = ContentDrawn(share_, 1, store_.RefFax);
+    emit Changed();
+    return true;
+}
+
+PagePicture ViewPage(const FaxStore& store, const QImage& picture, int share, ViewContent content,
+                     const std::string& shareFolder)
+{
+    // A share belongs to no reference of its own; its page names the one
+    // chosen now, as the designed foil is named after it.
+    if (content.What == ViewContent::Share)
+        content.Reference = store.RefFax;
+    return {PixelsOf(picture), store.FaxWidth, store.FaxHeight, ViewCaption(share, content, shareFolder)};
 }

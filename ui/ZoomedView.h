@@ -6,25 +6,38 @@
 
 #include <QPointer>
 
+#include <string>
+
 class TShareView;
 
 // The picture of a share view, following each redraw of the view; on paper
-// the share as the store holds it.
+// the same picture.
 class ZoomedView : public ZoomSource {
     Q_OBJECT
 
 public:
-    // `view` is the view of share `share`, which shows `content` now.
-    ZoomedView(const FaxStore& store, TShareView* view, int share, ViewContent content);
+    // `view` is the view of share `share`, which shows `content` now; the
+    // shares are those of `shareFolder`, read when a page is made.
+    ZoomedView(const FaxStore& store, TShareView* view, int share, ViewContent content, const std::string& shareFolder);
 
     QString Title() const override;
     QImage Picture() const override;
     QString FileStem() const override;
     PagePicture Page() const override;
+    // The view follows the folder by itself; until its next drawing it shows
+    // the new folder's share, or nothing.
+    bool FollowFolder() override;
 
 private:
     const FaxStore& store_;
     QPointer<TShareView> view_;
     int share_;
     ViewContent content_;
+    const std::string& shareFolder_;
 };
+
+// The page of view `share` showing `picture`, its `content`: what the view
+// shows, over the share's size, named with `shareFolder` and, for a share,
+// with the reference the store has now.
+PagePicture ViewPage(const FaxStore& store, const QImage& picture, int share, ViewContent content,
+                     const std::string& shareFolder);

@@ -100,7 +100,7 @@ void AnalyseSet(const AnalyseArguments& args, const std::string& folder, bool wi
         if (!args.PictureFolder.empty())
             WriteAnalysisPictures(*store, PictureFolderFor(args, reference));
         if (!args.PdfFile.empty())
-            AddAnalysisPages(*store, args.SubpixelMm.value_or(DefaultSubpixelMm), pages);
+            AddAnalysisPages(*store, folder, args.SubpixelMm.value_or(DefaultSubpixelMm), pages);
     }
     if (!args.PdfFile.empty())
         WritePdfPages(pages, args.PdfFile);

@@ -130,7 +130,8 @@ int RunRecover(const RecoverArguments& args, Output& output)
         WriteRecoveryPictures(*store, *estimate, *foil, args.PictureFolder);
     if (!args.PdfFile.empty()) {
         std::vector<PrintPage> pages;
-        AddRecoveryPages(*store, *estimate, *foil, args.SubpixelMm.value_or(DefaultSubpixelMm), pages);
+        AddRecoveryPages(*store, *estimate, *foil, ShareFolderOf(args), args.SubpixelMm.value_or(DefaultSubpixelMm),
+                         pages);
         WritePdfPages(pages, args.PdfFile);
     }
     return ExitSuccess;

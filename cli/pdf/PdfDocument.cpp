@@ -21,6 +21,55 @@ void NoteFailure(HPDF_STATUS error, HPDF_STATUS, void* userData)
         first = error;
 }
 
+// The caption in the font's encoding: a folder's name may hold umlauts.
+// Latin-1 characters keep their code, which WinAnsi shares; anything else,
+// and bytes that are no UTF-8, show as "?".
+std::string WinAnsi(const std::string& utf8)
+{
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        if (lead < 0x80) {
+            out += char(lead);
+            ++i;
+            continue;
+        }
+        const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        unsigned code = length == 2 ? lead & 0x1Fu : length == 3 ? lead & 0x0Fu : lead & 0x07u;
+        bool valid = length > 1 && i + std::size_t(length) <= utf8.size();
+        for (int k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(utf8[i + std::size_t(k)]);
+            valid = (next & 0xC0u) == 0x80u;
+            code = (code << 6) | (next & 0x3Fu);
+        }
+        out += valid && code >= 0xA0 && code <= 0xFF ? char(code) : '?';
+        i += valid ? std::size_t(length) : 1;
+    }
+    return out;
+}
+
+// `text`, in the font's encoding, shortened with "…" until it is at most
+// `room` points wide in the page's font: in its middle for the folder's
+// line, whose both ends tell which folder it is, else at its end.
+std::string Fitted(HPDF_Page page, const std::string& text, double room, bool inTheMiddle)
+{
+    if (HPDF_Page_TextWidth(page, text.c_str()) <= room)
+        return text;
+    const std::string ellipsis = "\x85"; // "…" in WinAnsi
+    std::string head = inTheMiddle ? text.substr(0, text.size() / 2) : text;
+    std::string tail = inTheMiddle ? text.substr(text.size() / 2) : std::string();
+    while (!head.empty() || !tail.empty()) {
+        if (tail.size() > head.size())
+            tail.erase(0, 1);
+        else
+            head.pop_back();
+        std::string shortened = head + ellipsis + tail;
+        if (HPDF_Page_TextWidth(page, shortened.c_str()) <= room)
+            return shortened;
+    }
+    return ellipsis;
+}
+
 struct DocumentFree {
     void operator()(HPDF_Doc document) const { HPDF_Free(document); }
 };
@@ -55,7 +104,13 @@ void DrawPage(HPDF_Doc document, HPDF_Font font, const PrintPage& page)
 
     HPDF_Page_BeginText(pdfPage);
     HPDF_Page_SetFontAndSize(pdfPage, font, HPDF_REAL(page.CaptionPoints));
-    HPDF_Page_TextOut(pdfPage, x(page.CaptionLeftMm), y(page.CaptionBaselineMm), page.Caption.c_str());
+    double baseline = page.CaptionBaselineMm;
+    for (std::size_t line = 0; line < page.Caption.size(); ++line) {
+        const bool folder = line + 1 == page.Caption.size();
+        const std::string text = Fitted(pdfPage, WinAnsi(page.Caption[line]), x(page.CaptionRoomMm), folder);
+        HPDF_Page_TextOut(pdfPage, x(page.CaptionLeftMm), y(baseline), text.c_str());
+        baseline += page.CaptionLineMm;
+    }
     HPDF_Page_EndText(pdfPage);
 }
 
@@ -68,7 +123,7 @@ unsigned FaxkeyPdfDocument(const std::vector<PrintPage>& pages, std::string& byt
     if (!document)
         throw std::bad_alloc();
     HPDF_SetCompressionMode(document.get(), HPDF_COMP_ALL);
-    HPDF_Font font = HPDF_GetFont(document.get(), "Helvetica", nullptr);
+    HPDF_Font font = HPDF_GetFont(document.get(), "Helvetica", "WinAnsiEncoding");
     for (const PrintPage& page : pages)
         DrawPage(document.get(), font, page);
     HPDF_SaveToStream(document.get());

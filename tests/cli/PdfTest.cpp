@@ -78,6 +78,41 @@ TEST_F(PdfTest, SubpixelSizesAtTheirBoundsArePrintedAtThatSize)
     }
 }
 
+TEST_F(PdfTest, CaptionsNameThePictureReferenceSizeAndFolderInItsOwnLetters)
+{
+    // A folder whose name has letters beyond ASCII, as German names do,
+    // deep enough for its line not to fit across the page.
+    const fs::path folder = Root() / std::string(60, 'x') / "Fäxe (Kopie)";
+    fs::create_directories(folder);
+    WriteSampleSet(Samples(), folder.string());
+    const FaxkeyRun run = Run({"analyse", "--faxe", folder.string(), "--ref", "2", "--subpixel", "0.25", "--pdf",
+                               Pdf().string()});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const fs::path text = Root() / "page.txt";
+    // Page 3, share 3; page 7 the foil.
+    for (const auto& [page, picture] : {std::pair{3, "crypt3_fax.pbm"}, std::pair{7, "folie2.pbm"}}) {
+        ASSERT_EQ(std::system(("pdftotext -enc UTF-8 -f " + std::to_string(page) + " -l " + std::to_string(page) +
+                               " '" + Pdf().string() + "' '" + text.string() + "'")
+                                  .c_str()),
+                  0);
+        std::istringstream lines(ReadBytes(text));
+        std::string line;
+        ASSERT_TRUE(std::getline(lines, line));
+        EXPECT_EQ(line, picture);
+        ASSERT_TRUE(std::getline(lines, line));
+        EXPECT_EQ(line, "Referenz-Fax 2 - 0,25 mm je Subpixel");
+        // The folder's line, too long for the page here, is shortened in its
+        // middle: both its ends still show.
+        ASSERT_TRUE(std::getline(lines, line));
+        const std::string named = "Ordner: " + fs::weakly_canonical(folder).string();
+        ASSERT_GT(named.size(), 110u);
+        EXPECT_TRUE(line.starts_with(named.substr(0, 20))) << line;
+        EXPECT_TRUE(line.ends_with("/Fäxe (Kopie)")) << line;
+        EXPECT_NE(line.find("…"), std::string::npos) << line;
+        EXPECT_LT(line.size(), named.size()) << line;
+    }
+}
+
 TEST_F(PdfTest, BadSizesAreUsageErrors)
 {
     WriteSamples();

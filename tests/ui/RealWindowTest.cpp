@@ -725,11 +725,12 @@ TEST_F(RealWindowTest, DialogsLeaveNothingInHomeConfigCacheOrTemporaryFolder)
         ASSERT_TRUE(WaitFor([&] { return !FindWindow("Faxordner öffnen").has_value(); }));
 
         // Each dialog of the reference view's menu, cancelled: the menu opens
-        // on its first item, "Folie auflegen" is disabled without a foil.
+        // on its first item, "Folie auflegen" is disabled without a foil,
+        // the key from all six shares comes next.
         const std::vector<std::pair<int, std::string>> items{
-            {1, "Bild speichern"},
-            {2, "Drucken"},
-            {3, "Als PDF speichern"},
+            {2, "Bild speichern"},
+            {3, "Drucken"},
+            {4, "Als PDF speichern"},
         };
         for (const auto& item : items) {
             const int downs = item.first;

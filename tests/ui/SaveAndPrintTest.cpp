@@ -76,11 +76,14 @@ private slots:
     void dialogsWriteWhatTheyWereGiven();
     void printDialogOffersTheSubpixelSize();
     void windowPageEqualsFaxkeyPage();
+    void pageCaptionNamesPictureReferenceSizeAndFolder();
     void savesAndPrintsRefuseTheOpenFoldersShares_data();
     void savesAndPrintsRefuseTheOpenFoldersShares();
     void saveDialogsAddTheSuffix_data();
     void saveDialogsAddTheSuffix();
     void printingToAFileWritesThePdfPage();
+    void paperTooSmallIsSaidBeforePrinting_data();
+    void paperTooSmallIsSaidBeforePrinting();
     void printingToAFullDiskKeepsTheOldFile();
     void printingToAFifoDoesNotHangInQtsCheck();
     void enlargedWindowsPutTheirPictureOnPaper_data();
@@ -112,7 +115,7 @@ void SaveAndPrintTest::savedPngReadsBackToTheSamePixels()
         for (int x = 0; x < large.width(); ++x)
             if (large.pixel(x, y) != ShareView(*W.Form, 3)->Picture().pixel(x / scale, y / scale))
                 QFAIL(qPrintable(QStringLiteral("enlarged pixel (%1, %2)").arg(x).arg(y)));
-    QCOMPARE(zoom->PngName(true), QStringLiteral("crypt3_fax-differenzen-%1fach.png").arg(scale));
+    QCOMPARE(zoom->PngName(true), QStringLiteral("crypt3_fax-differenzen-ref1-%1fach.png").arg(scale));
 
     // A missing folder is the file layer's error, and leaves no file.
     QVERIFY_THROWS_EXCEPTION(EInOutError, menus->SaveViewPng(3, W.Path(QStringLiteral("nowhere/view.png"))));
@@ -130,7 +133,7 @@ void SaveAndPrintTest::pdfPageHasTrueSize()
     QFETCH(double, subpixelMm);
     W.Start();
     const QString pdf = W.Path(QStringLiteral("share2.pdf"));
-    W.Menus().SaveSharePdf(2, pdf, subpixelMm);
+    W.Menus().SaveViewPdf(2, pdf, subpixelMm);
     // A4, 210 x 297 mm, in the whole points a PDF page is given in.
     QCOMPARE(PageSize(pdf), QStringLiteral("595 x 842 pts (A4)"));
 
@@ -228,23 +231,29 @@ void SaveAndPrintTest::printDialogOffersTheSubpixelSize()
 {
     W.Start();
     bool seen = false;
-    Answer<QPrintDialog>([&seen](QPrintDialog* dialog) {
+    QString proposed;
+    Answer<QPrintDialog>([&seen, &proposed](QPrintDialog* dialog) {
         auto* size = dialog->findChild<QDoubleSpinBox*>(QString::fromLatin1(SubpixelSizeFieldName));
         seen = size && size->value() == 0.5 && !size->accessibleName().isEmpty();
+        // Printed to a file, the page would go beside the shares, not into
+        // the home or working folder.
+        if (auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename")))
+            proposed = file->text();
         dialog->reject();
     });
     QMenu* menu = W.RightClick(1);
     menu->setActiveAction(Item(menu, QStringLiteral("Drucken …")));
     QTest::keyClick(menu, Qt::Key_Return);
     QVERIFY(seen);
+    QCOMPARE(proposed, QDir::cleanPath(W.Path(QStringLiteral("faxe/crypt1_fax.pdf"))));
 
     // What the dialog prints, here into a PDF printer: the same page.
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(W.Path(QStringLiteral("printed.pdf")));
     printer.setPageSize(QPageSize(QPageSize::A4));
-    PrintOnPrinter(printer, LayOutPrintPage(W.Store().FaxPixels[1], 152, 112, 0.5, "crypt1_fax.pbm - Referenz-Fax 1"));
-    W.Menus().SaveSharePdf(1, W.Path(QStringLiteral("saved.pdf")), 0.5);
+    PrintOnPrinter(printer, LayOutPrintPage(W.Store().FaxPixels[1], 152, 112, 0.5, ShareCaption(1, 1, W.Form->Faxordner)));
+    W.Menus().SaveViewPdf(1, W.Path(QStringLiteral("saved.pdf")), 0.5);
     const QImage printed = Render(W.Path(QStringLiteral("printed.pdf")), 1, 100);
     const QImage saved = Render(W.Path(QStringLiteral("saved.pdf")), 1, 100);
     QCOMPARE(printed.size(), saved.size());
@@ -256,7 +265,7 @@ void SaveAndPrintTest::windowPageEqualsFaxkeyPage()
     W.Start();
     const QString window = W.Path(QStringLiteral("window.pdf"));
     const QString faxkey = W.Path(QStringLiteral("faxkey.pdf"));
-    W.Menus().SaveSharePdf(4, window, 0.5);
+    W.Menus().SaveViewPdf(4, window, 0.5);
     QCOMPARE(QProcess::execute(QStringLiteral(FAXKEY_PATH), {QStringLiteral("analyse"), QStringLiteral("--pdf"), faxkey}),
              0);
     // faxkey's pages: shares 1 to 6 first, so share 4 is page 4.
@@ -290,6 +299,30 @@ void SaveAndPrintTest::windowPageEqualsFaxkeyPage()
     QVERIFY(!captionA.isNull() && !captionB.isNull());
     QVERIFY(std::abs(captionA.left() - captionB.left()) <= 2);
     QVERIFY(std::abs(captionA.bottom() - captionB.bottom()) <= 3);
+}
+
+void SaveAndPrintTest::pageCaptionNamesPictureReferenceSizeAndFolder()
+{
+    W.Start();
+    QTest::mouseClick(W.Form->ReferenzRadioGroup->findChildren<QRadioButton*>().at(1), Qt::LeftButton);
+    QTest::mouseClick(W.Form->XorButton, Qt::LeftButton);
+    const QString pdf = W.Path(QStringLiteral("seite.pdf"));
+    W.Menus().SaveViewPdf(5, pdf, 0.75);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished());
+    // Qt's writer sets "ff" as one ligature; compatibility form splits it.
+    const QStringList lines =
+        QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC).split(u'\n');
+    QVERIFY(lines.size() >= 3);
+    QCOMPARE(lines[0], QStringLiteral("crypt5_fax.pbm, Differenzen zu crypt2_fax.pbm"));
+    QCOMPARE(lines[1], QStringLiteral("Referenz-Fax 2 - 0,75 mm je Subpixel"));
+    // The open folder, ../faxe, made absolute; shortened in its middle
+    // should it be too long for the paper.
+    const QString folder = QStringLiteral("Ordner: ") + QDir::cleanPath(W.Path(QStringLiteral("faxe")));
+    QVERIFY2(lines[2] == folder || (lines[2].startsWith(folder.left(12)) && lines[2].endsWith(QStringLiteral("/faxe")) &&
+                                    (lines[2].contains(QChar(0x2026)) || lines[2].contains(QStringLiteral("...")))),
+             qPrintable(lines[2]));
 }
 
 void SaveAndPrintTest::savesAndPrintsRefuseTheOpenFoldersShares_data()
@@ -337,9 +370,12 @@ void SaveAndPrintTest::savesAndPrintsRefuseTheOpenFoldersShares()
     W.Form = CreateFaxForm(folder);
     W.Form->show();
     QVERIFY(QTest::qWaitForWindowExposed(W.Form.get()));
+    // Typed into the name field, as a user does.
     const auto selectFile = [path](QFileDialog* dialog) {
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept();
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(path);
+        QTest::keyClick(name, Qt::Key_Return);
     };
     if (item == QStringLiteral("Drucken …"))
         Answer<QPrintDialog>([path](QPrintDialog* dialog) { PrintToFile(dialog, path); });
@@ -402,13 +438,20 @@ void SaveAndPrintTest::saveDialogsAddTheSuffix()
     else
         Answer<QFileDialog>(type);
     W.Choose(3, item);
-    // The dialog starts in the working folder.
-    QCOMPARE(QDir(W.Path(QStringLiteral("work"))).entryList(QDir::Files), QStringList{written});
+    // The dialog starts in the open share folder, not the working folder.
+    QCOMPARE(QDir(W.Path(QStringLiteral("work"))).entryList(QDir::Files), QStringList{});
+    QStringList beside = QDir(W.Path(QStringLiteral("faxe"))).entryList(QDir::Files);
+    for (int share = 1; share <= FaxCount; ++share)
+        QVERIFY(beside.removeOne(QString::fromStdString(ShareName(share))));
+    QCOMPARE(beside, QStringList{written});
 }
 
 void SaveAndPrintTest::printingToAFileWritesThePdfPage()
 {
     W.Start();
+    // The view shows its difference map: that goes on paper, as it is saved.
+    QTest::mouseClick(W.Form->XorButton, Qt::LeftButton);
+    const QImage view = ShareView(*W.Form, 6)->Picture();
     const QString pdf = W.Path(QStringLiteral("gedruckt.pdf"));
     Answer<QPrintDialog>([pdf](QPrintDialog* dialog) {
         dialog->findChild<QDoubleSpinBox*>(QString::fromLatin1(SubpixelSizeFieldName))->setValue(0.8);
@@ -423,14 +466,54 @@ void SaveAndPrintTest::printingToAFileWritesThePdfPage()
     QVERIFY(!page.isNull());
     constexpr double dotsPerMm = 10;
     const double left = (page.width() / dotsPerMm - 152 * 0.8) / 2;
-    const PixelGrid& share = W.Store().FaxPixels[6];
+    bool differsFromTheShare = false;
     for (int x = 0; x < MaxPixelCols; ++x)
         for (int y = 0; y < MaxPixelRows; ++y) {
             const int px = int((left + (x + 0.5) * 0.8) * dotsPerMm);
             const int py = int((25 + (y + 0.5) * 0.8) * dotsPerMm);
-            if (Black(page.pixel(px, py)) != share(x, y))
+            differsFromTheShare |= Black(view.pixel(x, y)) != W.Store().FaxPixels[6](x, y);
+            if (Black(page.pixel(px, py)) != Black(view.pixel(x, y)))
                 QFAIL(qPrintable(QStringLiteral("subpixel (%1, %2)").arg(x).arg(y)));
         }
+    QVERIFY(differsFromTheShare);
+}
+
+void SaveAndPrintTest::paperTooSmallIsSaidBeforePrinting_data()
+{
+    QTest::addColumn<int>("paper");  // QPageSize::PageSizeId
+    QTest::addColumn<double>("subpixelMm");
+    QTest::addColumn<QString>("message");  // empty: printed
+    QTest::newRow("A7 at 0.5 mm") << int(QPageSize::A7) << 0.5
+                                  << QStringLiteral("Das Papier (74 × 105 mm) ist zu klein für das Bild mit 0,5 mm je "
+                                                    "Subpixel: es braucht mindestens 90 × 105 mm. Bitte größeres "
+                                                    "Papier oder kleinere Subpixel wählen");
+    QTest::newRow("A6 at 0.5 mm") << int(QPageSize::A6) << 0.5 << QString();
+    QTest::newRow("A6 at 0.8 mm") << int(QPageSize::A6) << 0.8
+                                  << QStringLiteral("Das Papier (105 × 148 mm) ist zu klein für das Bild mit 0,8 mm je "
+                                                    "Subpixel: es braucht mindestens 136 × 139 mm. Bitte größeres "
+                                                    "Papier oder kleinere Subpixel wählen");
+}
+
+void SaveAndPrintTest::paperTooSmallIsSaidBeforePrinting()
+{
+    QFETCH(int, paper);
+    QFETCH(double, subpixelMm);
+    QFETCH(QString, message);
+    W.Start();
+    const QString pdf = W.Path(QStringLiteral("klein.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(QPageSize::PageSizeId(paper)));
+    QString said;
+    try {
+        W.Menus().PrintView(2, printer, subpixelMm);
+    } catch (const EInOutError& error) {
+        said = QString::fromUtf8(error.what());
+    }
+    QCOMPARE(said, message);
+    // Refused, nothing went to the printer; printed, the whole page did.
+    QCOMPARE(QFile::exists(pdf), message.isEmpty());
 }
 
 void SaveAndPrintTest::printingToAFullDiskKeepsTheOldFile()
@@ -522,26 +605,26 @@ void SaveAndPrintTest::enlargedWindowsPutTheirPictureOnPaper()
     constexpr int share = 3;
     ZoomWindow* zoom = shows == QStringLiteral("view") ? W.Menus().Enlarge(share) : W.Menus().LayFoilOn(share);
     zoom->show();
-    // What must be on paper, black where true: the share itself for a view,
-    // whatever the view shows; the picture shown for a foil.
-    std::vector<std::vector<bool>> expected(MaxPixelCols, std::vector<bool>(MaxPixelRows));
-    if (shows == QStringLiteral("view")) {
-        for (int x = 0; x < MaxPixelCols; ++x)
-            for (int y = 0; y < MaxPixelRows; ++y)
-                expected[x][y] = W.Store().FaxPixels[share](x, y);
-    } else {
+    // What must be on paper, black where true: the picture shown, for a
+    // view its difference map rather than the share.
+    if (shows != QStringLiteral("view")) {
         QRadioButton* mode = nullptr;
         for (QRadioButton* button : zoom->findChildren<QRadioButton*>())
             if (button->text() == shows)
                 mode = button;
         QVERIFY(mode);
         QTest::mouseClick(mode, Qt::LeftButton);
-        const QImage shown = zoom->Picture();
-        QCOMPARE(shown.size(), QSize(MaxPixelCols, MaxPixelRows));
-        for (int x = 0; x < MaxPixelCols; ++x)
-            for (int y = 0; y < MaxPixelRows; ++y)
-                expected[x][y] = Black(shown.pixel(x, y));
     }
+    const QImage shown = zoom->Picture();
+    QCOMPARE(shown.size(), QSize(MaxPixelCols, MaxPixelRows));
+    std::vector<std::vector<bool>> expected(MaxPixelCols, std::vector<bool>(MaxPixelRows));
+    bool differsFromTheShare = false;
+    for (int x = 0; x < MaxPixelCols; ++x)
+        for (int y = 0; y < MaxPixelRows; ++y) {
+            expected[x][y] = Black(shown.pixel(x, y));
+            differsFromTheShare |= expected[x][y] != W.Store().FaxPixels[share](x, y);
+        }
+    QVERIFY(differsFromTheShare);
 
     const QString pdf = W.Path(QStringLiteral("vergrößert.pdf"));
     if (how == QStringLiteral("pdf")) {

@@ -12,7 +12,7 @@
 namespace {
 
 const QStringList ItemTexts{QStringLiteral("Vergrößern"), QStringLiteral("Folie auflegen"),
-                            QStringLiteral("Bild speichern …"), QStringLiteral("Drucken …"),
+                            QStringLiteral("Schlüssel aus allen sechs auflegen"), QStringLiteral("Bild speichern …"), QStringLiteral("Drucken …"),
                             QStringLiteral("Als PDF speichern …")};
 
 } // namespace
@@ -81,7 +81,7 @@ void ViewMenusTest::keyboardOpensTheReferenceViewsMenu()
     const auto windows = W.Form->findChildren<ZoomWindow*>();
     QCOMPARE(windows.size(), 1);
     QVERIFY(windows.front()->isVisible());
-    QCOMPARE(windows.front()->windowTitle(), QStringLiteral("Fax 4 vergrößert"));
+    QCOMPARE(windows.front()->windowTitle(), QStringLiteral("Fax 4 – %1fach").arg(windows.front()->Scale()));
 }
 
 void ViewMenusTest::rightClickOpensTheMenuOfTheViewUnderTheMouse()
@@ -173,6 +173,8 @@ void ViewMenusTest::printingNeedsALoadedShare()
         const bool expected = share <= loaded;
         QCOMPARE(Item(menu, QStringLiteral("Drucken …"))->isEnabled(), expected);
         QCOMPARE(Item(menu, QStringLiteral("Als PDF speichern …"))->isEnabled(), expected);
+        // The key is worked out from all six shares.
+        QCOMPARE(Item(menu, QStringLiteral("Schlüssel aus allen sechs auflegen"))->isEnabled(), missing == 0);
         // A view with a picture can still be saved and enlarged as it shows.
         const bool drawn = !ShareView(*W.Form, share)->Picture().isNull();
         QCOMPARE(Item(menu, QStringLiteral("Bild speichern …"))->isEnabled(), drawn);

@@ -1,20 +1,101 @@
 // Drives the enlarged windows on Qt's offscreen platform: a view's picture
-// enlarged and followed, zoomed by keys, wheel and menu, fitted into any
-// shape, and the foil laid on a share against the files on disk.
+// enlarged and followed, zoomed by keys, wheel and menu about the right
+// point, fitted into any shape in device pixels, closed by key, the foil
+// and the key from all six shares laid on a share, and every window after
+// another folder was opened. Some run again on screens scaled by 1.5 and 2.
 
+#include "GeneratedSets.h"
 #include "MenuFixture.h"
 #include "RememberNothing.h"
+#include "KeyRecovery.h"
 #include "ShareReader.h"
+#include "ZoomCanvas.h"
 #include "ZoomWindow.h"
 #include "ZoomedOverlay.h"
 
-#include <QLabel>
+#include <QPointer>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QScrollBar>
 
 #include <array>
+#include <cmath>
 #include <cstring>
+
+namespace {
+
+ZoomCanvas* CanvasOf(ZoomWindow* zoom) { return zoom->findChild<ZoomCanvas*>(); }
+
+// What the canvas shows, in device pixels.
+QImage Shown(ZoomWindow* zoom)
+{
+    return CanvasOf(zoom)->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The whole of `picture` shows on the canvas, each of its pixels a square of
+// Scale() x Scale() device pixels of its colour.
+void ExpectWholePictureCrisp(ZoomWindow* zoom, const QImage& picture)
+{
+    const QImage shown = Shown(zoom);
+    const int scale = zoom->Scale();
+    const QPoint origin = CanvasOf(zoom)->Origin();
+    QVERIFY2(origin.x() >= 0 && origin.y() >= 0 && origin.x() + picture.width() * scale <= shown.width() &&
+                 origin.y() + picture.height() * scale <= shown.height(),
+             qPrintable(QStringLiteral("picture at (%1, %2) at scale %3 in %4 x %5")
+                            .arg(origin.x())
+                            .arg(origin.y())
+                            .arg(scale)
+                            .arg(shown.width())
+                            .arg(shown.height())));
+    for (int y = 0; y < picture.height() * scale; ++y)
+        for (int x = 0; x < picture.width() * scale; ++x)
+            if (shown.pixel(origin.x() + x, origin.y() + y) != picture.pixel(x / scale, y / scale))
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) at scale %3").arg(x).arg(y).arg(scale)));
+}
+
+// One step larger, the picture would not fit the room in device pixels.
+void ExpectLargestFit(ZoomWindow* zoom)
+{
+    const QSize room = CanvasOf(zoom)->DeviceViewport();
+    const int scale = zoom->Scale();
+    QVERIFY2(152 * scale <= room.width() && 112 * scale <= room.height(),
+             qPrintable(QStringLiteral("scale %1 in %2 x %3").arg(scale).arg(room.width()).arg(room.height())));
+    QVERIFY(152 * (scale + 1) > room.width() || 112 * (scale + 1) > room.height());
+}
+
+// The key the window works out from the store's shares, drawn as a foil is.
+std::unique_ptr<PixelGrid> KeyPixels(const FaxStore& store, KeyEstimate* estimate = nullptr)
+{
+    const KeyEstimate key = EstimateKey(store);
+    auto pixels = std::make_unique<PixelGrid>();
+    for (int c = 0; c < MaxBlockCols; ++c)
+        for (int r = 0; r < MaxBlockRows; ++r)
+            DrawBlock(*pixels, c, r, key.Key(c, r));
+    if (estimate)
+        *estimate = key;
+    return pixels;
+}
+
+// What laying `laid` on `share` shows in `mode`, black where true.
+bool Laid(const PixelGrid& share, const PixelGrid& laid, OverlayMode mode, int x, int y)
+{
+    switch (mode) {
+    case OverlayMode::Paper: return share(x, y) || laid(x, y);
+    // Block bits are true where the top-left subpixel is white.
+    case OverlayMode::Clean: return !share(x - x % 2, y - y % 2) != !laid(x - x % 2, y - y % 2);
+    case OverlayMode::Foil: return laid(x, y);
+    }
+    return false;
+}
+
+QRadioButton* ButtonOf(ZoomWindow* zoom, const QString& text)
+{
+    for (QRadioButton* button : zoom->findChildren<QRadioButton*>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+} // namespace
 
 class ZoomWindowTest : public QObject {
     Q_OBJECT
@@ -26,8 +107,15 @@ private slots:
 
     void enlargedWindowShowsTheViewScaledAndFollowsIt();
     void zoomKeysAndWheel();
+    void zoomKeepsThePointUnderTheMouseOrTheCentre_data();
+    void zoomKeepsThePointUnderTheMouseOrTheCentre();
+    void escapeAndCtrlWClose_data();
+    void escapeAndCtrlWClose();
     void foilOverlayIsTheShareAndTheFoilFromDisk_data();
     void foilOverlayIsTheShareAndTheFoilFromDisk();
+    void keyFromAllSixIsLaidOnWithoutAFile();
+    void windowsFollowAnotherFolder_data();
+    void windowsFollowAnotherFolder();
     void zoomFitsTheWholePictureIntoAnyShape_data();
     void zoomFitsTheWholePictureIntoAnyShape();
 
@@ -48,29 +136,27 @@ void ZoomWindowTest::enlargedWindowShowsTheViewScaledAndFollowsIt()
     QVERIFY(QTest::qWaitForWindowExposed(zoom));
 
     const auto expectScaledView = [&] {
-        const QImage view = ShareView(*W.Form, 2)->Picture();
-        const int scale = zoom->Scale();
-        QVERIFY(scale >= 2);
-        QCOMPARE(zoom->Picture(), view.convertToFormat(QImage::Format_RGB32));
-        const QImage shown = zoom->findChild<QLabel*>()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(shown.size(), view.size() * scale);
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x)
-                if (shown.pixel(x, y) != view.pixel(x / scale, y / scale))
-                    QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) at scale %3").arg(x).arg(y).arg(scale)));
+        const QImage view = ShareView(*W.Form, 2)->Picture().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(zoom->Scale() >= 2);
+        QCOMPARE(zoom->Picture(), view);
+        ExpectWholePictureCrisp(zoom, view);
+        ExpectLargestFit(zoom);
     };
     expectScaledView();
-    QCOMPARE(zoom->Picture().pixel(0, 0), ShareView(*W.Form, 2)->Picture().pixel(0, 0));
+    QCOMPARE(zoom->windowTitle(), QStringLiteral("Fax 2 – %1fach").arg(zoom->Scale()));
 
     // "Differenzen" redraws view 2 as its difference map; the window follows.
     const QImage before = zoom->Picture();
     QTest::mouseClick(W.Form->XorButton, Qt::LeftButton);
     QVERIFY(zoom->Picture() != before);
     expectScaledView();
-    QCOMPARE(zoom->PngName(false), QStringLiteral("crypt2_fax-differenzen.png"));
+    QCOMPARE(zoom->PngName(false), QStringLiteral("crypt2_fax-differenzen-ref1.png"));
+    QCOMPARE(zoom->windowTitle(), QStringLiteral("Fax 2: Differenzen zu Fax 1 – %1fach").arg(zoom->Scale()));
+    // The AND map of the reference's view is named after it as well.
     QTest::mouseClick(W.Form->ResetButton, Qt::LeftButton);
     QCOMPARE(zoom->Picture(), before);
     QCOMPARE(zoom->PngName(false), QStringLiteral("crypt2_fax.png"));
+    QCOMPARE(zoom->windowTitle(), QStringLiteral("Fax 2 – %1fach").arg(zoom->Scale()));
 }
 
 void ZoomWindowTest::zoomKeysAndWheel()
@@ -82,29 +168,39 @@ void ZoomWindowTest::zoomKeysAndWheel()
     QVERIFY(QTest::qWaitForWindowExposed(zoom));
     const int fit = zoom->Scale();
     QVERIFY(fit >= 2);
-    QVERIFY(zoom->findChild<QScrollArea*>()->viewport()->width() >= 152 * fit);
+    QCOMPARE(zoom->windowTitle(), QStringLiteral("Fax 1 – %1fach").arg(fit));
 
     QTest::keyClick(zoom, Qt::Key_Plus, Qt::ControlModifier);
     QCOMPARE(zoom->Scale(), fit + 1);
+    // The title follows the factor.
+    QCOMPARE(zoom->windowTitle(), QStringLiteral("Fax 1 – %1fach").arg(fit + 1));
     QTest::keyClick(zoom, Qt::Key_Minus, Qt::ControlModifier);
     QTest::keyClick(zoom, Qt::Key_Minus, Qt::ControlModifier);
     QCOMPARE(zoom->Scale(), fit - 1);
     QTest::keyClick(zoom, Qt::Key_0, Qt::ControlModifier);
     QCOMPARE(zoom->Scale(), fit);
 
-    QWidget* viewport = zoom->findChild<QScrollArea*>()->viewport();
+    QWidget* viewport = CanvasOf(zoom)->viewport();
     const QPointF middle(viewport->width() / 2.0, viewport->height() / 2.0);
     QWheelEvent up(middle, viewport->mapToGlobal(middle), {}, QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
                    Qt::NoScrollPhase, false);
     QApplication::sendEvent(viewport, &up);
     QCOMPARE(zoom->Scale(), fit + 1);
+    // A fine-grained wheel zooms once its parts make a whole notch.
+    for (int part = 0; part < 3; ++part) {
+        QWheelEvent fine(middle, viewport->mapToGlobal(middle), {}, QPoint(0, 40), Qt::NoButton,
+                         Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &fine);
+        QCOMPARE(zoom->Scale(), fit + 1 + (part == 2 ? 1 : 0));
+    }
+    zoom->ZoomOut();
     // Without Ctrl the wheel scrolls and leaves the scale.
     QWheelEvent plain(middle, viewport->mapToGlobal(middle), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(viewport, &plain);
     QCOMPARE(zoom->Scale(), fit + 1);
 
-    // The window's own menu, from the keyboard: zoom, save, print.
+    // The window's own menu, from the keyboard: zoom, save, print, close.
     QTest::keyClick(zoom, Qt::Key_F10, Qt::ShiftModifier);
     QMenu* menu = OpenMenu();
     QVERIFY(menu);
@@ -113,19 +209,107 @@ void ZoomWindowTest::zoomKeysAndWheel()
         texts.append(action->text());
     QCOMPARE(texts, (QStringList{QStringLiteral("Größer"), QStringLiteral("Kleiner"), QStringLiteral("Einpassen"),
                                  QStringLiteral("Bild speichern …"), QStringLiteral("Vergrößert speichern …"),
-                                 QStringLiteral("Drucken …"), QStringLiteral("Als PDF speichern …")}));
+                                 QStringLiteral("Drucken …"), QStringLiteral("Als PDF speichern …"),
+                                 QStringLiteral("Schließen")}));
     QCOMPARE(menu->activeAction(), menu->actions().front());
     QTest::keyClick(menu, Qt::Key_Return);
     QCOMPARE(zoom->Scale(), fit + 2);
 
-    // Never below one picture pixel per pixel.
+    // Never below one picture pixel per device pixel, nor above the largest.
     for (int step = 0; step < fit + 3; ++step)
         zoom->ZoomOut();
     QCOMPARE(zoom->Scale(), 1);
+    for (int step = 0; step < ZoomWindow::MaxScale + 2; ++step)
+        zoom->ZoomIn();
+    QCOMPARE(zoom->Scale(), ZoomWindow::MaxScale);
     // Fitted again, the scale follows the window's size.
     zoom->ZoomToFit();
+    QCOMPARE(zoom->Scale(), fit);
     zoom->resize(400, 400);
     QTRY_VERIFY(zoom->Scale() < fit);
+}
+
+void ZoomWindowTest::zoomKeepsThePointUnderTheMouseOrTheCentre_data()
+{
+    QTest::addColumn<QString>("how");   // "wheel" or "keys"
+    QTest::addColumn<QPointF>("at");    // the mouse, as a part of the viewport's width and height
+    QTest::addColumn<int>("steps");
+    QTest::newRow("wheel up near the top-left corner") << "wheel" << QPointF(0.15, 0.2) << 1;
+    QTest::newRow("wheel up near the bottom-right corner") << "wheel" << QPointF(0.9, 0.85) << 2;
+    QTest::newRow("wheel down off the centre") << "wheel" << QPointF(0.3, 0.7) << -1;
+    QTest::newRow("keys up") << "keys" << QPointF(0.5, 0.5) << 1;
+    QTest::newRow("keys down") << "keys" << QPointF(0.5, 0.5) << -1;
+}
+
+void ZoomWindowTest::zoomKeepsThePointUnderTheMouseOrTheCentre()
+{
+    QFETCH(QString, how);
+    QFETCH(QPointF, at);
+    QFETCH(int, steps);
+    W.Start();
+    ZoomWindow* zoom = W.Menus().Enlarge(3);
+    zoom->resize(600, 500);
+    zoom->show();
+    QVERIFY(QTest::qWaitForWindowExposed(zoom));
+    // Large enough to scroll both ways, scrolled to the middle.
+    while (zoom->Scale() < 12)
+        zoom->ZoomIn();
+    ZoomCanvas* canvas = CanvasOf(zoom);
+    for (QScrollBar* bar : {canvas->horizontalScrollBar(), canvas->verticalScrollBar()}) {
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum() / 2);
+    }
+    QWidget* viewport = canvas->viewport();
+    const QPointF mouse(viewport->width() * at.x(), viewport->height() * at.y());
+    // The point of the picture under the mouse, in picture pixels.
+    const auto pictureAt = [&] {
+        const QPointF device = mouse * viewport->devicePixelRatioF();
+        return (device - QPointF(canvas->Origin())) / zoom->Scale();
+    };
+    const QPointF before = pictureAt();
+    const int scale = zoom->Scale();
+    if (how == QStringLiteral("wheel")) {
+        QWheelEvent wheel(mouse, viewport->mapToGlobal(mouse), {}, QPoint(0, 120 * steps), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+    } else {
+        for (int step = 0; step < std::abs(steps); ++step)
+            QTest::keyClick(zoom, steps > 0 ? Qt::Key_Plus : Qt::Key_Minus, Qt::ControlModifier);
+    }
+    QCOMPARE(zoom->Scale(), scale + steps);
+    // Still under the mouse, within a device pixel of rounding.
+    const QPointF moved = (pictureAt() - before) * zoom->Scale();
+    QVERIFY2(std::abs(moved.x()) <= 1 && std::abs(moved.y()) <= 1,
+             qPrintable(QStringLiteral("moved by %1, %2 device pixels").arg(moved.x()).arg(moved.y())));
+}
+
+void ZoomWindowTest::escapeAndCtrlWClose_data()
+{
+    QTest::addColumn<bool>("foil");  // the foil laid on, or an enlarged view
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::newRow("Escape, enlarged view") << false << QKeySequence(Qt::Key_Escape);
+    QTest::newRow("Ctrl+W, enlarged view") << false << QKeySequence(Qt::CTRL | Qt::Key_W);
+    QTest::newRow("Escape, foil laid on") << true << QKeySequence(Qt::Key_Escape);
+    QTest::newRow("Ctrl+W, foil laid on") << true << QKeySequence(Qt::CTRL | Qt::Key_W);
+}
+
+void ZoomWindowTest::escapeAndCtrlWClose()
+{
+    QFETCH(bool, foil);
+    QFETCH(QKeySequence, keys);
+    W.Start();
+    QTest::mouseClick(W.Form->FolieButton, Qt::LeftButton);
+    QPointer<ZoomWindow> zoom = foil ? W.Menus().LayFoilOn(2) : W.Menus().Enlarge(2);
+    zoom->show();
+    QApplication::setActiveWindow(zoom);
+    QVERIFY(QTest::qWaitForWindowActive(zoom));
+    // Whatever has the focus inside, a radio button of the foil window too.
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus && focus->window() == zoom);
+    QTest::keySequence(focus, keys);
+    QTRY_VERIFY(zoom.isNull());
+    // The main window stays.
+    QVERIFY(W.Form->isVisible());
 }
 
 void ZoomWindowTest::foilOverlayIsTheShareAndTheFoilFromDisk_data()
@@ -190,6 +374,12 @@ void ZoomWindowTest::foilOverlayIsTheShareAndTheFoilFromDisk()
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(laid->Mode(), mode);
         QCOMPARE(overlay->PngName(false), names.at(qsizetype(index)));
+        static const char* const modeTexts[] = {"Wie auf Papier", "Sauber", "Nur Folie"};
+        QCOMPARE(overlay->windowTitle(), QStringLiteral("Folie %1 auf Fax %2 – %3 – %4fach")
+                                             .arg(reference)
+                                             .arg(share)
+                                             .arg(QString::fromUtf8(modeTexts[index]))
+                                             .arg(overlay->Scale()));
         const QImage picture = overlay->Picture();
         QCOMPARE(picture.size(), QSize(MaxPixelCols, MaxPixelRows));
         int black = 0;
@@ -213,6 +403,163 @@ void ZoomWindowTest::foilOverlayIsTheShareAndTheFoilFromDisk()
         QCOMPARE(ShareView(*W.Form, view)->Picture(), viewsBefore[std::size_t(view - 1)]);
 }
 
+void ZoomWindowTest::keyFromAllSixIsLaidOnWithoutAFile()
+{
+    // Messages that fill their part of the page: the estimate is unsure of
+    // some blocks.
+    const GeneratedSet set = MakeGeneratedSet(SetKind::DenseTexts, 1);
+    WriteSampleSet(EncryptMessages(set.Key, set.Messages), W.Folders->Faxe().string());
+    W.Start();
+    const QStringList filesBefore = QDir(W.Path(QStringLiteral("faxe"))).entryList(QDir::Files);
+    W.Choose(3, QStringLiteral("Schlüssel aus allen sechs auflegen"));
+    const auto windows = W.Form->findChildren<ZoomWindow*>();
+    QCOMPARE(windows.size(), 1);
+    ZoomWindow* zoom = windows.front();
+    QVERIFY(QTest::qWaitForWindowExposed(zoom));
+    const auto* laid = qobject_cast<const ZoomedOverlay*>(&zoom->Source());
+    QVERIFY(laid);
+    QCOMPARE(laid->Source(), FoilSource::Key);
+    // No foil file yet: the designed foil cannot be chosen, the key is.
+    QVERIFY(!laid->SourceButton(FoilSource::File)->isEnabled());
+    QVERIFY(laid->SourceButton(FoilSource::Key)->isChecked());
+
+    KeyEstimate estimate;
+    const auto key = KeyPixels(W.Store(), &estimate);
+    auto files = std::make_unique<FaxStore>();
+    ReadShareFile(*files, ShareFileName(3), 1);
+    const PixelGrid& share = files->FaxPixels[1];
+    int unsure = 0;
+    for (int c = 0; c < 76; ++c)
+        for (int r = 0; r < 56; ++r)
+            unsure += estimate.Confidence(c, r) < SureConfidence ? 1 : 0;
+    QCOMPARE(laid->UnsureBlocks(), unsure);
+
+    struct Step {
+        OverlayMode Mode;
+        QString Button;
+        QString Title;
+        QString File;
+    };
+    const Step modes[] = {
+        {OverlayMode::Paper, "Wie auf Papier", "Schlüssel aus allen sechs auf Fax 3 – Wie auf Papier",
+         "crypt3_fax-schluessel-papier.png"},
+        {OverlayMode::Clean, "Sauber", "Schlüssel aus allen sechs auf Fax 3 – Sauber", "crypt3_fax-schluessel-sauber.png"},
+        {OverlayMode::Foil, "Nur Schlüssel", "Schlüssel aus allen sechs auf Fax 3 – Nur Schlüssel", "schluessel.png"},
+    };
+    for (const Step& mode : modes) {
+        QRadioButton* button = ButtonOf(zoom, mode.Button);
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(laid->Mode(), mode.Mode);
+        QCOMPARE(zoom->windowTitle(), mode.Title + QStringLiteral(" – %1fach").arg(zoom->Scale()));
+        QCOMPARE(zoom->PngName(false), mode.File);
+        const QImage picture = zoom->Picture();
+        QCOMPARE(picture.size(), QSize(MaxPixelCols, MaxPixelRows));
+        int black = 0;
+        for (int y = 0; y < MaxPixelRows; ++y)
+            for (int x = 0; x < MaxPixelCols; ++x) {
+                const bool want = Laid(share, *key, mode.Mode, x, y);
+                const QRgb pixel = picture.pixel(x, y);
+                black += want ? 1 : 0;
+                // Alone, the key shows its unsure blocks red, darker where black.
+                if (mode.Mode == OverlayMode::Foil && estimate.Confidence(x / 2, y / 2) < SureConfidence) {
+                    if (!(qRed(pixel) > qGreen(pixel) + 60 && Black(pixel) == want))
+                        QFAIL(qPrintable(QStringLiteral("unsure block at (%1, %2) not marked").arg(x).arg(y)));
+                } else if (pixel != (want ? qRgb(0, 0, 0) : qRgb(255, 255, 255))) {
+                    QFAIL(qPrintable(QStringLiteral("%1, (%2, %3)").arg(mode.Button).arg(x).arg(y)));
+                }
+            }
+        QVERIFY(black > 0 && black < MaxPixelCols * MaxPixelRows);
+    }
+    // The marking above was seen at work.
+    QVERIFY(unsure > 0);
+    // Nothing was written for it.
+    QCOMPARE(QDir(W.Path(QStringLiteral("faxe"))).entryList(QDir::Files), filesBefore);
+
+    // Once the foil exists, the same window switches between the two: it
+    // can be chosen as soon as the window comes to the front again.
+    QApplication::setActiveWindow(W.Form.get());
+    QVERIFY(QTest::qWaitForWindowActive(W.Form.get()));
+    QTest::mouseClick(W.Form->FolieButton, Qt::LeftButton);
+    QApplication::setActiveWindow(zoom);
+    QVERIFY(QTest::qWaitForWindowActive(zoom));
+    QVERIFY(laid->SourceButton(FoilSource::File)->isEnabled());
+    QTest::mouseClick(ButtonOf(zoom, QStringLiteral("Wie auf Papier")), Qt::LeftButton);
+    const QImage keyPicture = zoom->Picture();
+    QTest::mouseClick(laid->SourceButton(FoilSource::File), Qt::LeftButton);
+    QCOMPARE(laid->Source(), FoilSource::File);
+    QCOMPARE(zoom->windowTitle(), QStringLiteral("Folie 1 auf Fax 3 – Wie auf Papier – %1fach").arg(zoom->Scale()));
+    QCOMPARE(zoom->PngName(false), QStringLiteral("crypt3_fax-folie1-papier.png"));
+    QVERIFY(zoom->Picture() != keyPicture);
+    QVERIFY(ButtonOf(zoom, QStringLiteral("Nur Folie")));
+    QTest::mouseClick(laid->SourceButton(FoilSource::Key), Qt::LeftButton);
+    QCOMPARE(zoom->Picture(), keyPicture);
+}
+
+void ZoomWindowTest::windowsFollowAnotherFolder_data()
+{
+    QTest::addColumn<bool>("withFoil");  // whether the other folder has a foil of reference 1
+    QTest::newRow("the other folder has foil 1") << true;
+    QTest::newRow("the other folder has no foil") << false;
+}
+
+void ZoomWindowTest::windowsFollowAnotherFolder()
+{
+    QFETCH(bool, withFoil);
+    W.Start();
+    QTest::mouseClick(W.Form->FolieButton, Qt::LeftButton);
+    QPointer<ZoomWindow> view = W.Menus().Enlarge(2);
+    QPointer<ZoomWindow> foil = W.Menus().LayFoilOn(3);
+    QPointer<ZoomWindow> key = W.Menus().LayKeyOn(3);
+    for (ZoomWindow* zoom : {view.data(), foil.data(), key.data()})
+        zoom->show();
+    const QImage viewBefore = view->Picture();
+    const QImage foilBefore = foil->Picture();
+    const QImage keyBefore = key->Picture();
+    const QString foilTitle = foil->windowTitle();
+
+    // Another set under another key; its foil, where there is one, is any
+    // picture of the right size.
+    const QString other = W.Path(QStringLiteral("andere"));
+    QVERIFY(QDir().mkpath(other));
+    WriteSampleSet(MakeSampleSet(7), QFile::encodeName(other).toStdString());
+    if (withFoil)
+        QVERIFY(QFile::copy(other + QStringLiteral("/crypt5_fax.pbm"), other + QStringLiteral("/folie1.pbm")));
+    W.Form->FaxordnerOeffnen(other);
+    const std::string folder = QFile::encodeName(other).toStdString();
+
+    // The view's window shows the other folder's share.
+    QTRY_COMPARE(view->Picture(), ShareView(*W.Form, 2)->Picture().convertToFormat(QImage::Format_RGB32));
+    QVERIFY(view->Picture() != viewBefore);
+
+    // The key's window the key of the other shares.
+    auto files = std::make_unique<FaxStore>();
+    ReadShareFile(*files, ShareFileName(3, folder), 1);
+    if (withFoil)
+        ReadShareFile(*files, FoilFileName(1, folder), 2);
+    const auto otherKey = KeyPixels(W.Store());
+    const auto expectLaid = [&](ZoomWindow* zoom, const PixelGrid& laid) {
+        const QImage picture = zoom->Picture();
+        QCOMPARE(picture.size(), QSize(MaxPixelCols, MaxPixelRows));
+        for (int y = 0; y < MaxPixelRows; ++y)
+            for (int x = 0; x < MaxPixelCols; ++x)
+                if (Black(picture.pixel(x, y)) != Laid(files->FaxPixels[1], laid, OverlayMode::Paper, x, y))
+                    QFAIL(qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+    };
+    QTRY_VERIFY(key->Picture() != keyBefore);
+    expectLaid(key, *otherKey);
+
+    // The foil's window the other folder's foil, or it closes: the old
+    // foil on the other shares would be noise.
+    if (withFoil) {
+        QTRY_VERIFY(foil->Picture() != foilBefore);
+        expectLaid(foil, files->FaxPixels[2]);
+        QCOMPARE(foil->windowTitle(), foilTitle);
+    } else {
+        QTRY_VERIFY(foil.isNull());
+    }
+}
+
 void ZoomWindowTest::zoomFitsTheWholePictureIntoAnyShape_data()
 {
     QTest::addColumn<QSize>("window");
@@ -229,16 +576,12 @@ void ZoomWindowTest::zoomFitsTheWholePictureIntoAnyShape()
     zoom->resize(window);
     zoom->show();
     QVERIFY(QTest::qWaitForWindowExposed(zoom));
-    auto* scroller = zoom->findChild<QScrollArea*>();
-    const QSize room = scroller->maximumViewportSize();
-    const int scale = zoom->Scale();
-    // The whole picture shows, without a scroll bar, and one step larger it
-    // would not fit.
-    QCOMPARE(zoom->findChild<QLabel*>()->size(), QSize(152, 112) * scale);
-    QVERIFY2(152 * scale <= room.width() && 112 * scale <= room.height(),
-             qPrintable(QStringLiteral("scale %1 in %2 x %3").arg(scale).arg(room.width()).arg(room.height())));
-    QVERIFY(!scroller->horizontalScrollBar()->isVisible() && !scroller->verticalScrollBar()->isVisible());
-    QVERIFY(152 * (scale + 1) > room.width() || 112 * (scale + 1) > room.height());
+    // The whole picture shows, crisp, without a scroll bar, and one step
+    // larger it would not fit, counted in device pixels.
+    ExpectLargestFit(zoom);
+    ExpectWholePictureCrisp(zoom, zoom->Picture());
+    ZoomCanvas* canvas = CanvasOf(zoom);
+    QVERIFY(!canvas->horizontalScrollBar()->isVisible() && !canvas->verticalScrollBar()->isVisible());
 }
 
 QTEST_MAIN(ZoomWindowTest)
