@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -19,6 +20,31 @@
 namespace {
 
 QString SubpixelLabel() { return QStringLiteral("Größe eines Subpixels in mm:"); }
+
+// Room the window frame takes beside the title: its icon and buttons.
+constexpr int TitleBarRoom = 160;
+
+// The size per subpixel, asked in a small box. Sized by its one-line label
+// alone, the box would be narrower than its title, which the window frame
+// then cuts in the middle ("Als PD…ichern"); so it is made wide enough for
+// the title beside the frame's buttons. Empty when the user cancels.
+std::optional<double> AskSubpixelMm(QWidget* parent, const QString& title)
+{
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(SubpixelLabel());
+    dialog.setInputMode(QInputDialog::DoubleInput);
+    dialog.setDoubleRange(MinSubpixelMm, MaxSubpixelMm);
+    dialog.setDoubleDecimals(2);
+    dialog.setDoubleValue(DefaultSubpixelMm);
+    // The box takes its width from its contents, so the label is widened.
+    const int titleWidth = dialog.fontMetrics().horizontalAdvance(title) + TitleBarRoom;
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        label->setMinimumWidth(titleWidth);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.doubleValue();
+}
 
 // Qt's own save dialog, whatever the platform offers: it asks before a file
 // is replaced and adds `suffix` to a name typed without one. Empty when the
@@ -91,16 +117,14 @@ QString AskPngFile(QWidget* parent, const std::string& folder, const QString& su
 
 std::optional<PdfFileChoice> AskPdfFile(QWidget* parent, const std::string& folder, const QString& suggestedName)
 {
-    bool ok = false;
-    const double size = QInputDialog::getDouble(parent, QStringLiteral("Als PDF speichern"), SubpixelLabel(),
-                                                DefaultSubpixelMm, MinSubpixelMm, MaxSubpixelMm, 2, &ok);
-    if (!ok)
+    const std::optional<double> size = AskSubpixelMm(parent, QStringLiteral("Als PDF speichern"));
+    if (!size)
         return std::nullopt;
     const QString path = AskFileName(parent, QStringLiteral("Als PDF speichern"), SuggestedPath(folder, suggestedName),
                                      QStringLiteral("PDF-Dokumente (*.pdf)"), QStringLiteral("pdf"));
     if (path.isEmpty())
         return std::nullopt;
-    return PdfFileChoice{path, size};
+    return PdfFileChoice{path, *size};
 }
 
 std::optional<double> AskPrint(QWidget* parent, QPrinter& printer, const std::string& folder,

@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPrinter>
@@ -73,6 +74,7 @@ private slots:
     void keyNamesAreGerman();
     void dialogsAreGerman_data();
     void dialogsAreGerman();
+    void subpixelBoxIsWideEnoughForItsTitle();
 };
 
 void GermanDialogsTest::initTestCase()
@@ -121,21 +123,49 @@ void GermanDialogsTest::dialogsAreGerman()
     QFETCH(QStringList, english);
 
     QPrinter printer;
+    const std::string folder = QDir::currentPath().toStdString();
     const QStringList texts = TextsOfDialogOpenedBy([&] {
         if (dialog == QStringLiteral("folder"))
             AskShareFolder(nullptr, QDir::currentPath());
         else if (dialog == QStringLiteral("PNG"))
-            AskPngFile(nullptr, QStringLiteral("crypt1_fax.png"));
+            AskPngFile(nullptr, folder, QStringLiteral("crypt1_fax.png"));
         else if (dialog == QStringLiteral("PDF size"))
-            AskPdfFile(nullptr, QStringLiteral("crypt1_fax.pdf"));
+            AskPdfFile(nullptr, folder, QStringLiteral("crypt1_fax.pdf"));
         else
-            AskPrint(nullptr, printer);
+            AskPrint(nullptr, printer, folder, QStringLiteral("crypt1_fax.pdf"));
     });
     QVERIFY(!texts.isEmpty());
     for (const QString& word : german)
         QVERIFY2(texts.contains(word), qPrintable(word + QStringLiteral(" is missing from ") + texts.join(u'|')));
     for (const QString& word : english)
         QVERIFY2(!texts.contains(word), qPrintable(word + QStringLiteral(" is shown: ") + texts.join(u'|')));
+}
+
+// The window frame writes the title beside its icon and three buttons, each
+// about twice as wide as a line of text is high; a box narrower than that cuts the
+// German title in the middle.
+void GermanDialogsTest::subpixelBoxIsWideEnoughForItsTitle()
+{
+    QString title;
+    int width = 0;
+    int needed = 0;
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QDialog*>(widget);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            title = dialog->windowTitle();
+            width = dialog->width();
+            needed = dialog->fontMetrics().horizontalAdvance(title) + 4 * 2 * dialog->fontMetrics().height();
+            dialog->reject();
+        }
+    });
+    poll.start();
+    QVERIFY(!AskPdfFile(nullptr, QDir::currentPath().toStdString(), QStringLiteral("crypt1_fax.pdf")));
+    QCOMPARE(title, QStringLiteral("Als PDF speichern"));
+    QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 wide, the title needs %2").arg(width).arg(needed)));
 }
 
 QTEST_MAIN(GermanDialogsTest)
