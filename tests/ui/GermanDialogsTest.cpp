@@ -41,11 +41,11 @@ QStringList TextsOf(const QDialog& dialog)
     return texts;
 }
 
-// Runs `ask`, which opens a dialog, notes the texts of the first dialog that
-// comes up and cancels it.
-QStringList TextsOfDialogOpenedBy(const std::function<void()>& ask)
+// Runs `ask`, which opens a dialog, shows the first dialog that comes up to
+// `look` and cancels it (and any other that follows).
+void LookAtDialogOpenedBy(const std::function<void()>& ask, const std::function<void(const QDialog&)>& look)
 {
-    QStringList texts;
+    bool seen = false;
     QTimer poll;
     poll.setInterval(1);
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -53,13 +53,21 @@ QStringList TextsOfDialogOpenedBy(const std::function<void()>& ask)
             auto* dialog = qobject_cast<QDialog*>(widget);
             if (!dialog || !dialog->isVisible())
                 continue;
-            if (texts.isEmpty())
-                texts = TextsOf(*dialog);
+            if (!seen)
+                look(*dialog);
+            seen = true;
             dialog->reject();
         }
     });
     poll.start();
     ask();
+}
+
+// The texts of the first dialog `ask` opens.
+QStringList TextsOfDialogOpenedBy(const std::function<void()>& ask)
+{
+    QStringList texts;
+    LookAtDialogOpenedBy(ask, [&](const QDialog& dialog) { texts = TextsOf(dialog); });
     return texts;
 }
 
@@ -149,21 +157,13 @@ void GermanDialogsTest::subpixelBoxIsWideEnoughForItsTitle()
     QString title;
     int width = 0;
     int needed = 0;
-    QTimer poll;
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<QDialog*>(widget);
-            if (!dialog || !dialog->isVisible())
-                continue;
-            title = dialog->windowTitle();
-            width = dialog->width();
-            needed = dialog->fontMetrics().horizontalAdvance(title) + 4 * 2 * dialog->fontMetrics().height();
-            dialog->reject();
-        }
-    });
-    poll.start();
-    QVERIFY(!AskPdfFile(nullptr, QDir::currentPath().toStdString(), QStringLiteral("crypt1_fax.pdf")));
+    LookAtDialogOpenedBy(
+        [] { QVERIFY(!AskPdfFile(nullptr, QDir::currentPath().toStdString(), QStringLiteral("crypt1_fax.pdf"))); },
+        [&](const QDialog& dialog) {
+            title = dialog.windowTitle();
+            width = dialog.width();
+            needed = dialog.fontMetrics().horizontalAdvance(title) + 4 * 2 * dialog.fontMetrics().height();
+        });
     QCOMPARE(title, QStringLiteral("Als PDF speichern"));
     QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 wide, the title needs %2").arg(width).arg(needed)));
 }
