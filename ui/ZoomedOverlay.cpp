@@ -83,8 +83,8 @@ void ZoomedOverlay::EstimateKeyOfShares()
 {
     key_ = std::make_unique<KeyEstimate>(EstimateKey(store_));
     keyPixels_ = std::make_unique<PixelGrid>();
-    keyCols_ = std::clamp<int>(store_.BlockCols, 0, MaxBlockCols) * 2;
-    keyRows_ = std::clamp<int>(store_.BlockRows, 0, MaxBlockRows) * 2;
+    keyCols_ = ClampToGrid(store_.BlockCols, MaxBlockCols) * 2;
+    keyRows_ = ClampToGrid(store_.BlockRows, MaxBlockRows) * 2;
     // The same pixels faxkey recover writes as the key's foil.
     DrawKeyAsFoil(key_->Key, keyCols_ / 2, keyRows_ / 2, *keyPixels_);
 }
@@ -95,8 +95,8 @@ void ZoomedOverlay::Lay()
 {
     const int cols = source_ == FoilSource::Key ? keyCols_ : foilCols_;
     const int rows = source_ == FoilSource::Key ? keyRows_ : foilRows_;
-    cols_ = std::clamp(std::min<int>(cols, store_.FaxWidth), 0, MaxPixelCols);
-    rows_ = std::clamp(std::min<int>(rows, store_.FaxHeight), 0, MaxPixelRows);
+    cols_ = ClampToGrid(std::min<std::int32_t>(cols, store_.FaxWidth), MaxPixelCols);
+    rows_ = ClampToGrid(std::min<std::int32_t>(rows, store_.FaxHeight), MaxPixelRows);
     LayFoil(store_.FaxPixels[share_], Laid(), cols_, rows_, mode_, *overlay_);
 }
 
