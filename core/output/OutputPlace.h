@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReplaceFile.h"
+#include "Waiting.h"
 
 #include <string>
 #include <string_view>
