@@ -99,7 +99,7 @@ TEST_F(PicturesTest, OverlayAndXorOfTheFoilRevealEachSharesMessage)
         ExpectMessageRevealed(Root() / "pictures", share);
 }
 
-// The README shows the sample set's pictures for reference 1; faxkey must
+// docs/faxkey.md shows the sample set's pictures for reference 1; faxkey must
 // still draw them pixel for pixel.
 TEST_F(PicturesTest, SamplePicturesAreThoseOfTheReadme)
 {
