@@ -33,8 +33,8 @@ void Replace(const QString& path, const QByteArray& bytes, const std::string& sh
 
 QImage BlackWhiteImage(const PixelGrid& pixels, int cols, int rows)
 {
-    cols = std::clamp(cols, 0, MaxPixelCols);
-    rows = std::clamp(rows, 0, MaxPixelRows);
+    cols = ClampToGrid(cols, MaxPixelCols);
+    rows = ClampToGrid(rows, MaxPixelRows);
     QImage picture(cols, rows, QImage::Format_RGB32);
     for (int y = 0; y < rows; ++y) {
         auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));

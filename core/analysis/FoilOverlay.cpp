@@ -6,8 +6,8 @@
 
 void LayFoil(const PixelGrid& share, const PixelGrid& foil, int cols, int rows, OverlayMode mode, PixelGrid& out)
 {
-    cols = std::clamp(cols, 0, MaxPixelCols);
-    rows = std::clamp(rows, 0, MaxPixelRows);
+    cols = ClampToGrid(cols, MaxPixelCols);
+    rows = ClampToGrid(rows, MaxPixelRows);
     for (int x = 0; x < cols; ++x)
         for (int y = 0; y < rows; ++y) {
             switch (mode) {

@@ -34,8 +34,8 @@ void AddCornerMarks(std::vector<PageLine>& marks, double x, double y, double out
 PrintPage LayOutPrintPage(const PixelGrid& picture, int cols, int rows, double subpixelMm, const PageCaption& caption,
                           double pageWidthMm, double pageHeightMm)
 {
-    cols = std::clamp(cols, 0, MaxPixelCols);
-    rows = std::clamp(rows, 0, MaxPixelRows);
+    cols = ClampToGrid(cols, MaxPixelCols);
+    rows = ClampToGrid(rows, MaxPixelRows);
     const double size = std::clamp(subpixelMm, MinSubpixelMm, MaxSubpixelMm);
 
     PrintPage page;
