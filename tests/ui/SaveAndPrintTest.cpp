@@ -79,6 +79,8 @@ private slots:
     void pageCaptionNamesPictureReferenceSizeAndFolder();
     void savesAndPrintsRefuseTheOpenFoldersShares_data();
     void savesAndPrintsRefuseTheOpenFoldersShares();
+    void everyShareOfTheOpenFolderIsRefused_data();
+    void everyShareOfTheOpenFolderIsRefused();
     void saveDialogsAddTheSuffix_data();
     void saveDialogsAddTheSuffix();
     void printingToAFileWritesThePdfPage();
@@ -405,6 +407,49 @@ void SaveAndPrintTest::savesAndPrintsRefuseTheOpenFoldersShares()
         QVERIFY(QFileInfo(path).isSymLink());
     // Nothing else was written beside the share.
     QCOMPARE(QDir(folder).entryList(QDir::Files).size(), FaxCount);
+}
+
+void SaveAndPrintTest::everyShareOfTheOpenFolderIsRefused_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("share");  // the share file chosen, from view 3
+    for (int share = 1; share <= FaxCount; ++share)
+        QTest::addRow("picture onto share %d", share) << "Bild speichern …" << share;
+    QTest::newRow("print to file onto share 6") << "Drucken …" << 6;
+}
+
+void SaveAndPrintTest::everyShareOfTheOpenFolderIsRefused()
+{
+    QFETCH(QString, item);
+    QFETCH(int, share);
+    // The folder the window opens when started without arguments.
+    W.Start();
+    const QString name = QStringLiteral("crypt%1_fax.pbm").arg(share);
+    const QString path = W.Path(QStringLiteral("faxe/") + name);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    if (item == QStringLiteral("Drucken …")) {
+        Answer<QPrintDialog>([path](QPrintDialog* dialog) { PrintToFile(dialog, path); });
+    } else {
+        Answer<QFileDialog>([path](QFileDialog* dialog) {
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(edit);
+            edit->setText(path);
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+    }
+    BoxAnswers boxes;
+    W.Choose(3, item);
+    QCOMPARE(boxes.Errors, QStringList{QStringLiteral("„%1“ ist Fax %2 des geöffneten Ordners und wird nicht "
+                                                      "überschrieben.")
+                                           .arg(name)
+                                           .arg(share)});
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(QDir(W.Path(QStringLiteral("faxe"))).entryList(QDir::Files).size(), FaxCount);
 }
 
 void SaveAndPrintTest::saveDialogsAddTheSuffix_data()
