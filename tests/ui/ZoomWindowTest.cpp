@@ -2,7 +2,8 @@
 // enlarged and followed, zoomed by keys, wheel and menu about the right
 // point, fitted into any shape in device pixels, closed by key, the foil
 // and the key from all six shares laid on a share, and every window after
-// another folder was opened. Some run again on screens scaled by 1.5 and 2.
+// another folder was opened. Some run again on screens scaled by 1.25, 1.5,
+// 1.75 and 2.
 
 #include "GeneratedSets.h"
 #include "MenuFixture.h"
@@ -50,6 +51,42 @@ void ExpectWholePictureCrisp(ZoomWindow* zoom, const QImage& picture)
         for (int x = 0; x < picture.width() * scale; ++x)
             if (shown.pixel(origin.x() + x, origin.y() + y) != picture.pixel(x / scale, y / scale))
                 QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) at scale %3").arg(x).arg(y).arg(scale)));
+}
+
+// Every device pixel of the canvas's room shows the picture pixel under it,
+// the picture starting at Origin() with squares of Scale() device pixels, and
+// the window's colour wherever no picture pixel is.
+QString ShownMismatch(ZoomWindow* zoom)
+{
+    const ZoomCanvas* canvas = CanvasOf(zoom);
+    const QImage shown = Shown(zoom);
+    const QImage& picture = zoom->Picture();
+    const QSize room = canvas->DeviceViewport();
+    if (shown.width() < room.width() || shown.height() < room.height())
+        return QStringLiteral("%1 x %2 shown in a room of %3 x %4")
+            .arg(shown.width())
+            .arg(shown.height())
+            .arg(room.width())
+            .arg(room.height());
+    const QRgb background = canvas->palette().color(QPalette::Window).rgb();
+    const QPoint origin = canvas->Origin();
+    const int scale = zoom->Scale();
+    for (int y = 0; y < room.height(); ++y)
+        for (int x = 0; x < room.width(); ++x) {
+            const int dx = x - origin.x();
+            const int dy = y - origin.y();
+            const bool inside = dx >= 0 && dy >= 0 && dx < picture.width() * scale && dy < picture.height() * scale;
+            const QRgb want = inside ? picture.pixel(dx / scale, dy / scale) : background;
+            if (shown.pixel(x, y) != want)
+                return QStringLiteral("device pixel (%1, %2), picture at (%3, %4) at scale %5: %6, expected %7")
+                    .arg(x)
+                    .arg(y)
+                    .arg(origin.x())
+                    .arg(origin.y())
+                    .arg(scale)
+                    .arg(QColor(shown.pixel(x, y)).name(), QColor(want).name());
+        }
+    return {};
 }
 
 // One step larger, the picture would not fit the room in device pixels.
@@ -118,6 +155,8 @@ private slots:
     void windowsFollowAnotherFolder();
     void zoomFitsTheWholePictureIntoAnyShape_data();
     void zoomFitsTheWholePictureIntoAnyShape();
+    void enlargedPictureHasOnlyBackgroundAroundIt_data();
+    void enlargedPictureHasOnlyBackgroundAroundIt();
 
 private:
     MenuFixture W;
@@ -582,6 +621,46 @@ void ZoomWindowTest::zoomFitsTheWholePictureIntoAnyShape()
     ExpectWholePictureCrisp(zoom, zoom->Picture());
     ZoomCanvas* canvas = CanvasOf(zoom);
     QVERIFY(!canvas->horizontalScrollBar()->isVisible() && !canvas->verticalScrollBar()->isVisible());
+}
+
+void ZoomWindowTest::enlargedPictureHasOnlyBackgroundAroundIt_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<int>("scale");   // 0 for the fitted one
+    QTest::addColumn<int>("scroll");  // device pixels scrolled right and down
+    QTest::newRow("fitted, centred") << QSize(600, 600) << 0 << 0;
+    QTest::newRow("fitted into a wide window") << QSize(1100, 330) << 0 << 0;
+    QTest::newRow("one device pixel each, centred") << QSize(500, 400) << 1 << 0;
+    // The picture's first row and column cut in the middle of their squares.
+    QTest::newRow("scrolled by part of a square") << QSize(500, 400) << 12 << 17;
+}
+
+void ZoomWindowTest::enlargedPictureHasOnlyBackgroundAroundIt()
+{
+    // Also run on scaled screens. The picture's squares stop at its edges:
+    // the device row above it and the column left of it are the window's
+    // colour, as is all the room around it.
+    QFETCH(QSize, window);
+    QFETCH(int, scale);
+    QFETCH(int, scroll);
+    W.Start();
+    ZoomWindow* zoom = W.Menus().Enlarge(3);
+    zoom->resize(window);
+    zoom->show();
+    QVERIFY(QTest::qWaitForWindowExposed(zoom));
+    ZoomCanvas* canvas = CanvasOf(zoom);
+    while (scale > 0 && zoom->Scale() != scale)
+        zoom->Scale() < scale ? zoom->ZoomIn() : zoom->ZoomOut();
+    for (QScrollBar* bar : {canvas->horizontalScrollBar(), canvas->verticalScrollBar()})
+        bar->setValue(scroll);
+    const QPoint origin = canvas->Origin();
+    if (scroll == 0)
+        QVERIFY2(origin.x() > 0 && origin.y() > 0, qPrintable(QStringLiteral("picture at (%1, %2)")
+                                                                  .arg(origin.x())
+                                                                  .arg(origin.y())));
+    else
+        QCOMPARE(origin, QPoint(-scroll, -scroll));
+    QCOMPARE(ShownMismatch(zoom), QString());
 }
 
 QTEST_MAIN(ZoomWindowTest)
