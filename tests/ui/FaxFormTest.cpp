@@ -18,6 +18,7 @@
 #include "WorkFolders.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileDialog>
@@ -56,6 +57,46 @@ QImage Shown(TFaxForm& form, int share)
 QString Mismatch(TFaxForm& form, int share, const ViewPicture& expected)
 {
     return PictureMismatch(Shown(form, share), Background(form).rgb(), expected, share);
+}
+
+// What the screen shows of view `share`, in device pixels: the window's
+// content as it was last painted for the screen, not a fresh rendering,
+// which would show the view's picture whether or not the screen had
+// followed it. (Qt's offscreen screen grab cuts a scaled window to its
+// size in logical pixels, so the window's own buffer is read.)
+QImage OnScreen(TFaxForm& form, int share)
+{
+    const auto* buffer = dynamic_cast<const QImage*>(form.backingStore()->paintDevice());
+    if (!buffer)
+        return {};
+    const qreal ratio = form.devicePixelRatioF();
+    const QRect area = ShareView(form, share)->geometry();
+    return buffer
+        ->copy(QRect(QPoint(qRound(area.x() * ratio), qRound(area.y() * ratio)),
+                     QSize(qRound(area.width() * ratio), qRound(area.height() * ratio))))
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// Empty when the screen shows every view's own picture, whatever it holds,
+// filling the view, or the background where it holds none; else the first
+// pixel that differs.
+QString ScreenMismatch(TFaxForm& form)
+{
+    for (int share = 1; share <= FaxCount; ++share) {
+        const QImage& picture = ShareView(form, share)->Picture();
+        ViewPicture own;
+        own.Exists = !picture.isNull();
+        for (int y = 0; own.Exists && y < ViewPicture::Height; ++y)
+            for (int x = 0; x < ViewPicture::Width; ++x)
+                own.Black[std::size_t(y) * ViewPicture::Width + x] = picture.pixel(x, y) == qRgb(0, 0, 0);
+        const QImage shown = OnScreen(form, share);
+        const qreal ratio = form.devicePixelRatioF();
+        if (shown.size() != QSize(qRound(TShareView::ViewWidth * ratio), qRound(TShareView::ViewHeight * ratio)))
+            return QStringLiteral("view %1: no screen content of its size").arg(share);
+        if (QString wrong = PictureMismatch(shown, Background(form).rgb(), own, share); !wrong.isEmpty())
+            return wrong;
+    }
+    return {};
 }
 
 // The foil file as the core reads it, if it can be read.
@@ -180,6 +221,8 @@ private slots:
     void dropsOfAnythingButOneFolderAreRefused_data();
     void dropsOfAnythingButOneFolderAreRefused();
     void windowsKeepTheirOwnShares();
+    void screenShowsTheViewsAfterAFailedOpen_data();
+    void screenShowsTheViewsAfterAFailedOpen();
 
 private:
     // Writes the share files ("samples" at 152 x 112, "odd" the same shares at
@@ -540,9 +583,10 @@ void FaxFormTest::sessions()
 
 void FaxFormTest::viewsAreFilledByTheirPicture()
 {
-    // Also run with QT_SCALE_FACTOR 1.5 and 2: there each subpixel is a block
-    // of device pixels, 2 x 2 at a factor of 2, 1 or 2 wide and high at 1.5,
-    // and every view is filled, never only its top-left corner.
+    // Also run with QT_SCALE_FACTOR 1.25, 1.5, 1.75 and 2: there each
+    // subpixel is a block of whole device pixels, 2 x 2 at a factor of 2, 1
+    // or 2 wide and high at the others, and every view is filled, never only
+    // its top-left corner.
     Model.Start(WriteShares(QStringLiteral("samples"), {}));
     Start();
     const qreal ratio = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
@@ -831,6 +875,45 @@ void FaxFormTest::windowsKeepTheirOwnShares()
     QCOMPARE(StoreMismatch(second->Store, other), QString());
     for (int share = 1; share <= FaxCount; ++share)
         QCOMPARE(Mismatch(*second, share, other.Views[share]), QString());
+}
+
+void FaxFormTest::screenShowsTheViewsAfterAFailedOpen_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<int>("missing");  // as for WriteOtherShares
+    QTest::addColumn<bool>("shareIsAFolder");  // share 1 a folder of that name, which no one can read as a file
+
+    QTest::newRow("no such folder") << "../nicht da" << -1 << false;
+    QTest::newRow("a folder without shares") << "../andere Faxe" << 1 << false;
+    QTest::newRow("share 1 cannot be read") << "../andere Faxe" << 1 << true;
+    QTest::newRow("share 4 missing") << "../andere Faxe" << 4 << false;
+}
+
+void FaxFormTest::screenShowsTheViewsAfterAFailedOpen()
+{
+    // Also run with QT_SCALE_FACTOR 2, where the views scale their pictures,
+    // and in an X server.
+    QFETCH(QString, folder);
+    QFETCH(int, missing);
+    QFETCH(bool, shareIsAFolder);
+
+    ErrorBoxWatcher closer;
+    Model.Start(WriteShares(QStringLiteral("samples"), {}));
+    WriteOtherShares(folder, missing);
+    if (shareIsAFolder)
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/crypt1_fax.pbm")));
+    Start();
+    // Difference views and a full view, on the screen.
+    QTest::mouseClick(Form->XorButton, Qt::LeftButton);
+    Model.Differenzen();
+    QCOMPARE(Disagreement(), QString());
+    QTRY_COMPARE(ScreenMismatch(*Form), QString());
+
+    QCOMPARE(Drop(*Form, {folder}), QStringLiteral("taken"));
+    QCOMPARE(closer.Take().size(), 1);
+    // Whatever the views hold now, the screen shows it, not what they
+    // showed before.
+    QTRY_COMPARE(ScreenMismatch(*Form), QString());
 }
 
 QTEST_MAIN(FaxFormTest)
