@@ -880,8 +880,8 @@ void FaxFormTest::windowsKeepTheirOwnShares()
 void FaxFormTest::screenShowsTheViewsAfterAFailedOpen_data()
 {
     QTest::addColumn<QString>("folder");
-    QTest::addColumn<int>("missing");  // as for WriteOtherShares
-    QTest::addColumn<bool>("shareIsAFolder");  // share 1 a folder of that name, which no one can read as a file
+    QTest::addColumn<int>("missing"); // as for WriteOtherShares
+    QTest::addColumn<bool>("shareIsAFolder"); // share 1 a folder of that name, which no one can read as a file
 
     QTest::newRow("no such folder") << "../nicht da" << -1 << false;
     QTest::newRow("a folder without shares") << "../andere Faxe" << 1 << false;

@@ -412,7 +412,7 @@ void SaveAndPrintTest::savesAndPrintsRefuseTheOpenFoldersShares()
 void SaveAndPrintTest::everyShareOfTheOpenFolderIsRefused_data()
 {
     QTest::addColumn<QString>("item");
-    QTest::addColumn<int>("share");  // the share file chosen, from view 3
+    QTest::addColumn<int>("share"); // the share file chosen, from view 3
     for (int share = 1; share <= FaxCount; ++share)
         QTest::addRow("picture onto share %d", share) << "Bild speichern …" << share;
     QTest::newRow("print to file onto share 6") << "Drucken …" << 6;

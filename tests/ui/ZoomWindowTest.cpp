@@ -626,8 +626,8 @@ void ZoomWindowTest::zoomFitsTheWholePictureIntoAnyShape()
 void ZoomWindowTest::enlargedPictureHasOnlyBackgroundAroundIt_data()
 {
     QTest::addColumn<QSize>("window");
-    QTest::addColumn<int>("scale");   // 0 for the fitted one
-    QTest::addColumn<int>("scroll");  // device pixels scrolled right and down
+    QTest::addColumn<int>("scale"); // 0 for the fitted one
+    QTest::addColumn<int>("scroll"); // device pixels scrolled right and down
     QTest::newRow("fitted, centred") << QSize(600, 600) << 0 << 0;
     QTest::newRow("fitted into a wide window") << QSize(1100, 330) << 0 << 0;
     QTest::newRow("one device pixel each, centred") << QSize(500, 400) << 1 << 0;
@@ -655,9 +655,8 @@ void ZoomWindowTest::enlargedPictureHasOnlyBackgroundAroundIt()
         bar->setValue(scroll);
     const QPoint origin = canvas->Origin();
     if (scroll == 0)
-        QVERIFY2(origin.x() > 0 && origin.y() > 0, qPrintable(QStringLiteral("picture at (%1, %2)")
-                                                                  .arg(origin.x())
-                                                                  .arg(origin.y())));
+        QVERIFY2(origin.x() > 0 && origin.y() > 0,
+                 qPrintable(QStringLiteral("picture at (%1, %2)").arg(origin.x()).arg(origin.y())));
     else
         QCOMPARE(origin, QPoint(-scroll, -scroll));
     QCOMPARE(ShownMismatch(zoom), QString());
