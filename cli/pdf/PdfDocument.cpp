@@ -21,48 +21,81 @@ void NoteFailure(HPDF_STATUS error, HPDF_STATUS, void* userData)
         first = error;
 }
 
-// The caption in the font's encoding: a folder's name may hold umlauts.
-// Latin-1 characters keep their code, which WinAnsi shares; anything else,
-// and bytes that are no UTF-8, show as "?".
-std::string WinAnsi(const std::string& utf8)
+// The captions' font: DejaVu Sans, which has a glyph for every character a
+// folder's name is likely to hold (Latin, Greek, Cyrillic and more), from
+// Debian's fonts-dejavu-core, embedded in the document so that it prints
+// as seen. Texts go to it in UTF-8.
+constexpr const char* CaptionFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// The length of the UTF-8 character that ends `text`'s first `bytes`
+// bytes, counted back from there; 1 for a byte that ends none.
+std::size_t LastCharacterLength(const std::string& text, std::size_t bytes)
+{
+    std::size_t length = 1;
+    while (length < bytes && length < 4 && (static_cast<unsigned char>(text[bytes - length]) & 0xC0u) == 0x80u)
+        ++length;
+    return length;
+}
+
+// The length of the UTF-8 character that starts at `start`.
+std::size_t FirstCharacterLength(const std::string& text, std::size_t start)
+{
+    std::size_t length = 1;
+    while (start + length < text.size() && length < 4 &&
+           (static_cast<unsigned char>(text[start + length]) & 0xC0u) == 0x80u)
+        ++length;
+    return length;
+}
+
+// Where `text` may be cut near its middle: at the start of a character.
+std::size_t MiddleOf(const std::string& text)
+{
+    std::size_t middle = text.size() / 2;
+    while (middle > 0 && (static_cast<unsigned char>(text[middle]) & 0xC0u) == 0x80u)
+        --middle;
+    return middle;
+}
+
+// Bytes that are no UTF-8 have no glyph: each shows as U+FFFD.
+std::string ValidUtf8(const std::string& text)
 {
     std::string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        if (lead < 0x80) {
-            out += char(lead);
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80                    ? 1
+                                   : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                   : lead >= 0xE0                 ? 3
+                                   : lead >= 0xC2 && lead < 0xE0  ? 2
+                                                                  : 0;
+        bool valid = length > 0 && i + length <= text.size();
+        for (std::size_t k = 1; valid && k < length; ++k)
+            valid = (static_cast<unsigned char>(text[i + k]) & 0xC0u) == 0x80u;
+        if (valid) {
+            out.append(text, i, length);
+            i += length;
+        } else {
+            out += "\xEF\xBF\xBD";
             ++i;
-            continue;
         }
-        const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        unsigned code = length == 2 ? lead & 0x1Fu : length == 3 ? lead & 0x0Fu : lead & 0x07u;
-        bool valid = length > 1 && i + std::size_t(length) <= utf8.size();
-        for (int k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + std::size_t(k)]);
-            valid = (next & 0xC0u) == 0x80u;
-            code = (code << 6) | (next & 0x3Fu);
-        }
-        out += valid && code >= 0xA0 && code <= 0xFF ? char(code) : '?';
-        i += valid ? std::size_t(length) : 1;
     }
     return out;
 }
 
-// `text`, in the font's encoding, shortened with "…" until it is at most
-// `room` points wide in the page's font: in its middle for the folder's
-// line, whose both ends tell which folder it is, else at its end.
+// `text` shortened with "…" until it is at most `room` points wide in the
+// page's font: in its middle for the folder's line, whose both ends tell
+// which folder it is, else at its end. Cut between characters only.
 std::string Fitted(HPDF_Page page, const std::string& text, double room, bool inTheMiddle)
 {
     if (HPDF_Page_TextWidth(page, text.c_str()) <= room)
         return text;
-    const std::string ellipsis = "\x85"; // "…" in WinAnsi
-    std::string head = inTheMiddle ? text.substr(0, text.size() / 2) : text;
-    std::string tail = inTheMiddle ? text.substr(text.size() / 2) : std::string();
+    const std::string ellipsis = "\xE2\x80\xA6"; // "…"
+    std::string head = inTheMiddle ? text.substr(0, MiddleOf(text)) : text;
+    std::string tail = inTheMiddle ? text.substr(MiddleOf(text)) : std::string();
     while (!head.empty() || !tail.empty()) {
         if (tail.size() > head.size())
-            tail.erase(0, 1);
+            tail.erase(0, FirstCharacterLength(tail, 0));
         else
-            head.pop_back();
+            head.resize(head.size() - LastCharacterLength(head, head.size()));
         std::string shortened = head + ellipsis + tail;
         if (HPDF_Page_TextWidth(page, shortened.c_str()) <= room)
             return shortened;
@@ -107,7 +140,7 @@ void DrawPage(HPDF_Doc document, HPDF_Font font, const PrintPage& page)
     double baseline = page.CaptionBaselineMm;
     for (std::size_t line = 0; line < page.Caption.size(); ++line) {
         const bool folder = line + 1 == page.Caption.size();
-        const std::string text = Fitted(pdfPage, WinAnsi(page.Caption[line]), x(page.CaptionRoomMm), folder);
+        const std::string text = Fitted(pdfPage, ValidUtf8(page.Caption[line]), x(page.CaptionRoomMm), folder);
         HPDF_Page_TextOut(pdfPage, x(page.CaptionLeftMm), y(baseline), text.c_str());
         baseline += page.CaptionLineMm;
     }
@@ -123,7 +156,11 @@ unsigned FaxkeyPdfDocument(const std::vector<PrintPage>& pages, std::string& byt
     if (!document)
         throw std::bad_alloc();
     HPDF_SetCompressionMode(document.get(), HPDF_COMP_ALL);
-    HPDF_Font font = HPDF_GetFont(document.get(), "Helvetica", "WinAnsiEncoding");
+    HPDF_UseUTFEncodings(document.get());
+    const char* fontName = HPDF_LoadTTFontFromFile(document.get(), CaptionFontFile, HPDF_TRUE);
+    if (!fontName)
+        return unsigned(failure != HPDF_OK ? failure : HPDF_TTF_CANNOT_EMBEDDING_FONT);
+    HPDF_Font font = HPDF_GetFont(document.get(), fontName, "UTF-8");
     for (const PrintPage& page : pages)
         DrawPage(document.get(), font, page);
     HPDF_SaveToStream(document.get());
