@@ -1,5 +1,7 @@
 #include "Options.h"
 
+#include "Translation.h"
+
 bool NamesOption(std::string_view word, std::string_view name, Takes what)
 {
     if (word == name)
@@ -14,24 +16,24 @@ std::string OptionValue(std::string_view word, std::string_view name, std::span<
     if (word.size() > name.size()) {
         value = std::string(word.substr(name.size() + 1));
     } else if (next < words.size()) {
-        if (words[next].starts_with("-"))
-            throw UsageError(std::string(name) + " needs a value, not the option " + Quoted(words[next]));
+        if (words[next].starts_with("-") && words[next] != "-")
+            throw UsageError(Fill(Tr("{1} needs a value, not the option {2}"), {name, Quoted(words[next])}));
         value = words[next++];
     }
     if (value.empty())
-        throw UsageError(std::string(name) + " needs a value");
+        throw UsageError(Fill(Tr("{1} needs a value"), {name}));
     return value;
 }
 
 void GivenOption::Once(std::string_view name)
 {
     if (given_)
-        throw UsageError(std::string(name) + " given twice");
+        throw UsageError(Fill(Tr("{1} given twice"), {name}));
     given_ = true;
 }
 
 void GivenOption::OncePerValue(std::string_view name, const std::string& value)
 {
     if (!values_.insert(value).second)
-        throw UsageError(std::string(name) + " " + Quoted(value) + " given twice");
+        throw UsageError(Fill(Tr("{1} {2} given twice"), {name, Quoted(value)}));
 }

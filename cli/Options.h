@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Quoting.h"
+#include "Translation.h"
 #include "UsageError.h"
 
 #include <algorithm>
@@ -19,16 +20,23 @@
 // A value comes from "--name value" or "--name=value". A following word that
 // begins with "-" is not taken as the value: "--png --all" forgot the folder
 // rather than naming one "--all"; such a value can be glued on: "--png=-x".
+// "-" alone is taken: it names a standard stream ("--pdf -").
 
 enum class Takes { Nothing, Value };
 
+// Raised by ReadOptions for "--help" or "-h", and for "--version", where an
+// option may stand: the command's help or the version is printed instead
+// of running it. The same words after "--" or as an option's value
+// ("--png=-h") are words like any other.
+struct HelpAsked { };
+struct VersionAsked { };
+
 enum class Given {
-    Once,         // a second one is a usage error
+    Once, // a second one is a usage error
     OncePerValue, // again with another value: --faxe A --faxe B
 };
 
-template <typename Arguments>
-struct Option {
+template <typename Arguments> struct Option {
     std::string_view Name; // "--ref"
     Takes What;
     Given How;
@@ -38,8 +46,7 @@ struct Option {
 };
 
 // How a command reads its words.
-template <typename Arguments>
-struct CommandOptions {
+template <typename Arguments> struct CommandOptions {
     std::string_view Command; // named in "analyse has no option '--x'"
     std::span<const Option<Arguments>> Options;
     // Takes a word that is no option; raises UsageError when the command has
@@ -51,6 +58,8 @@ struct CommandOptions {
     // "--" ends the options and "-" is an operand, so that an operand (a
     // message) may begin with "-".
     bool DoubleDashEndsOptions = false;
+    // "-" alone is an operand, standard input.
+    bool DashIsOperand = false;
 };
 
 // The parts of ReadOptions that do not depend on the arguments' type.
@@ -88,7 +97,8 @@ Arguments ReadOptions(const CommandOptions<Arguments>& command, std::span<const 
     bool optionsEnded = false;
     for (std::size_t next = 0; next < words.size();) {
         const std::string& word = words[next++];
-        const bool dashOperand = command.DoubleDashEndsOptions && (optionsEnded || word == "-");
+        const bool dashOperand = (command.DoubleDashEndsOptions && optionsEnded) ||
+                                 ((command.DoubleDashEndsOptions || command.DashIsOperand) && word == "-");
         if (!word.starts_with("-") || dashOperand) {
             command.Operand(args, word);
             continue;
@@ -97,10 +107,15 @@ Arguments ReadOptions(const CommandOptions<Arguments>& command, std::span<const 
             optionsEnded = true;
             continue;
         }
-        const auto row = std::find_if(command.Options.begin(), command.Options.end(),
-                                      [&](const Option<Arguments>& option) { return NamesOption(word, option.Name, option.What); });
+        if (word == "--help" || word == "-h")
+            throw HelpAsked{};
+        if (word == "--version")
+            throw VersionAsked{};
+        const auto row =
+            std::find_if(command.Options.begin(), command.Options.end(),
+                         [&](const Option<Arguments>& option) { return NamesOption(word, option.Name, option.What); });
         if (row == command.Options.end())
-            throw UsageError(std::string(command.Command) + " has no option " + Quoted(word));
+            throw UsageError(Fill(Tr("{1} has no option {2}"), {command.Command, Quoted(word)}));
         GivenOption& count = given[std::size_t(row - command.Options.begin())];
         if (row->How == Given::Once)
             count.Once(row->Name);

@@ -1,11 +1,15 @@
 #include "Output.h"
 
-#include "ErrorText.h"
+#include "Language.h"
 #include "Quoting.h"
+#include "StandardStreams.h"
 
 #include <ostream>
 
-void Output::NameFile(const std::string& path, const std::string& name) { names_.try_emplace(path, name); }
+void Output::NameFile(const std::string& path, const std::string& name)
+{
+    names_.try_emplace(path, name);
+}
 
 void Output::FileError(const EInOutError& error)
 {
@@ -13,8 +17,8 @@ void Output::FileError(const EInOutError& error)
     if (const auto name = names_.find(error.Path()); name != names_.end())
         line += name->second + ": ";
     if (!error.Path().empty())
-        line += ShownPath(error.Path()) + ": ";
-    Error(line + ErrorText(error.what()));
+        line += ShownFile(error.Path()) + ": ";
+    Error(line + FileErrorMessage(error));
 }
 
 void Output::Error(std::string_view text)

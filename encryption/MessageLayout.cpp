@@ -1,6 +1,7 @@
 #include "MessageLayout.h"
 
 #include "MessageText.h"
+#include "MessageWords.h"
 #include "TinyFont.h"
 
 #include <algorithm>
@@ -15,8 +16,6 @@ constexpr int LineGap = 1;
 constexpr int Margin = 1;
 constexpr int InnerCols = MaxBlockCols - 2 * Margin;
 constexpr int InnerRows = MaxBlockRows - 2 * Margin;
-
-std::string Blocks(int count) { return std::to_string(count) + (count == 1 ? " block" : " blocks"); }
 
 } // namespace
 
@@ -34,22 +33,28 @@ LaidOutText LayOutText(int share, std::string_view text)
     for (std::size_t i = 0; i < lines.size(); ++i) {
         for (char32_t ch : lines[i]) {
             if (GlyphIndex(ch) < 0) {
-                result.Problem = "line " + std::to_string(i + 1) + " has " + CharacterShown(ch)
-                    + ", which the font lacks (it has A to Z, Ä, Ö, Ü, ß, 0 to 9, space and . , ! ? - : / +)";
+                result.Problem = Fill(MessageWord("line {1} has {2}, which the font lacks (it has A to Z, Ä, Ö, Ü, ß, "
+                                                  "0 to 9, space and . , ! ? - : / +)"),
+                                      {std::to_string(i + 1), CharacterShown(ch)});
                 return result;
             }
         }
         const int width = TextWidth(lines[i], 1);
         if (width > InnerCols) {
-            result.Problem = "line " + std::to_string(i + 1) + " is " + Blocks(width - InnerCols)
-                + " too wide (" + std::to_string(width) + " of " + std::to_string(InnerCols)
-                + "; at most 12 characters a line)";
+            result.Problem =
+                Fill(MessageWords("line {1} is {2} block too wide ({3} of {4}; at most 12 characters a line)",
+                                  "line {1} is {2} blocks too wide ({3} of {4}; at most 12 characters a line)",
+                                  (unsigned long)(width - InnerCols)),
+                     {std::to_string(i + 1), std::to_string(width - InnerCols), std::to_string(width),
+                      std::to_string(InnerCols)});
             return result;
         }
     }
 
     // A place too far right moves left, never past the margin.
-    const auto left = [](int wanted, int width) { return std::max(Margin, std::min(wanted, Margin + InnerCols - width)); };
+    const auto left = [](int wanted, int width) {
+        return std::max(Margin, std::min(wanted, Margin + InnerCols - width));
+    };
     const int firstScale = TextWidth(lines[0], LargeScale) <= InnerCols ? LargeScale : 1;
     const int smallLines = int(lines.size()) - 1;
     const int smallHeight = smallLines * (TextHeight(1) + LineGap) - LineGap;
@@ -59,8 +64,11 @@ LaidOutText LayOutText(int share, std::string_view text)
     // The lowest the first line may start at and stay above the small lines.
     const int firstLowest = smallLines == 0 ? bottom - firstHeight : smallTop - LineGap - firstHeight;
     if (firstLowest < Margin) {
-        result.Problem = "the " + std::to_string(lines.size()) + " lines are " + Blocks(Margin - firstLowest)
-            + " too tall (" + std::to_string(bottom - firstLowest) + " of " + std::to_string(InnerRows) + ")";
+        result.Problem = Fill(MessageWords("the {1} lines are {2} block too tall ({3} of {4})",
+                                           "the {1} lines are {2} blocks too tall ({3} of {4})",
+                                           (unsigned long)(Margin - firstLowest)),
+                              {std::to_string(lines.size()), std::to_string(Margin - firstLowest),
+                               std::to_string(bottom - firstLowest), std::to_string(InnerRows)});
         return result;
     }
     const int firstTop = std::clamp(place.LargeY, Margin, firstLowest);

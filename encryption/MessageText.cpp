@@ -1,5 +1,7 @@
 #include "MessageText.h"
 
+#include "MessageWords.h"
+
 #include <utf8.h>
 
 #include <cstdio>
@@ -12,11 +14,16 @@ char32_t Capital(char32_t ch)
     if (ch >= U'a' && ch <= U'z')
         return ch - U'a' + U'A';
     switch (ch) {
-    case U'ä': return U'Ä';
-    case U'ö': return U'Ö';
-    case U'ü': return U'Ü';
-    case U'ẞ': return U'ß';
-    default: return ch;
+    case U'ä':
+        return U'Ä';
+    case U'ö':
+        return U'Ö';
+    case U'ü':
+        return U'Ü';
+    case U'ẞ':
+        return U'ß';
+    default:
+        return ch;
     }
 }
 
@@ -55,8 +62,8 @@ MessageLines ReadMessageLines(std::string_view text)
     if (invalid != text.end()) {
         char byte[8];
         std::snprintf(byte, sizeof byte, "0x%02X", unsigned(static_cast<unsigned char>(*invalid)));
-        result.Problem = "line " + std::to_string(result.Lines.size()) + " has the byte " + byte
-            + ", which is not UTF-8 (a text is read as UTF-8)";
+        result.Problem = Fill(MessageWord("line {1} has the byte {2}, which is not UTF-8 (a text is read as UTF-8)"),
+                              {std::to_string(result.Lines.size()), byte});
     }
     return result;
 }
@@ -64,7 +71,7 @@ MessageLines ReadMessageLines(std::string_view text)
 std::string CharacterShown(char32_t ch)
 {
     if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0))
-        return "the control character " + CodePoint(ch);
+        return Fill(MessageWord("the control character {1}"), {CodePoint(ch)});
     if (ch < 0x80)
         return "'" + Utf8(ch) + "'";
     return "'" + Utf8(ch) + "' (" + CodePoint(ch) + ")";

@@ -2,11 +2,14 @@
 
 #include "FaxeFileNames.h"
 #include "Foil.h"
+#include "Json.h"
 #include "Options.h"
 #include "PixelFileWriter.h"
 #include "Quoting.h"
 #include "ShareLoading.h"
+#include "StandardStreams.h"
 #include "SubpixelSize.h"
+#include "Translation.h"
 #include "pdf/AnalysisPages.h"
 #include "pdf/PdfPages.h"
 #include "png/AnalysisPictures.h"
@@ -34,32 +37,45 @@ constexpr AnalyseOption Options[]{
     {"--ref", Takes::Value, Given::Once,
      [](AnalyseArguments& args, const std::string& value) {
          if (value.size() != 1 || value[0] < '1' || value[0] > '6')
-             throw UsageError("--ref takes a share number from 1 to 6, not " + Quoted(value));
+             throw UsageError(Fill(Tr("--ref takes a share number from 1 to 6, not {1}"), {Quoted(value)}));
          args.Reference = value[0] - '0';
      }},
     {"--all", Takes::Nothing, Given::Once, [](AnalyseArguments& args, const std::string&) { args.All = true; }},
+    {"--quiet", Takes::Nothing, Given::Once, [](AnalyseArguments& args, const std::string&) { args.Quiet = true; }},
+    {"--json", Takes::Nothing, Given::Once, [](AnalyseArguments& args, const std::string&) { args.Json = true; }},
 };
 
 constexpr CommandOptions<AnalyseArguments> Words{
     .Command = "analyse",
     .Options = Options,
-    .Operand = [](AnalyseArguments&, const std::string& word) {
-        throw UsageError("analyse takes no argument " + Quoted(word));
-    },
-    .Finish = [](AnalyseArguments& args) {
-        if (args.Reference && args.All)
-            throw UsageError("--ref and --all exclude each other");
-        if (args.SubpixelMm && args.PdfFile.empty())
-            throw UsageError("--subpixel sizes the pages of --pdf, which is not given");
-        if (args.ShareFolders.size() > 1 && !args.PictureFolder.empty())
-            throw UsageError("--png takes a single --faxe folder");
-        if (args.ShareFolders.size() > 1 && !args.PdfFile.empty())
-            throw UsageError("--pdf takes a single --faxe folder");
-    },
+    .Operand =
+        [](AnalyseArguments&, const std::string& word) {
+            throw UsageError(Fill(Tr("{1} takes no argument {2}"), {"analyse", Quoted(word)}));
+        },
+    .Finish =
+        [](AnalyseArguments& args) {
+            if (args.Reference && args.All)
+                throw UsageError(Tr("--ref and --all exclude each other"));
+            if (args.SubpixelMm && args.PdfFile.empty())
+                throw UsageError(Tr("--subpixel sizes the pages of --pdf, which is not given"));
+            if (args.ShareFolders.size() > 1 && !args.PictureFolder.empty())
+                throw UsageError(Fill(Tr("{1} takes a single --faxe folder"), {"--png"}));
+            if (args.ShareFolders.size() > 1 && !args.PdfFile.empty())
+                throw UsageError(Fill(Tr("{1} takes a single --faxe folder"), {"--pdf"}));
+            RefuseStandardStreamFolder("--png", args.PictureFolder);
+            if (args.Json && IsStandardStream(args.PdfFile))
+                throw UsageError(Fill(Tr("--json and {1} - both write to standard output"), {"--pdf"}));
+        },
 };
 
-int FirstReference(const AnalyseArguments& args) { return args.All ? 1 : args.Reference.value_or(1); }
-int LastReference(const AnalyseArguments& args) { return args.All ? FaxCount : args.Reference.value_or(1); }
+int FirstReference(const AnalyseArguments& args)
+{
+    return args.All ? 1 : args.Reference.value_or(1);
+}
+int LastReference(const AnalyseArguments& args)
+{
+    return args.All ? FaxCount : args.Reference.value_or(1);
+}
 
 // The folder each share set of the run is read from, in order.
 std::vector<std::string> AnalysedFolders(const AnalyseArguments& args)
@@ -82,28 +98,75 @@ std::string PictureFolderFor(const AnalyseArguments& args, int reference)
     return args.All ? args.PictureFolder + "/ref" + std::to_string(reference) : args.PictureFolder;
 }
 
-// One share set: prints its foils' lines to `out`, naming each foil by its
-// file name, or by its path when `withFolder` is set, as in a batch.
-void AnalyseSet(const AnalyseArguments& args, const std::string& folder, bool withFolder, std::ostream& out)
+// What one share set gave: each foil's reference, file and flipped blocks.
+struct FoilResult {
+    int Reference = 0;
+    std::string File;
+    int Flipped = 0;
+};
+
+// One share set: its foils, pictures and pages. Prints its foils' lines to
+// `out` unless `results` takes them, naming each foil by its file name, or
+// by its path when `withFolder` is set, as in a batch.
+void AnalyseSet(const AnalyseArguments& args, const std::string& folder, bool withFolder, std::ostream& out,
+                std::vector<FoilResult>* results = nullptr)
 {
     auto store = std::make_unique<FaxStore>();
     // As the window starts: reference 1, then the shares.
     store->RefFax = 1;
-    LoadShares(*store, [] {}, folder);
+    LoadShares(
+        *store, [] {}, folder);
     std::vector<PrintPage> pages;
 
     for (int reference = FirstReference(args); reference <= LastReference(args); ++reference) {
         const int flipped = MakeFoil(*store, reference, folder);
-        // No flush per line: a batch's lines go out together.
-        out << (withFolder ? ShownPath(FoilFileName(reference, folder)) : FoilName(reference)) << ' ' << flipped
-            << '\n';
+        if (results)
+            results->push_back({reference, FoilFileName(reference, folder), flipped});
+        else // No flush per line: a batch's lines go out together.
+            out << (withFolder ? ShownPath(FoilFileName(reference, folder)) : FoilName(reference)) << ' ' << flipped
+                << '\n';
         if (!args.PictureFolder.empty())
             WriteAnalysisPictures(*store, PictureFolderFor(args, reference));
         if (!args.PdfFile.empty())
             AddAnalysisPages(*store, folder, args.SubpixelMm.value_or(DefaultSubpixelMm), pages);
     }
     if (!args.PdfFile.empty())
-        WritePdfPages(pages, args.PdfFile);
+        WritePdfPages(pages, WrittenPath(args.PdfFile));
+}
+
+// Every set of the run as one JSON document: a failing set is reported on
+// stderr as without --json, and in the document with its error.
+int AnalyseAsJson(const AnalyseArguments& args, Output& output)
+{
+    JsonWriter json;
+    json.BeginObject().Key("sets").BeginArray();
+    bool failed = false;
+    for (const std::string& folder : AnalysedFolders(args)) {
+        json.BeginObject().Key("folder").String(folder);
+        std::vector<FoilResult> results;
+        try {
+            AnalyseSet(args, folder, true, output.Out(), &results);
+        } catch (const EInOutError& error) {
+            output.FileError(error);
+            failed = true;
+            json.Key("error");
+            WriteJsonError(json, error);
+        }
+        json.Key("foils").BeginArray();
+        for (const FoilResult& result : results)
+            json.BeginObject()
+                .Key("reference")
+                .Number(result.Reference)
+                .Key("file")
+                .String(result.File)
+                .Key("flipped")
+                .Number(result.Flipped)
+                .EndObject();
+        json.EndArray().EndObject();
+    }
+    json.EndArray().EndObject();
+    output.Out() << json.Text();
+    return failed ? ExitFailure : ExitSuccess;
 }
 
 // A batch's lines leave in one write, not one per set: standard output gets
@@ -123,33 +186,46 @@ void BufferBatchLines()
 const Command AnalyseCommand{
     "analyse",
     ReadThenRun<ReadAnalyseArguments, RunAnalyse>,
-    R"HELP(  analyse [--faxe DIR]... [--ref N | --all] [--png DIR] [--pdf FILE [--subpixel MM]]
-      Runs "Differenzen", "Und Vkn (alle)" and "Folie erstellen" for
-      reference share N (1 to 6, default 1), or for every reference in turn
-      with --all, writes the foil folie<N>.pbm next to the shares and prints
-      "folie<N>.pbm <blocks the foil flips>" per reference.
-      Several --faxe analyse each share set in turn in one run: each line
-      then names the foil with its folder ("DIR/folie<N>.pbm <blocks>"), a
-      set that fails is reported on stderr as "faxkey: FILE: <message>"
-      and the others still run; the exit status is 1 if any set failed.
-      --png DIR also writes pictures into DIR (a folder ref<N> per reference
-      with --all): share<k>.png, diff<k>.png, and.png, folie.png,
-      overlay<k>.png (foil laid on share k), xor<k>.png (share k's message)
-      and count.png (how many other shares differ, with a legend); with a
-      single --faxe only.
-      --pdf FILE also writes the pages to print, at true size, into FILE:
-      per reference the six shares, the foil, the foil laid on each share
-      as on paper and then cleanly, as the window prints them. Each
-      subpixel is MM millimetres square (--subpixel, 0.1 to 1.2, default
-      0.5), so a foil printed on a transparency lies exactly on its share;
-      with a single --faxe only. --subpixel only with --pdf.
-      An output that is a share being read, or another output of the run
-      (by any name: a link, "..", a doubled slash), is refused with exit
-      status 2 before anything is written.
-)HELP",
+    TrLater("analyse [--faxe DIR]... [--ref N | --all] [--png DIR] [--pdf FILE [--subpixel MM]] [--json]"),
+    TrLater("makes the foil of a reference share, as the window does"),
+    TrLater(R"HELP(Runs "Differenzen", "Und Vkn (alle)" and "Folie erstellen" for reference
+share N (1 to 6, default 1), or for every reference in turn with --all,
+writes the foil folie<N>.pbm next to the shares and prints
+"folie<N>.pbm <blocks the foil flips>" per reference.
+
+  --faxe DIR     reads the shares from DIR (and writes the foils there)
+                 instead of ../faxe. Several --faxe analyse each share set
+                 in turn in one run: each line then names the foil with its
+                 folder ("DIR/folie<N>.pbm <blocks>"), a set that fails is
+                 reported on stderr as "faxkey: FILE: <message>" and the
+                 others still run; the exit status is 1 if any set failed.
+  --ref N        the reference share, 1 to 6
+  --all          every reference 1 to 6 in turn
+  --png DIR      also writes pictures into DIR (a folder ref<N> per
+                 reference with --all): share<k>.png, diff<k>.png, and.png,
+                 folie.png, overlay<k>.png (foil laid on share k),
+                 xor<k>.png (share k's message) and count.png (how many
+                 other shares differ, with a legend); with a single --faxe
+                 only.
+  --pdf FILE     also writes the pages to print, at true size, into FILE:
+                 per reference the six shares, the foil, the foil laid on
+                 each share as on paper and then cleanly, as the window
+                 prints them; with a single --faxe only.
+  --subpixel MM  each subpixel on those pages is MM millimetres square (0.1
+                 to 1.2, default 0.5), so a foil printed on a transparency
+                 lies exactly on its share; only with --pdf.
+  --json         prints the results as one JSON document instead of lines
+                 (see "man faxkey").
+An output that is a share being read, or another output of the run (by any
+name: a link, "..", a doubled slash), is refused with exit status 2 before
+anything is written.
+)HELP"),
 };
 
-AnalyseArguments ReadAnalyseArguments(std::span<const std::string> words) { return ReadOptions(Words, words); }
+AnalyseArguments ReadAnalyseArguments(std::span<const std::string> words)
+{
+    return ReadOptions(Words, words);
+}
 
 int MakeFoil(FaxStore& store, int reference, const std::string& folder)
 {
@@ -163,14 +239,14 @@ std::vector<RunFile> AnalyseFiles(const AnalyseArguments& args)
     std::vector<RunFile> files;
     for (const std::string& folder : AnalysedFolders(args)) {
         for (int share = 1; share <= FaxCount; ++share)
-            files.push_back({ShareFileName(share, folder), "share", FileUse::Read});
+            files.push_back({ShareFileName(share, folder), Tr("share"), FileUse::Read});
         for (int reference = FirstReference(args); reference <= LastReference(args); ++reference)
-            files.push_back({FoilFileName(reference, folder), "foil", FileUse::Write});
+            files.push_back({FoilFileName(reference, folder), Tr("foil"), FileUse::Write});
     }
     if (!args.PictureFolder.empty())
         for (int reference = FirstReference(args); reference <= LastReference(args); ++reference)
             for (const std::string& name : AnalysisPictureNames(reference))
-                files.push_back({PictureFolderFor(args, reference) + "/" + name, "picture", FileUse::Write});
+                files.push_back({PictureFolderFor(args, reference) + "/" + name, Tr("picture"), FileUse::Write});
     if (!args.PdfFile.empty())
         files.push_back({args.PdfFile, "--pdf", FileUse::Write});
     return files;
@@ -179,6 +255,10 @@ std::vector<RunFile> AnalyseFiles(const AnalyseArguments& args)
 int RunAnalyse(const AnalyseArguments& args, Output& output)
 {
     RefuseCrossedFiles(AnalyseFiles(args));
+    if (IsStandardStream(args.PdfFile))
+        output.Silence();
+    if (args.Json)
+        return AnalyseAsJson(args, output);
     const std::vector<std::string> folders = AnalysedFolders(args);
     if (folders.size() == 1) {
         AnalyseSet(args, folders.front(), false, output.Out());

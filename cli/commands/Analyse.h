@@ -14,11 +14,13 @@
 
 struct AnalyseArguments {
     std::vector<std::string> ShareFolders; // each share set's folder in turn; the window's folder when none
-    std::optional<int> Reference;          // the one reference; 1 when neither it nor All is given
-    bool All = false;                      // every reference 1 to 6 in turn
-    std::string PictureFolder;             // where the pictures go; none when empty
-    std::string PdfFile;                   // where the printable pages go; none when empty
-    std::optional<double> SubpixelMm;      // a subpixel's size on those pages; DefaultSubpixelMm when none
+    std::optional<int> Reference; // the one reference; 1 when neither it nor All is given
+    bool All = false; // every reference 1 to 6 in turn
+    std::string PictureFolder; // where the pictures go; none when empty
+    std::string PdfFile; // where the printable pages go; none when empty
+    std::optional<double> SubpixelMm; // a subpixel's size on those pages; DefaultSubpixelMm when none
+    bool Quiet = false; // no result lines
+    bool Json = false; // the results as one JSON document
 };
 
 extern const Command AnalyseCommand;

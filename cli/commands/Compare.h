@@ -11,8 +11,10 @@
 
 struct CompareArguments {
     std::vector<std::string> Files; // the keys and foils to compare, in order
-    std::string TrueKey;            // the true key, a key or a foil file
-    std::string ShareFolder;        // the shares whose messages are read; the window's folder when empty
+    std::string TrueKey; // the true key, a key or a foil file
+    std::string ShareFolder; // the shares whose messages are read; the window's folder when empty
+    bool Quiet = false; // no result lines
+    bool Json = false; // the results as one JSON document
 };
 
 extern const Command CompareCommand;
@@ -24,5 +26,6 @@ CompareArguments ReadCompareArguments(std::span<const std::string> words);
 // key over the shares' blocks and prints, per file, the wrong key blocks and
 // for each message the ink it loses and the specks beside its text. A key
 // or foil file that does not cover the shares' blocks raises UsageError;
-// file steps raise EInOutError. Writes nothing.
+// file steps raise EInOutError. Writes nothing. One file, or the true key,
+// may be "-", standard input.
 int RunCompare(const CompareArguments& args, Output& output);

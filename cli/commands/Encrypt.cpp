@@ -11,6 +11,8 @@
 #include "RandomKey.h"
 #include "ReplaceFile.h"
 #include "SampleFaxes.h"
+#include "StandardStreams.h"
+#include "Translation.h"
 #include "messages/MessagePicture.h"
 #include "png/PictureDrawing.h"
 #include "png/PngFile.h"
@@ -31,13 +33,15 @@ constexpr Option<EncryptArguments> Options[]{
          std::uint64_t seed = 0;
          const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seed);
          if (error != std::errc() || end != value.data() + value.size())
-             throw UsageError("--seed takes a whole number from 0 to 18446744073709551615, not " + Quoted(value));
+             throw UsageError(
+                 Fill(Tr("--seed takes a whole number from 0 to 18446744073709551615, not {1}"), {Quoted(value)}));
          args.Seed = seed;
      }},
     {"--key", Takes::Value, Given::Once,
      [](EncryptArguments& args, const std::string& value) { args.KeyFile = value; }},
     {"--answers", Takes::Value, Given::Once,
      [](EncryptArguments& args, const std::string& value) { args.AnswerFolder = value; }},
+    {"--quiet", Takes::Nothing, Given::Once, [](EncryptArguments& args, const std::string&) { args.Quiet = true; }},
 };
 
 // encrypt DIR MESSAGE... with its options anywhere; the folder and the
@@ -47,20 +51,26 @@ constexpr CommandOptions<EncryptArguments> Words{
     .Command = "encrypt",
     .Options = Options,
     .Operand = [](EncryptArguments& args, const std::string& word) { args.Messages.push_back(word); },
-    .Finish = [](EncryptArguments& args) {
-        if (args.Messages.empty())
-            throw UsageError("encrypt needs a folder and six messages");
-        if (args.Messages.front().empty())
-            throw UsageError("encrypt needs a folder name, not an empty one");
-        args.ShareFolder = args.Messages.front();
-        args.Messages.erase(args.Messages.begin());
-        if (args.Messages.size() != std::size_t(FaxCount))
-            throw UsageError("encrypt takes six messages, not " + std::to_string(args.Messages.size()));
-    },
+    .Finish =
+        [](EncryptArguments& args) {
+            if (args.Messages.empty())
+                throw UsageError(Tr("encrypt needs a folder and six messages"));
+            if (args.Messages.front().empty())
+                throw UsageError(Fill(Tr("{1} needs a folder name, not an empty one"), {"encrypt"}));
+            args.ShareFolder = args.Messages.front();
+            args.Messages.erase(args.Messages.begin());
+            if (args.Messages.size() != std::size_t(FaxCount))
+                throw UsageError(
+                    Fill(Tr("encrypt takes six messages, not {1}"), {std::to_string(args.Messages.size())}));
+            RefuseStandardStreamFolder("--answers", args.AnswerFolder);
+        },
     .DoubleDashEndsOptions = true,
 };
 
-std::string MessageName(int share) { return "message " + std::to_string(share); }
+std::string MessageName(int share)
+{
+    return Fill(Tr("message {1}"), {std::to_string(share)});
+}
 
 std::string AnswerFileName(const std::string& folder, int share)
 {
@@ -87,7 +97,7 @@ std::vector<std::string> OldFoils(const std::string& folder)
     std::vector<std::string> foils;
     for (int reference = 1; reference <= FaxCount; ++reference) {
         const std::string path = FoilFileName(reference, folder);
-        struct stat info {};
+        struct stat info { };
         if (::lstat(path.c_str(), &info) != 0)
             continue;
         if (S_ISDIR(info.st_mode))
@@ -102,37 +112,40 @@ std::vector<std::string> OldFoils(const std::string& folder)
 const Command EncryptCommand{
     "encrypt",
     ReadThenRun<ReadEncryptArguments, RunEncrypt>,
-    R"HELP(  encrypt DIR MESSAGE1 ... MESSAGE6 [--seed N] [--key FILE] [--answers DIR]
-      Writes six shares crypt1_fax.pbm to crypt6_fax.pbm of six messages,
-      all under one random key, into DIR, made like the sample set. A
-      message ending in .pbm or .png is a picture file: plain or raw PBM, or
-      PNG (darker than 50 % grey is black), at most 76 x 56 pixels, one
-      pixel per block, placed at the top left. Any other message is a text
-      in UTF-8: lines separated by "|" or a line break, A to Z, Ä, Ö, Ü, ß,
-      0 to 9, space and . , ! ? - : / +, small letters drawn as capitals,
-      at most 12 characters a line, one block of white kept to the share's
-      edges; the first line is drawn large when it has at most 6
-      characters, as on the sample set. A refusal names the character the
-      font lacks. Put "--" before messages that
-      begin with "-". A picture must be a regular file (not a FIFO, device
-      or folder).
-      The shares, the key and the answers are written as one set: every
-      place is checked and every file written complete before any takes
-      its place, so a failure leaves the earlier files as they were. The
-      foils folie<N>.pbm of a set it replaces are removed, each named on
-      stdout ("removed the old foil DIR/folie<N>.pbm"). An output that is
-      a message picture or another output is refused with exit status 2.
-      --seed N       the key from the number N (0 to 2^64 - 1): the same
-                     seed and messages give the same files; without it the
-                     key comes from the system's random source
-      --key FILE     also writes the key as a PBM, one pixel per block,
-                     black where the key's block is the anti-diagonal
-      --answers DIR  also writes the messages as message1.png to
-                     message6.png, one pixel per block
-)HELP",
+    TrLater("encrypt DIR MESSAGE1 ... MESSAGE6 [--seed N] [--key FILE] [--answers DIR]"),
+    TrLater("makes a share set of six messages of your own"),
+    TrLater(R"HELP(Writes six shares crypt1_fax.pbm to crypt6_fax.pbm of six messages, all
+under one random key, into DIR, made like the sample set. A message ending
+in .pbm or .png is a picture file: plain or raw PBM, or PNG (darker than
+50 % grey is black), at most 76 x 56 pixels, one pixel per block, placed at
+the top left. Any other message is a text in UTF-8: lines separated by "|"
+or a line break, A to Z, Ä, Ö, Ü, ß, 0 to 9, space and . , ! ? - : / +,
+small letters drawn as capitals, at most 12 characters a line, one block of
+white kept to the share's edges; the first line is drawn large when it has
+at most 6 characters, as on the sample set. A refusal names the character
+the font lacks. Put "--" before messages that begin with "-". A picture
+must be a regular file (not a FIFO, device or folder).
+The shares, the key and the answers are written as one set: every place is
+checked and every file written complete before any takes its place, so a
+failure leaves the earlier files as they were. The foils folie<N>.pbm of a
+set it replaces are removed, each named on stdout ("removed the old foil
+DIR/folie<N>.pbm"). An output that is a message picture or another output
+is refused with exit status 2.
+
+  --seed N       the key from the number N (0 to 2^64 - 1): the same seed
+                 and messages give the same files; without it the key comes
+                 from the system's random source
+  --key FILE     also writes the key as a PBM, one pixel per block, black
+                 where the key's block is the anti-diagonal
+  --answers DIR  also writes the messages as message1.png to message6.png,
+                 one pixel per block
+)HELP"),
 };
 
-EncryptArguments ReadEncryptArguments(std::span<const std::string> words) { return ReadOptions(Words, words); }
+EncryptArguments ReadEncryptArguments(std::span<const std::string> words)
+{
+    return ReadOptions(Words, words);
+}
 
 std::vector<RunFile> EncryptFiles(const EncryptArguments& args)
 {
@@ -141,14 +154,14 @@ std::vector<RunFile> EncryptFiles(const EncryptArguments& args)
         if (IsPictureName(args.Messages[i]))
             files.push_back({args.Messages[i], MessageName(int(i) + 1), FileUse::Read});
     for (int share = 1; share <= FaxCount; ++share) {
-        files.push_back({ShareFileName(share, args.ShareFolder), "share", FileUse::Write});
-        files.push_back({FoilFileName(share, args.ShareFolder), "foil", FileUse::Remove});
+        files.push_back({ShareFileName(share, args.ShareFolder), Tr("share"), FileUse::Write});
+        files.push_back({FoilFileName(share, args.ShareFolder), Tr("foil"), FileUse::Remove});
     }
     if (!args.KeyFile.empty())
         files.push_back({args.KeyFile, "--key", FileUse::Write});
     if (!args.AnswerFolder.empty())
         for (int share = 1; share <= FaxCount; ++share)
-            files.push_back({AnswerFileName(args.AnswerFolder, share), "answer", FileUse::Write});
+            files.push_back({AnswerFileName(args.AnswerFolder, share), Tr("answer"), FileUse::Write});
     return files;
 }
 
@@ -171,9 +184,13 @@ int RunEncrypt(const EncryptArguments& args, Output& output)
 
     std::vector<FileToWrite> files;
     for (int share = 1; share <= FaxCount; ++share)
-        files.push_back({ShareFileName(share, args.ShareFolder),
-                         PixelFileText(set->Shares[share], MaxPixelCols, MaxPixelRows)});
-    if (!args.KeyFile.empty())
+        files.push_back(
+            {ShareFileName(share, args.ShareFolder), PixelFileText(set->Shares[share], MaxPixelCols, MaxPixelRows)});
+    // A key to standard output follows the set, which goes in as a whole.
+    const bool keyToOutput = IsStandardStream(args.KeyFile);
+    if (keyToOutput)
+        output.Silence();
+    if (!args.KeyFile.empty() && !keyToOutput)
         files.push_back({args.KeyFile, KeyFileText(key)});
     if (!args.AnswerFolder.empty())
         for (int share = 1; share <= FaxCount; ++share) {
@@ -197,7 +214,9 @@ int RunEncrypt(const EncryptArguments& args, Output& output)
     for (const std::string& foil : oldFoils) {
         if (::unlink(foil.c_str()) != 0 && errno != ENOENT)
             throw EInOutError::FromErrno(errno, foil);
-        output.Out() << "removed the old foil " << ShownPath(foil) << '\n';
+        output.Out() << Fill(Tr("removed the old foil {1}"), {ShownPath(foil)}) << '\n';
     }
+    if (keyToOutput)
+        ReplaceFile(WrittenPath(args.KeyFile), KeyFileText(key), Waiting::Allowed);
     return ExitSuccess;
 }

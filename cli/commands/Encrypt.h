@@ -12,11 +12,12 @@
 // faxkey encrypt: a share set of the user's own six messages.
 
 struct EncryptArguments {
-    std::string ShareFolder;           // where the six shares go
+    std::string ShareFolder; // where the six shares go
     std::vector<std::string> Messages; // six texts or picture files
     std::optional<std::uint64_t> Seed; // the key's seed; the system's random source when none
-    std::string KeyFile;               // where the key goes as a picture; none when empty
-    std::string AnswerFolder;          // where the messages go as pictures; none when empty
+    std::string KeyFile; // where the key goes as a picture; none when empty
+    std::string AnswerFolder; // where the messages go as pictures; none when empty
+    bool Quiet = false; // no notes of the foils removed
 };
 
 extern const Command EncryptCommand;
@@ -39,7 +40,8 @@ EncryptArguments ReadEncryptArguments(std::span<const std::string> words);
 // failure leaves every earlier file as it was and no folder made for them.
 // Once the new shares are in place, the foils folie1.pbm to folie6.pbm
 // beside them, made for the shares replaced, are removed, each named on
-// output.Out(). File steps raise EInOutError.
+// output.Out(). File steps raise EInOutError. A key file of "-" is written
+// to standard output once the set is in place, and the notes left out.
 int RunEncrypt(const EncryptArguments& args, Output& output);
 
 // Every file the encrypt command will read, write and remove: the message

@@ -1,6 +1,7 @@
 #include "Recover.h"
 
 #include "FaxeFileNames.h"
+#include "Json.h"
 #include "KeyFile.h"
 #include "KeyRecovery.h"
 #include "KeyReport.h"
@@ -9,13 +10,17 @@
 #include "Quoting.h"
 #include "ReplaceFile.h"
 #include "ShareLoading.h"
+#include "StandardStreams.h"
 #include "SubpixelSize.h"
+#include "Translation.h"
 #include "pdf/PdfPages.h"
 #include "pdf/RecoveryPages.h"
 #include "png/RecoveryPictures.h"
 
 #include <memory>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -32,18 +37,34 @@ constexpr Option<RecoverArguments> Options[]{
      [](RecoverArguments& args, const std::string& value) { args.PdfFile = value; }},
     {"--subpixel", Takes::Value, Given::Once,
      [](RecoverArguments& args, const std::string& value) { args.SubpixelMm = ReadSubpixelMm(value); }},
+    {"--quiet", Takes::Nothing, Given::Once, [](RecoverArguments& args, const std::string&) { args.Quiet = true; }},
+    {"--json", Takes::Nothing, Given::Once, [](RecoverArguments& args, const std::string&) { args.Json = true; }},
 };
 
 constexpr CommandOptions<RecoverArguments> Words{
     .Command = "recover",
     .Options = Options,
-    .Operand = [](RecoverArguments&, const std::string& word) {
-        throw UsageError("recover takes no argument " + Quoted(word));
-    },
-    .Finish = [](RecoverArguments& args) {
-        if (args.SubpixelMm && args.PdfFile.empty())
-            throw UsageError("--subpixel sizes the pages of --pdf, which is not given");
-    },
+    .Operand =
+        [](RecoverArguments&, const std::string& word) {
+            throw UsageError(Fill(Tr("{1} takes no argument {2}"), {"recover", Quoted(word)}));
+        },
+    .Finish =
+        [](RecoverArguments& args) {
+            if (args.SubpixelMm && args.PdfFile.empty())
+                throw UsageError(Tr("--subpixel sizes the pages of --pdf, which is not given"));
+            RefuseStandardStreamFolder("--png", args.PictureFolder);
+            // Standard output takes one file, and then no lines.
+            std::vector<std::string> toOutput;
+            for (const auto& [option, file] : {std::pair<const char*, const std::string*>{"--key", &args.KeyFile},
+                                               {"--foil", &args.FoilFile},
+                                               {"--pdf", &args.PdfFile}})
+                if (IsStandardStream(*file))
+                    toOutput.push_back(option);
+            if (toOutput.size() > 1)
+                throw UsageError(Fill(Tr("{1} - and {2} - both write to standard output"), {toOutput[0], toOutput[1]}));
+            if (args.Json && !toOutput.empty())
+                throw UsageError(Fill(Tr("--json and {1} - both write to standard output"), {toOutput[0]}));
+        },
 };
 
 std::string ShareFolderOf(const RecoverArguments& args)
@@ -53,15 +74,38 @@ std::string ShareFolderOf(const RecoverArguments& args)
 
 void PrintUnsureBlocks(const UnsureBlocks& unsure, std::ostream& out)
 {
-    out << "unsure blocks: " << unsure.Unsure << " of " << unsure.Blocks << '\n';
+    out << Fill(Tr("unsure blocks: {1} of {2}"), {std::to_string(unsure.Unsure), std::to_string(unsure.Blocks)})
+        << '\n';
     for (int share = 1; share <= FaxCount; ++share) {
         const int touching = unsure.TouchingText[share];
-        out << "message " << share << ": ";
         if (touching == 0)
-            out << "sure everywhere\n";
+            out << Fill(Tr("message {1}: sure everywhere"), {std::to_string(share)}) << '\n';
         else
-            out << touching << (touching == 1 ? " unsure block touches" : " unsure blocks touch") << " its text\n";
+            out << Fill(TrN("message {1}: {2} unsure block touches its text",
+                            "message {1}: {2} unsure blocks touch its text", (unsigned long)(touching)),
+                        {std::to_string(share), std::to_string(touching)})
+                << '\n';
     }
+}
+
+void PrintUnsureBlocksAsJson(const UnsureBlocks& unsure, std::ostream& out)
+{
+    JsonWriter json;
+    json.BeginObject()
+        .Key("unsure")
+        .Number(unsure.Unsure)
+        .Key("blocks")
+        .Number(unsure.Blocks)
+        .Key("messages")
+        .BeginArray();
+    for (int share = 1; share <= FaxCount; ++share)
+        json.BeginObject()
+            .Key("message")
+            .Number(share)
+            .Key("unsureTouchingText")
+            .Number(unsure.TouchingText[share])
+            .EndObject();
+    out << json.EndArray().EndObject().Text();
 }
 
 } // namespace
@@ -69,44 +113,52 @@ void PrintUnsureBlocks(const UnsureBlocks& unsure, std::ostream& out)
 const Command RecoverCommand{
     "recover",
     ReadThenRun<ReadRecoverArguments, RunRecover>,
-    R"HELP(  recover [--faxe DIR] [--key FILE] [--foil FILE] [--png DIR] [--pdf FILE [--subpixel MM]]
-      Works out the key from all six shares at once: of the two readings
-      each block allows, the one under which the six messages look most
-      like text and pictures (little ink, in strokes and shapes). Prints
-      "unsure blocks: U of B", the key blocks it is unsure of, and a line
-      per message: "message N: U unsure blocks touch its text" (on or next
-      to its ink, read with the key), or "message N: sure everywhere".
-      Writes nothing beside the shares; only what is asked for:
-      --key FILE   the key as encrypt --key writes it: a plain PBM of
-                   76 x 56 pixels, one per block, black where the key's
-                   block is the anti-diagonal
-      --foil FILE  the key as a foil, in the layout of folie<N>.pbm, to
-                   print and lay on any share
-      --png DIR    pictures into DIR: folie.png, overlay<k>.png and
-                   xor<k>.png (share k's message) as analyse draws them,
-                   and confidence.png (how sure each key block is)
-      --pdf FILE   the pages to print, at true size: the foil, the foil
-                   laid on each share as on paper and then cleanly, and the
-                   unsure blocks; --subpixel MM as for analyse
-      An output that is a share or another output of the run is refused
-      with exit status 2 before anything is written.
-)HELP",
+    TrLater("recover [--faxe DIR] [--key FILE] [--foil FILE] [--png DIR] [--pdf FILE [--subpixel MM]] [--json]"),
+    TrLater("works the key out from all six shares at once"),
+    TrLater(R"HELP(Works out the key from all six shares at once: of the two readings each
+block allows, the one under which the six messages look most like text and
+pictures (little ink, in strokes and shapes). Prints "unsure blocks: U of
+B", the key blocks it is unsure of, and a line per message: "message N: U
+unsure blocks touch its text" (on or next to its ink, read with the key),
+or "message N: sure everywhere". Writes nothing beside the shares; only
+what is asked for:
+
+  --faxe DIR     reads the shares from DIR instead of ../faxe
+  --key FILE     the key as encrypt --key writes it: a plain PBM of 76 x 56
+                 pixels, one per block, black where the key's block is the
+                 anti-diagonal
+  --foil FILE    the key as a foil, in the layout of folie<N>.pbm, to print
+                 and lay on any share
+  --png DIR      pictures into DIR: folie.png, overlay<k>.png and xor<k>.png
+                 (share k's message) as analyse draws them, and
+                 confidence.png (how sure each key block is)
+  --pdf FILE     the pages to print, at true size: the foil, the foil laid
+                 on each share as on paper and then cleanly, and the unsure
+                 blocks
+  --subpixel MM  the size of a subpixel on those pages, as for analyse
+  --json         prints the results as one JSON document (see "man faxkey")
+An output that is a share or another output of the run is refused with exit
+status 2 before anything is written.
+)HELP"),
 };
 
-RecoverArguments ReadRecoverArguments(std::span<const std::string> words) { return ReadOptions(Words, words); }
+RecoverArguments ReadRecoverArguments(std::span<const std::string> words)
+{
+    return ReadOptions(Words, words);
+}
 
 std::vector<RunFile> RecoverFiles(const RecoverArguments& args)
 {
     std::vector<RunFile> files;
     for (int share = 1; share <= FaxCount; ++share)
-        files.push_back({ShareFileName(share, ShareFolderOf(args)), "share", FileUse::Read});
+        files.push_back({ShareFileName(share, ShareFolderOf(args)), Tr("share"), FileUse::Read});
     if (!args.KeyFile.empty())
         files.push_back({args.KeyFile, "--key", FileUse::Write});
     if (!args.FoilFile.empty())
         files.push_back({args.FoilFile, "--foil", FileUse::Write});
     if (!args.PictureFolder.empty())
         for (const std::string& name : RecoveryPictureNames())
-            files.push_back({args.PictureFolder + "/" + name, "picture", FileUse::Write});
+            files.push_back({args.PictureFolder + "/" + name, Tr("picture"), FileUse::Write});
     if (!args.PdfFile.empty())
         files.push_back({args.PdfFile, "--pdf", FileUse::Write});
     return files;
@@ -116,23 +168,30 @@ int RunRecover(const RecoverArguments& args, Output& output)
 {
     RefuseCrossedFiles(RecoverFiles(args));
     const auto store = std::make_unique<FaxStore>();
-    LoadShares(*store, [] {}, ShareFolderOf(args));
+    LoadShares(
+        *store, [] {}, ShareFolderOf(args));
     const auto estimate = std::make_unique<KeyEstimate>(EstimateKey(*store));
     const auto foil = std::make_unique<PixelGrid>();
     DrawKeyAsFoil(estimate->Key, store->BlockCols, store->BlockRows, *foil);
 
-    PrintUnsureBlocks(FindUnsureBlocks(*estimate, store->FaxBlocks, store->BlockCols, store->BlockRows), output.Out());
+    const UnsureBlocks unsure = FindUnsureBlocks(*estimate, store->FaxBlocks, store->BlockCols, store->BlockRows);
+    if (IsStandardStream(args.KeyFile) || IsStandardStream(args.FoilFile) || IsStandardStream(args.PdfFile))
+        output.Silence();
+    if (args.Json)
+        PrintUnsureBlocksAsJson(unsure, output.Out());
+    else
+        PrintUnsureBlocks(unsure, output.Out());
     if (!args.KeyFile.empty())
-        ReplaceFile(args.KeyFile, KeyFileText(estimate->Key), Waiting::Allowed);
+        ReplaceFile(WrittenPath(args.KeyFile), KeyFileText(estimate->Key), Waiting::Allowed);
     if (!args.FoilFile.empty())
-        WritePixelFile(args.FoilFile, *foil, store->FaxWidth, store->FaxHeight, Waiting::Allowed);
+        WritePixelFile(WrittenPath(args.FoilFile), *foil, store->FaxWidth, store->FaxHeight, Waiting::Allowed);
     if (!args.PictureFolder.empty())
         WriteRecoveryPictures(*store, *estimate, *foil, args.PictureFolder);
     if (!args.PdfFile.empty()) {
         std::vector<PrintPage> pages;
         AddRecoveryPages(*store, *estimate, *foil, ShareFolderOf(args), args.SubpixelMm.value_or(DefaultSubpixelMm),
                          pages);
-        WritePdfPages(pages, args.PdfFile);
+        WritePdfPages(pages, WrittenPath(args.PdfFile));
     }
     return ExitSuccess;
 }

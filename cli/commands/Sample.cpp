@@ -4,26 +4,33 @@
 #include "OutputFolder.h"
 #include "Quoting.h"
 #include "SampleFaxes.h"
+#include "Translation.h"
 
 #include <memory>
 
 namespace {
 
-// No options: only the folder.
+constexpr Option<SampleArguments> Options[]{
+    {"--quiet", Takes::Nothing, Given::Once, [](SampleArguments& args, const std::string&) { args.Quiet = true; }},
+};
+
+// Only --quiet, which every command takes, and the folder.
 constexpr CommandOptions<SampleArguments> Words{
     .Command = "sample",
-    .Options = {},
-    .Operand = [](SampleArguments& args, const std::string& word) {
-        if (!args.Folder.empty())
-            throw UsageError("sample takes one folder, not also " + Quoted(word));
-        if (word.empty())
-            throw UsageError("sample needs a folder name, not an empty one");
-        args.Folder = word;
-    },
-    .Finish = [](SampleArguments& args) {
-        if (args.Folder.empty())
-            throw UsageError("sample needs a folder");
-    },
+    .Options = Options,
+    .Operand =
+        [](SampleArguments& args, const std::string& word) {
+            if (!args.Folder.empty())
+                throw UsageError(Fill(Tr("sample takes one folder, not also {1}"), {Quoted(word)}));
+            if (word.empty())
+                throw UsageError(Fill(Tr("{1} needs a folder name, not an empty one"), {"sample"}));
+            args.Folder = word;
+        },
+    .Finish =
+        [](SampleArguments& args) {
+            if (args.Folder.empty())
+                throw UsageError(Tr("sample needs a folder"));
+        },
 };
 
 } // namespace
@@ -31,12 +38,17 @@ constexpr CommandOptions<SampleArguments> Words{
 const Command SampleCommand{
     "sample",
     ReadThenRun<ReadSampleArguments, RunSample>,
-    R"HELP(  sample DIR
-      Writes the generated sample set, six shares of one key, into DIR.
-)HELP",
+    TrLater("sample DIR"),
+    TrLater("writes the sample set"),
+    TrLater(R"HELP(Writes the generated sample set, six shares of one key, into DIR, creating
+it when missing.
+)HELP"),
 };
 
-SampleArguments ReadSampleArguments(std::span<const std::string> words) { return ReadOptions(Words, words); }
+SampleArguments ReadSampleArguments(std::span<const std::string> words)
+{
+    return ReadOptions(Words, words);
+}
 
 int RunSample(const SampleArguments& args, Output&)
 {

@@ -9,6 +9,7 @@
 
 struct SampleArguments {
     std::string Folder; // where the six shares go
+    bool Quiet = false; // sample prints nothing anyway
 };
 
 extern const Command SampleCommand;

@@ -6,6 +6,7 @@
 #include "PbmMessage.h"
 #include "PngMessage.h"
 #include "Quoting.h"
+#include "Translation.h"
 #include "UsageError.h"
 
 #include <algorithm>
@@ -18,8 +19,8 @@ namespace {
 
 bool EndsWith(const std::string& name, std::string_view ending)
 {
-    return name.size() >= ending.size()
-        && std::equal(ending.begin(), ending.end(), name.end() - std::ptrdiff_t(ending.size()),
+    return name.size() >= ending.size() &&
+           std::equal(ending.begin(), ending.end(), name.end() - std::ptrdiff_t(ending.size()),
                       [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
@@ -45,7 +46,10 @@ std::unique_ptr<std::FILE, FileCloser> StreamOn(const InputFile& input, const st
 
 } // namespace
 
-bool IsPictureName(const std::string& name) { return EndsWith(name, ".pbm") || EndsWith(name, ".png"); }
+bool IsPictureName(const std::string& name)
+{
+    return EndsWith(name, ".pbm") || EndsWith(name, ".png");
+}
 
 BlockGrid ReadMessagePicture(const std::string& path, const std::string& name)
 {
@@ -64,11 +68,13 @@ BlockGrid ReadMessagePicture(const std::string& path, const std::string& name)
     input.Close();
     const std::string problem = name + ": " + ShownPath(path) + ": ";
     if (!picture->Problem.empty())
-        throw UsageError(problem + (png ? "not a readable PNG file: " : "not a readable PBM file: ") + picture->Problem);
+        throw UsageError(problem + Fill(png ? Tr("not a readable PNG file: {1}") : Tr("not a readable PBM file: {1}"),
+                                        {picture->Problem}));
     if (picture->Width > std::uint32_t(MaxBlockCols) || picture->Height > std::uint32_t(MaxBlockRows))
-        throw UsageError(problem + "the picture is " + std::to_string(picture->Width) + " x "
-                         + std::to_string(picture->Height) + " pixels; a message picture has at most "
-                         + std::to_string(MaxBlockCols) + " x " + std::to_string(MaxBlockRows)
-                         + " pixels, one per block");
+        throw UsageError(problem +
+                         Fill(Tr("the picture is {1} x {2} pixels; a message picture has at most {3} x {4} pixels, "
+                                 "one per block"),
+                              {std::to_string(picture->Width), std::to_string(picture->Height),
+                               std::to_string(MaxBlockCols), std::to_string(MaxBlockRows)}));
     return picture->Black;
 }

@@ -1,5 +1,7 @@
 #include "PbmMessage.h"
 
+#include <libintl.h>
+
 #include <netpbm/pam.h>
 #include <netpbm/pbm.h>
 
@@ -8,7 +10,16 @@
 
 namespace {
 
-void IgnoreMessage(const char*) {}
+void IgnoreMessage(const char*)
+{
+}
+
+// faxkey's catalogue, looked up as Translation.h does; the module has that
+// header's folder but not the one of what it includes.
+const char* Tr(const char* english)
+{
+    return dgettext("faxkey", english);
+}
 
 // Why a file that netpbm knows is no bitmap cannot be a message; nullptr for
 // a bitmap.
@@ -16,13 +27,18 @@ const char* NotABitmap(int magic)
 {
     switch (magic) {
     case PBM_FORMAT:
-    case RPBM_FORMAT: return nullptr;
+    case RPBM_FORMAT:
+        return nullptr;
     case PGM_FORMAT:
-    case RPGM_FORMAT: return "it is a grey map (PGM), not a bitmap (PBM)";
+    case RPGM_FORMAT:
+        return Tr("it is a grey map (PGM), not a bitmap (PBM)");
     case PPM_FORMAT:
-    case RPPM_FORMAT: return "it is a colour picture (PPM), not a bitmap (PBM)";
-    case PAM_FORMAT: return "it is a PAM picture, not a bitmap (PBM)";
-    default: return "it does not begin as a bitmap (PBM) does, with P1 or P4";
+    case RPPM_FORMAT:
+        return Tr("it is a colour picture (PPM), not a bitmap (PBM)");
+    case PAM_FORMAT:
+        return Tr("it is a PAM picture, not a bitmap (PBM)");
+    default:
+        return Tr("it does not begin as a bitmap (PBM) does, with P1 or P4");
     }
 }
 
@@ -75,5 +91,5 @@ bool ReadPbm(std::FILE* file, MessagePicture& picture)
 void FaxkeyReadPbmPicture(std::FILE* file, MessagePicture& picture)
 {
     if (!ReadPbm(file, picture))
-        picture.Problem = "netpbm cannot read it as a bitmap";
+        picture.Problem = Tr("netpbm cannot read it as a bitmap");
 }

@@ -2,13 +2,22 @@
 
 #include "LevelMap.h"
 #include "TinyFont.h"
+#include "Translation.h"
 
 #include <string>
 
 namespace {
 
-constexpr std::string_view LegendTitle = "OTHER FAXES DIFFERING:";
-static_assert(CanWrite(LegendTitle));
+// In the run's language; a translation with a letter the legend's font
+// lacks falls back to the English, which it has.
+constexpr const char* LegendTitleEnglish = TrLater("OTHER FAXES DIFFERING:");
+static_assert(CanWrite(LegendTitleEnglish));
+
+std::string_view LegendTitleShown()
+{
+    const std::string_view shown = Tr(LegendTitleEnglish);
+    return CanWrite(shown) ? shown : std::string_view(LegendTitleEnglish);
+}
 
 // Light to dark, so that the blocks where all five differ, the ones the foil
 // flips, are black as in the AND map. A count's level is the count.
@@ -16,7 +25,7 @@ LevelLegend CountLegend()
 {
     const PngColour colours[]{{0xff, 0xff, 0xff}, {0xfe, 0xe3, 0x91}, {0xfe, 0x99, 0x29},
                               {0xcc, 0x4c, 0x02}, {0x66, 0x25, 0x06}, {0x00, 0x00, 0x00}};
-    LevelLegend legend{LegendTitle, {}};
+    LevelLegend legend{LegendTitleShown(), {}};
     for (int count = 0; count < FaxCount; ++count)
         legend.Levels.push_back({colours[count], std::to_string(count)});
     return legend;

@@ -22,15 +22,15 @@ void DrawKeyAsFoil(const BlockGrid& key, std::int32_t cols, std::int32_t rows, P
             DrawBlock(pixels, c, r, key(c, r));
 }
 
-KeyBlocks ReadKeyBlocks(const std::string& path)
+namespace {
+
+// The block bits of the picture read into `store` as share 1.
+KeyBlocks KeyBlocksOf(const FaxStore& store)
 {
-    // The file goes into a store of its own, as share 1.
-    const auto store = std::make_unique<FaxStore>();
-    ReadShareFile(*store, path, 1);
-    const PixelGrid& pixels = store->FaxPixels[1];
+    const PixelGrid& pixels = store.FaxPixels[1];
     KeyBlocks read;
-    read.Width = store->FaxWidth;
-    read.Height = store->FaxHeight;
+    read.Width = store.FaxWidth;
+    read.Height = store.FaxHeight;
     read.FromFoil = !(read.Width == KeyFileCols && read.Height == KeyFileRows);
     // A size line may claim a negative size; nothing is read for it.
     read.Cols = ClampToGrid(read.FromFoil ? read.Width / 2 : read.Width, MaxBlockCols);
@@ -39,4 +39,21 @@ KeyBlocks ReadKeyBlocks(const std::string& path)
         for (std::int32_t r = 0; r < read.Rows; ++r)
             read.Blocks(c, r) = read.FromFoil ? BlockBitOf(pixels(2 * c, 2 * r)) : pixels(c, r);
     return read;
+}
+
+} // namespace
+
+KeyBlocks ReadKeyBlocks(const std::string& path)
+{
+    // The file goes into a store of its own, as share 1.
+    const auto store = std::make_unique<FaxStore>();
+    ReadShareFile(*store, path, 1);
+    return KeyBlocksOf(*store);
+}
+
+KeyBlocks ReadKeyBlocks(const ByteSource& source, const std::string& path)
+{
+    const auto store = std::make_unique<FaxStore>();
+    ReadShare(*store, source, 1, nullptr, path);
+    return KeyBlocksOf(*store);
 }

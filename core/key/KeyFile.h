@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ByteSource.h"
 #include "FaxStore.h"
 
 #include <cstdint>
@@ -23,7 +24,7 @@ void DrawKeyAsFoil(const BlockGrid& key, std::int32_t cols, std::int32_t rows, P
 
 // The block bits a key file or a foil file holds.
 struct KeyBlocks {
-    BlockGrid Blocks;      // true: anti-diagonal
+    BlockGrid Blocks; // true: anti-diagonal
     std::int32_t Cols = 0; // how many blocks the file covers
     std::int32_t Rows = 0;
     bool FromFoil = false; // read from a foil, each block's bit from its top-left subpixel as shares are read
@@ -36,3 +37,7 @@ struct KeyBlocks {
 // share), its blocks read like a share's. Raises EInOutError for a failing
 // file step.
 KeyBlocks ReadKeyBlocks(const std::string& path);
+
+// The same from any byte source (standard input); `path` is what its errors
+// name.
+KeyBlocks ReadKeyBlocks(const ByteSource& source, const std::string& path);

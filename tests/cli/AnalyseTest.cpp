@@ -154,11 +154,11 @@ TEST_F(AnalyseTest, SeveralFaxeFoldersAreEachAnalysedAndAFailingOneDoesNotStopTh
     }
     fs::create_directories(Root() / "expected");
 
-    const FaxkeyRun run =
-        Run({"analyse", "--faxe", "../faxe", "--faxe=../broken", "--faxe", "../nowhere", "--ref", "2", "--faxe", "../odd"});
+    const FaxkeyRun run = Run(
+        {"analyse", "--faxe", "../faxe", "--faxe=../broken", "--faxe", "../nowhere", "--ref", "2", "--faxe", "../odd"});
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, "faxkey: ../broken/crypt5_fax.pbm: Datei nicht gefunden.\n"
-                       "faxkey: ../nowhere/crypt1_fax.pbm: Ungültiger Dateiname.\n");
+    EXPECT_EQ(run.Err, "faxkey: ../broken/crypt5_fax.pbm: File not found.\n"
+                       "faxkey: ../nowhere/crypt1_fax.pbm: Invalid file name.\n");
 
     WindowSequence window;
     const std::string sampleFoil = window.Folie(2, Root() / "expected");
@@ -187,7 +187,7 @@ TEST_F(AnalyseTest, BatchLinesAndErrorsKeepTheOrderOfTheSets)
         }
         args.insert(args.end(), {"--faxe", "../" + folder});
         expected += set % 3 != 1 ? "../" + folder + "/folie1.pbm 342\n"
-                                 : "faxkey: ../" + folder + "/crypt1_fax.pbm: Ungültiger Dateiname.\n";
+                                 : "faxkey: ../" + folder + "/crypt1_fax.pbm: Invalid file name.\n";
     }
     const FaxkeyRun run = Run(args, [] { ::dup2(STDOUT_FILENO, STDERR_FILENO); });
     EXPECT_EQ(run.Status, 1);
@@ -208,56 +208,96 @@ TEST_F(AnalyseTest, BatchQuotesFoldersWithControlCharacters)
     const std::vector<std::string> lines = Lines(run.Out);
     ASSERT_EQ(lines.size(), 1u) << run.Out;
     EXPECT_TRUE(lines[0].starts_with("'../fa\\nxe/folie1.pbm' ")) << lines[0];
-    EXPECT_EQ(run.Err, "faxkey: '../no\\twhere/crypt1_fax.pbm': Ungültiger Dateiname.\n");
+    EXPECT_EQ(run.Err, "faxkey: '../no\\twhere/crypt1_fax.pbm': Invalid file name.\n");
     EXPECT_TRUE(fs::exists(odd / "folie1.pbm"));
 }
 
 // The line names the file and then gives the message the window's error box
-// shows, for failures of the OS and of the file's content alike.
+// shows, for failures of the OS and of the file's content alike: under a
+// German locale the window's own text, otherwise its English.
 TEST_F(AnalyseTest, AFailingFileStepPrintsItsFileAndTheErrorBoxTextAndExitsOne)
 {
     struct Case {
         const char* Name;
         std::function<void()> Arrange;
         std::vector<std::string> Args;
-        std::string Err;
+        std::string File;
+        std::string German;
+        std::string English;
         std::vector<std::string> OutLines;
     };
     const std::vector<Case> cases{
-        {"no ../faxe folder", [this] { fs::remove_all(Faxe()); }, {"analyse"},
-         "faxkey: ../faxe/crypt1_fax.pbm: Ungültiger Dateiname.\n", {}},
-        {"--faxe folder missing", [] {}, {"analyse", "--faxe", "../nowhere/faxe"},
-         "faxkey: ../nowhere/faxe/crypt1_fax.pbm: Ungültiger Dateiname.\n", {}},
-        {"share 4 missing", [this] { fs::remove(SharePath(4)); }, {"analyse"},
-         "faxkey: ../faxe/crypt4_fax.pbm: Datei nicht gefunden.\n", {}},
-        {"share 2 with a size the reader refuses", [this] { WriteBytes(SharePath(2), "P1\n152x112\n"); },
-         {"analyse"}, "faxkey: ../faxe/crypt2_fax.pbm: Ungültige numerische Eingabe.\n", {}},
-        {"share 6 cut short", [this] { WriteBytes(SharePath(6), ReadBytes(SharePath(6)).substr(0, 9000)); },
-         {"analyse"}, "faxkey: ../faxe/crypt6_fax.pbm: Versuch hinter dem Dateiende zu lesen.\n", {}},
-        {"foil name taken by a folder", [this] { fs::create_directories(Faxe() / "folie1.pbm"); }, {"analyse"},
-         "faxkey: ../faxe/folie1.pbm: E/A-Fehler 21.\n", {}},
-        {"--all stops at the third foil", [this] { fs::create_directories(Faxe() / "folie3.pbm"); },
-         {"analyse", "--all"}, "faxkey: ../faxe/folie3.pbm: E/A-Fehler 21.\n", {"folie1.pbm", "folie2.pbm"}},
+        {"no ../faxe folder",
+         [this] { fs::remove_all(Faxe()); },
+         {"analyse"},
+         "../faxe/crypt1_fax.pbm",
+         "Ungültiger Dateiname.",
+         "Invalid file name.",
+         {}},
+        {"--faxe folder missing",
+         [] {},
+         {"analyse", "--faxe", "../nowhere/faxe"},
+         "../nowhere/faxe/crypt1_fax.pbm",
+         "Ungültiger Dateiname.",
+         "Invalid file name.",
+         {}},
+        {"share 4 missing",
+         [this] { fs::remove(SharePath(4)); },
+         {"analyse"},
+         "../faxe/crypt4_fax.pbm",
+         "Datei nicht gefunden.",
+         "File not found.",
+         {}},
+        {"share 2 with a size the reader refuses",
+         [this] { WriteBytes(SharePath(2), "P1\n152x112\n"); },
+         {"analyse"},
+         "../faxe/crypt2_fax.pbm",
+         "Ungültige numerische Eingabe.",
+         "Invalid numeric input.",
+         {}},
+        {"share 6 cut short",
+         [this] { WriteBytes(SharePath(6), ReadBytes(SharePath(6)).substr(0, 9000)); },
+         {"analyse"},
+         "../faxe/crypt6_fax.pbm",
+         "Versuch hinter dem Dateiende zu lesen.",
+         "Read beyond end of file.",
+         {}},
+        {"foil name taken by a folder",
+         [this] { fs::create_directories(Faxe() / "folie1.pbm"); },
+         {"analyse"},
+         "../faxe/folie1.pbm",
+         "E/A-Fehler 21.",
+         "I/O error 21.",
+         {}},
+        {"--all stops at the third foil",
+         [this] { fs::create_directories(Faxe() / "folie3.pbm"); },
+         {"analyse", "--all"},
+         "../faxe/folie3.pbm",
+         "E/A-Fehler 21.",
+         "I/O error 21.",
+         {"folie1.pbm", "folie2.pbm"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        fs::remove_all(Faxe());
-        fs::create_directories(Faxe());
-        WriteSamples();
-        c.Arrange();
+        for (const bool german : {true, false}) {
+            SCOPED_TRACE(std::string(c.Name) + (german ? ", German" : ", English"));
+            fs::remove_all(Faxe());
+            fs::create_directories(Faxe());
+            WriteSamples();
+            c.Arrange();
 
-        const FaxkeyRun run = Run(c.Args);
-        EXPECT_EQ(run.Status, 1);
-        EXPECT_EQ(run.Err, c.Err);
-        std::vector<std::string> printed;
-        for (const std::string& line : Lines(run.Out))
-            printed.push_back(line.substr(0, line.find(' ')));
-        EXPECT_EQ(printed, c.OutLines);
+            const FaxkeyRun run = german ? Run(c.Args, SpeakGerman) : Run(c.Args);
+            EXPECT_EQ(run.Status, 1);
+            EXPECT_EQ(run.Err, "faxkey: " + c.File + ": " + (german ? c.German : c.English) + "\n");
+            std::vector<std::string> printed;
+            for (const std::string& line : Lines(run.Out))
+                printed.push_back(line.substr(0, line.find(' ')));
+            EXPECT_EQ(printed, c.OutLines);
+        }
     }
 }
 
-// The message faxkey prints for a foil that cannot be written is the one the
-// window's error box shows for the same failure.
+// The message faxkey prints under German for a foil that cannot be written
+// is the one the window's error box shows for the same failure.
 TEST_F(AnalyseTest, FoilFailureMessageIsTheWindowsMessage)
 {
     WriteSamples();
@@ -265,7 +305,7 @@ TEST_F(AnalyseTest, FoilFailureMessageIsTheWindowsMessage)
     std::string message;
     ASSERT_NE(ErrorCodeOf([] { WindowSequence().Folie(1, "../faxe"); }, &message), 0);
 
-    const FaxkeyRun run = Run({"analyse"});
+    const FaxkeyRun run = Run({"analyse"}, SpeakGerman);
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Err, "faxkey: ../faxe/folie1.pbm: " + ErrorText(message) + "\n");
 }

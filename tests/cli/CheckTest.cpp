@@ -19,8 +19,8 @@ protected:
 
     static std::string Located(int share, int line, int column, int c, int r)
     {
-        return "../faxe/crypt" + std::to_string(share) + "_fax.pbm:" + std::to_string(line) + ":"
-            + std::to_string(column) + ": block " + std::to_string(c) + "," + std::to_string(r) + " ";
+        return "../faxe/crypt" + std::to_string(share) + "_fax.pbm:" + std::to_string(line) + ":" +
+               std::to_string(column) + ": block " + std::to_string(c) + "," + std::to_string(r) + " ";
     }
 };
 
@@ -41,9 +41,9 @@ TEST_F(CheckTest, FindsATamperedBlockAtItsLineAndColumn)
         int Share, C, R, Line, Column;
     };
     const Case cases[]{
-        {1, 0, 0, 3, 1},      // first block of the file
-        {2, 34, 10, 63, 69},  // last block of a row's first line
-        {3, 35, 0, 4, 1},     // first block of a row's second line
+        {1, 0, 0, 3, 1}, // first block of the file
+        {2, 34, 10, 63, 69}, // last block of a row's first line
+        {3, 35, 0, 4, 1}, // first block of a row's second line
         {6, 75, 55, 335, 11}, // last block of the file, on a row's third line
     };
     for (const Case& c : cases) {
@@ -79,7 +79,8 @@ TEST_F(CheckTest, LocatesBlocksInAFileOfAnotherLayout)
     // Block 40 starts at subpixel 80, column 11 of the row's second line.
     const auto bit = [&](int x, int y) { return pixels(x, y) ? '1' : '0'; };
     const std::string pattern{bit(80, 4), bit(81, 4), '/', bit(80, 5), bit(81, 5)};
-    EXPECT_EQ(Lines(run.Out), std::vector<std::string>{Located(5, 4 + 3 * 4 + 1, 11, 40, 2) + "is neither diagonal: " + pattern});
+    EXPECT_EQ(Lines(run.Out),
+              std::vector<std::string>{Located(5, 4 + 3 * 4 + 1, 11, 40, 2) + "is neither diagonal: " + pattern});
 }
 
 // Each share is held to the first one read: narrower, shorter, or both.
@@ -93,8 +94,8 @@ TEST_F(CheckTest, ReportsSharesOfAnotherSizeAndUnreadableFilesAndGoesOn)
     WritePixelFile(SharePath(6), Tampered(6, 1, 1), MaxPixelCols, MaxPixelRows);
 
     const FaxkeyRun run = Run({"check"});
-    EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, "faxkey: ../faxe/crypt5_fax.pbm: Datei nicht gefunden.\n");
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Err, "faxkey: ../faxe/crypt5_fax.pbm: File not found.\n");
     const std::vector<std::string> lines = Lines(run.Out);
     ASSERT_EQ(lines.size(), 4u) << run.Out;
     EXPECT_EQ(lines[0], "../faxe/crypt2_fax.pbm: size 150 x 112 differs from 152 x 112 of ../faxe/crypt1_fax.pbm");
@@ -146,10 +147,10 @@ TEST_F(CheckTest, QuotesPathsWithControlCharacters)
         fs::remove(odd / "crypt6_fax.pbm");
 
         const FaxkeyRun run = Run({"check", "--faxe", "../" + name});
-        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Status, 2);
         EXPECT_EQ(Lines(run.Out).size(), 1u) << run.Out;
         EXPECT_TRUE(run.Out.starts_with(shown + "/crypt4_fax.pbm':3:1: block 0,0 ")) << run.Out;
-        EXPECT_EQ(run.Err, "faxkey: " + shown + "/crypt6_fax.pbm': Datei nicht gefunden.\n");
+        EXPECT_EQ(run.Err, "faxkey: " + shown + "/crypt6_fax.pbm': File not found.\n");
     }
 }
 

@@ -77,13 +77,14 @@ TEST_F(EncryptSetTest, AShareThatCannotBeReplacedLeavesTheWholeOldSet)
     for (const auto& entry : fs::directory_iterator(Root() / "set"))
         ASSERT_EQ(::chown(entry.path().c_str(), Nobody, Nobody), 0);
     ASSERT_EQ(::chown((Root() / "set").c_str(), Nobody, Nobody), 0);
-    fs::permissions(Root() / "set" / "crypt4_fax.pbm", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(Root() / "set" / "crypt4_fax.pbm",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const auto before = Tree();
 
     const FaxkeyRun run = Run(Encrypt("../set", NewTexts), BecomeNobody);
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Out, "");
-    EXPECT_EQ(run.Err, "faxkey: ../set/crypt4_fax.pbm: Dateizugriff verweigert.\n");
+    EXPECT_EQ(run.Err, "faxkey: ../set/crypt4_fax.pbm: File access denied.\n");
     EXPECT_TRUE(Tree() == before) << "the old set was changed, or a temporary left";
 }
 
@@ -103,8 +104,7 @@ TEST_F(EncryptSetTest, AKeyThatDoesNotFitLeavesTheWholeOldSet)
         const int fd = ::open((keys / "filler").c_str(), O_CREAT | O_WRONLY, 0644);
         ASSERT_GE(fd, 0);
         const std::string block(4096, 'x');
-        while (::write(fd, block.data(), block.size()) > 0) {
-        }
+        while (::write(fd, block.data(), block.size()) > 0) { }
         EXPECT_EQ(errno, ENOSPC);
         ::close(fd);
     }
@@ -113,7 +113,7 @@ TEST_F(EncryptSetTest, AKeyThatDoesNotFitLeavesTheWholeOldSet)
     const FaxkeyRun run = Run(Encrypt("../set", NewTexts, {"--key", "../keys/key.pbm"}));
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Out, "");
-    EXPECT_EQ(run.Err, "faxkey: ../keys/key.pbm: E/A-Fehler 28.\n");
+    EXPECT_EQ(run.Err, "faxkey: ../keys/key.pbm: I/O error 28.\n");
     EXPECT_TRUE(Tree() == before) << "the old set was changed, or a temporary left";
     ::umount2(keys.c_str(), MNT_DETACH);
 }
@@ -128,14 +128,15 @@ TEST_F(EncryptSetTest, ABadPlaceForKeyAnswersOrFoilIsFoundBeforeAnythingIsWritte
         std::string Err;
     };
     const std::vector<Case> cases{
-        {"the key's folder missing", Encrypt("../set", NewTexts, {"--key", "../nowhere/key.pbm", "--answers", "../fresh/answers"}),
-         "faxkey: ../nowhere/key.pbm: Ungültiger Dateiname.\n"},
+        {"the key's folder missing",
+         Encrypt("../set", NewTexts, {"--key", "../nowhere/key.pbm", "--answers", "../fresh/answers"}),
+         "faxkey: ../nowhere/key.pbm: Invalid file name.\n"},
         {"the key's place a folder", Encrypt("../set", NewTexts, {"--key", "../keys", "--answers", "../fresh/answers"}),
-         "faxkey: ../keys: E/A-Fehler 21.\n"},
+         "faxkey: ../keys: I/O error 21.\n"},
         {"the answers' folder under a file", Encrypt("../fresh/set", NewTexts, {"--answers", "../file/answers"}),
-         "faxkey: ../file/answers: Ungültiger Dateiname.\n"},
+         "faxkey: ../file/answers: Invalid file name.\n"},
         {"a folder in a foil's place", Encrypt("../blocked", NewTexts, {"--answers", "../fresh/answers"}),
-         "faxkey: ../blocked/folie2.pbm: E/A-Fehler 21.\n"},
+         "faxkey: ../blocked/folie2.pbm: I/O error 21.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

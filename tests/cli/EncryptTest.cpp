@@ -36,7 +36,8 @@ protected:
     {
         auto store = std::make_unique<FaxStore>();
         store->RefFax = 1;
-        LoadShares(*store, [] {}, folder.string());
+        LoadShares(
+            *store, [] {}, folder.string());
         return store;
     }
 
@@ -84,7 +85,10 @@ BlockGrid TextBlocks(int share, const std::string& text)
 
 // Black at (x, y) of `black`; white beyond its grid, where the pictures that
 // are too large have their extra pixels.
-bool BlackAt(const BlockGrid& black, int x, int y) { return x < MaxBlockCols && y < MaxBlockRows && black(x, y); }
+bool BlackAt(const BlockGrid& black, int x, int y)
+{
+    return x < MaxBlockCols && y < MaxBlockRows && black(x, y);
+}
 
 // A picture of w x h pixels whose black pixels make a pattern of its own for
 // every message, so that a misplaced or mirrored pixel shows.
@@ -145,11 +149,12 @@ void WritePng(const fs::path& path, int w, int h, const BlockGrid& black, int ch
     header.color_type = channels == 1 ? SPNG_COLOR_TYPE_GRAYSCALE : SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
     std::size_t size = 0;
     int error = 0;
-    ASSERT_TRUE(context && spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1) == 0
-                && spng_set_ihdr(context.get(), &header) == 0
-                && spng_encode_image(context.get(), pixels.data(), pixels.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE)
-                    == 0);
-    const std::unique_ptr<void, decltype(&std::free)> bytes(spng_get_png_buffer(context.get(), &size, &error), &std::free);
+    ASSERT_TRUE(context && spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1) == 0 &&
+                spng_set_ihdr(context.get(), &header) == 0 &&
+                spng_encode_image(context.get(), pixels.data(), pixels.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) ==
+                    0);
+    const std::unique_ptr<void, decltype(&std::free)> bytes(spng_get_png_buffer(context.get(), &size, &error),
+                                                            &std::free);
     ASSERT_TRUE(bytes && error == 0);
     WriteBytes(path, std::string_view(static_cast<const char*>(bytes.get()), size));
 }
@@ -172,13 +177,13 @@ void WriteTrnsPng(const fs::path& path, int w, int h, std::uint8_t colourType, c
     std::vector<std::uint8_t> pixels = samples;
     std::size_t size = 0;
     int error = 0;
-    ASSERT_TRUE(context && spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1) == 0
-                && spng_set_ihdr(context.get(), &header) == 0
-                && (palette.empty() || spng_set_plte(context.get(), &plte) == 0)
-                && spng_set_trns(context.get(), &trns) == 0
-                && spng_encode_image(context.get(), pixels.data(), pixels.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE)
-                    == 0);
-    const std::unique_ptr<void, decltype(&std::free)> bytes(spng_get_png_buffer(context.get(), &size, &error), &std::free);
+    ASSERT_TRUE(
+        context && spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1) == 0 &&
+        spng_set_ihdr(context.get(), &header) == 0 && (palette.empty() || spng_set_plte(context.get(), &plte) == 0) &&
+        spng_set_trns(context.get(), &trns) == 0 &&
+        spng_encode_image(context.get(), pixels.data(), pixels.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) == 0);
+    const std::unique_ptr<void, decltype(&std::free)> bytes(spng_get_png_buffer(context.get(), &size, &error),
+                                                            &std::free);
     ASSERT_TRUE(bytes && error == 0);
     WriteBytes(path, std::string_view(static_cast<const char*>(bytes.get()), size));
 }
@@ -203,10 +208,9 @@ TEST_F(EncryptTest, SharesXorTheKeyGiveBackEveryMessage)
     expected[6] = Pattern(76, 30, 6);
     WritePng(Root() / "colour.png", 76, 30, expected[6], 4, {120, 20, 20, 255}, {0, 0, 0, 0});
 
-    const FaxkeyRun run = Run(EncryptArgs("../set",
-                                          {"HELLO\nWORLD 1", "grüße|aus köln", "../plain.pbm", "../raw.PBM",
-                                           "../grey.png", "../colour.png"},
-                                          {"--seed", "42", "--key", "../key.pbm", "--answers", "../answers"}));
+    const FaxkeyRun run = Run(EncryptArgs(
+        "../set", {"HELLO\nWORLD 1", "grüße|aus köln", "../plain.pbm", "../raw.PBM", "../grey.png", "../colour.png"},
+        {"--seed", "42", "--key", "../key.pbm", "--answers", "../answers"}));
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(run.Err, "");
@@ -355,31 +359,39 @@ TEST_F(EncryptTest, RefusalsSayWhatIsWrongAndWriteNothing)
     seven.push_back("ONE MORE");
     const std::string gridWide = "76 blocks";
     const std::vector<Case> cases{
-        {"five messages", EncryptArgs("../set", five), 2, "faxkey: encrypt takes six messages, not 5 (see faxkey --help)\n"},
-        {"seven messages", EncryptArgs("../set", seven), 2, "faxkey: encrypt takes six messages, not 7 (see faxkey --help)\n"},
+        {"five messages", EncryptArgs("../set", five), 2,
+         "faxkey: encrypt takes six messages, not 5 (see faxkey --help)\n"},
+        {"seven messages", EncryptArgs("../set", seven), 2,
+         "faxkey: encrypt takes six messages, not 7 (see faxkey --help)\n"},
         {"no folder", {"encrypt"}, 2, "faxkey: encrypt needs a folder and six messages (see faxkey --help)\n"},
-        {"empty folder", EncryptArgs("", UserTexts), 2, "faxkey: encrypt needs a folder name, not an empty one (see faxkey --help)\n"},
+        {"empty folder", EncryptArgs("", UserTexts), 2,
+         "faxkey: encrypt needs a folder name, not an empty one (see faxkey --help)\n"},
         {"seed not a number", EncryptArgs("../set", UserTexts, {"--seed", "x1"}), 2,
          "faxkey: --seed takes a whole number from 0 to 18446744073709551615, not 'x1' (see faxkey --help)\n"},
         {"seed negative", EncryptArgs("../set", UserTexts, {"--seed=-1"}), 2,
          "faxkey: --seed takes a whole number from 0 to 18446744073709551615, not '-1' (see faxkey --help)\n"},
         {"seed beyond 64 bits", EncryptArgs("../set", UserTexts, {"--seed", "18446744073709551616"}), 2,
-         "faxkey: --seed takes a whole number from 0 to 18446744073709551615, not '18446744073709551616' (see faxkey --help)\n"},
+         "faxkey: --seed takes a whole number from 0 to 18446744073709551615, not '18446744073709551616' (see faxkey "
+         "--help)\n"},
         {"seed twice", EncryptArgs("../set", UserTexts, {"--seed", "1", "--seed", "1"}), 2,
          "faxkey: --seed given twice (see faxkey --help)\n"},
-        {"key without file", EncryptArgs("../set", UserTexts, {"--key"}), 2, "faxkey: --key needs a value (see faxkey --help)\n"},
+        {"key without file", EncryptArgs("../set", UserTexts, {"--key"}), 2,
+         "faxkey: --key needs a value (see faxkey --help)\n"},
         {"unknown option", EncryptArgs("../set", UserTexts, {"--png", "x"}), 2,
          "faxkey: encrypt has no option '--png' (see faxkey --help)\n"},
         {"text 13 characters wide", six(2, "ABCDEFGHIJKLM"), 2,
          "faxkey: message 2: line 1 is 3 blocks too wide (77 of 74; at most 12 characters a line)\n"},
         {"second line too wide", six(5, "OK|THIS IS TOO LONG"), 2,
          "faxkey: message 5: line 2 is 21 blocks too wide (95 of 74; at most 12 characters a line)\n"},
-        {"seven lines", six(3, "A|B|C|D|E|F|G"), 2, "faxkey: message 3: the 7 lines are 8 blocks too tall (62 of 54)\n"},
+        {"seven lines", six(3, "A|B|C|D|E|F|G"), 2,
+         "faxkey: message 3: the 7 lines are 8 blocks too tall (62 of 54)\n"},
         {"character without glyph", six(1, "50%"), 2,
-         "faxkey: message 1: line 1 has '%', which the font lacks (it has A to Z, Ä, Ö, Ü, ß, 0 to 9, space and . , ! ? - : "
+         "faxkey: message 1: line 1 has '%', which the font lacks (it has A to Z, Ä, Ö, Ü, ß, 0 to 9, space and . , ! "
+         "? - : "
          "/ +)\n"},
         {"character beyond the font", six(6, "GRÜSSE|AUS KÖLN É"), 2,
-         "faxkey: message 6: line 2 has 'É' (U+00C9), which the font lacks (it has A to Z, Ä, Ö, Ü, ß, 0 to 9, space and . "
+         "faxkey: message 6: line 2 has 'É' (U+00C9), which the font lacks (it has A to Z, Ä, Ö, Ü, ß, 0 to 9, space "
+         "and . "
          ", ! ? - : / +)\n"},
         {"bytes that are not UTF-8", six(4, "OK|GR\xDCN"), 2,
          "faxkey: message 4: line 2 has the byte 0xDC, which is not UTF-8 (a text is read as UTF-8)\n"},
@@ -394,19 +406,21 @@ TEST_F(EncryptTest, RefusalsSayWhatIsWrongAndWriteNothing)
          "one per block\n"},
         {"PNG that is not one", six(1, "../fake.png"), 2, "faxkey: message 1: ../fake.png: not a readable PNG file: "},
         {"PBM that is not one", six(1, "../fake.pbm"), 2,
-         "faxkey: message 1: ../fake.pbm: not a readable PBM file: it does not begin as a bitmap (PBM) does, with P1 or "
+         "faxkey: message 1: ../fake.pbm: not a readable PBM file: it does not begin as a bitmap (PBM) does, with P1 "
+         "or "
          "P4\n"},
         {"PBM cut short", six(3, "../short.pbm"), 2,
          "faxkey: message 3: ../short.pbm: not a readable PBM file: netpbm cannot read it as a bitmap\n"},
         {"grey map named .pbm", six(5, "../grey.pbm"), 2,
          "faxkey: message 5: ../grey.pbm: not a readable PBM file: it is a grey map (PGM), not a bitmap (PBM)\n"},
-        {"picture missing", six(2, "../missing.png"), 1, "faxkey: message 2: ../missing.png: Datei nicht gefunden.\n"},
+        {"picture missing", six(2, "../missing.png"), 1, "faxkey: message 2: ../missing.png: File not found.\n"},
         {"picture's folder missing", six(2, "../nowhere/a.pbm"), 1,
-         "faxkey: message 2: ../nowhere/a.pbm: Ungültiger Dateiname.\n"},
-        {"a folder named like a picture", six(6, "../folder.png"), 1, "faxkey: message 6: ../folder.png: E/A-Fehler 21.\n"},
-        {"a FIFO named like a picture", six(3, "../fifo.png"), 1, "faxkey: message 3: ../fifo.png: E/A-Fehler 29.\n"},
+         "faxkey: message 2: ../nowhere/a.pbm: Invalid file name.\n"},
+        {"a folder named like a picture", six(6, "../folder.png"), 1,
+         "faxkey: message 6: ../folder.png: I/O error 21.\n"},
+        {"a FIFO named like a picture", six(3, "../fifo.png"), 1, "faxkey: message 3: ../fifo.png: I/O error 29.\n"},
     };
-    const std::set<std::string> before{"work",     "faxe",      "wide.pbm", "tall.pbm",   "big.png",   "fake.png",
+    const std::set<std::string> before{"work",     "faxe",      "wide.pbm", "tall.pbm",   "big.png", "fake.png",
                                        "fake.pbm", "short.pbm", "grey.pbm", "folder.png", "fifo.png"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -417,8 +431,8 @@ TEST_F(EncryptTest, RefusalsSayWhatIsWrongAndWriteNothing)
         if (c.Err.ends_with("\n"))
             EXPECT_EQ(run.Err, c.Err);
         else
-            EXPECT_TRUE(run.Err.starts_with(c.Err) && run.Err.ends_with("\n")
-                        && std::count(run.Err.begin(), run.Err.end(), '\n') == 1)
+            EXPECT_TRUE(run.Err.starts_with(c.Err) && run.Err.ends_with("\n") &&
+                        std::count(run.Err.begin(), run.Err.end(), '\n') == 1)
                 << run.Err;
         std::set<std::string> names;
         for (const auto& entry : fs::directory_iterator(Root()))

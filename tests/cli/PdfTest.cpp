@@ -80,36 +80,48 @@ TEST_F(PdfTest, SubpixelSizesAtTheirBoundsArePrintedAtThatSize)
 
 TEST_F(PdfTest, CaptionsNameThePictureReferenceSizeAndFolderInItsOwnLetters)
 {
-    // A folder whose name has letters beyond ASCII, as German names do,
-    // deep enough for its line not to fit across the page.
-    const fs::path folder = Root() / std::string(60, 'x') / "Fäxe (Kopie)";
+    // A folder whose name has letters beyond ASCII, German and beyond
+    // Latin-1, deep enough for its line not to fit across the page.
+    const fs::path folder = Root() / std::string(60, 'x') / "Fäxe Факс (Kopie)";
     fs::create_directories(folder);
     WriteSampleSet(Samples(), folder.string());
-    const FaxkeyRun run = Run({"analyse", "--faxe", folder.string(), "--ref", "2", "--subpixel", "0.25", "--pdf",
-                               Pdf().string()});
-    ASSERT_EQ(run.Status, 0) << run.Err;
-    const fs::path text = Root() / "page.txt";
-    // Page 3, share 3; page 7 the foil.
-    for (const auto& [page, picture] : {std::pair{3, "crypt3_fax.pbm"}, std::pair{7, "folie2.pbm"}}) {
-        ASSERT_EQ(std::system(("pdftotext -enc UTF-8 -f " + std::to_string(page) + " -l " + std::to_string(page) +
-                               " '" + Pdf().string() + "' '" + text.string() + "'")
-                                  .c_str()),
-                  0);
-        std::istringstream lines(ReadBytes(text));
-        std::string line;
-        ASSERT_TRUE(std::getline(lines, line));
-        EXPECT_EQ(line, picture);
-        ASSERT_TRUE(std::getline(lines, line));
-        EXPECT_EQ(line, "Referenz-Fax 2 - 0,25 mm je Subpixel");
-        // The folder's line, too long for the page here, is shortened in its
-        // middle: both its ends still show.
-        ASSERT_TRUE(std::getline(lines, line));
-        const std::string named = "Ordner: " + fs::weakly_canonical(folder).string();
-        ASSERT_GT(named.size(), 110u);
-        EXPECT_TRUE(line.starts_with(named.substr(0, 20))) << line;
-        EXPECT_TRUE(line.ends_with("/Fäxe (Kopie)")) << line;
-        EXPECT_NE(line.find("…"), std::string::npos) << line;
-        EXPECT_LT(line.size(), named.size()) << line;
+    struct Language {
+        std::function<void()> Prepare;
+        std::string Size;
+        std::string Folder;
+    };
+    const Language languages[]{{SpeakGerman, "Referenz-Fax 2 - 0,25 mm je Subpixel", "Ordner: "},
+                               {{}, "reference share 2 - 0.25 mm per subpixel", "folder: "}};
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.Size);
+        const FaxkeyRun run =
+            Run({"analyse", "--faxe", folder.string(), "--ref", "2", "--subpixel", "0.25", "--pdf", Pdf().string()},
+                language.Prepare);
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        const fs::path text = Root() / "page.txt";
+        // Page 3, share 3; page 7 the foil.
+        for (const auto& [page, picture] : {std::pair{3, "crypt3_fax.pbm"}, std::pair{7, "folie2.pbm"}}) {
+            ASSERT_EQ(std::system(("pdftotext -q -enc UTF-8 -f " + std::to_string(page) + " -l " +
+                                   std::to_string(page) + " '" + Pdf().string() + "' '" + text.string() + "'")
+                                      .c_str()),
+                      0);
+            std::istringstream lines(ReadBytes(text));
+            std::string line;
+            ASSERT_TRUE(std::getline(lines, line));
+            EXPECT_EQ(line, picture);
+            ASSERT_TRUE(std::getline(lines, line));
+            EXPECT_EQ(line, language.Size);
+            // The folder's line, too long for the page here, is shortened in
+            // its middle: both its ends still show, in their own letters.
+            ASSERT_TRUE(std::getline(lines, line));
+            const std::string named = language.Folder + fs::weakly_canonical(folder).string();
+            ASSERT_GT(named.size(), 110u);
+            EXPECT_TRUE(line.starts_with(named.substr(0, 20))) << line;
+            EXPECT_TRUE(line.ends_with("/Fäxe Факс (Kopie)")) << line;
+            EXPECT_NE(line.find("…"), std::string::npos) << line;
+            EXPECT_LT(line.size(), named.size()) << line;
+        }
+        fs::remove(text);
     }
 }
 
@@ -139,8 +151,8 @@ TEST_F(PdfTest, BadSizesAreUsageErrors)
     for (const auto& [value, shown] : {std::pair{"0.5\nmm", "'0.5\\nmm'"}, std::pair{"0.5\x7fmm", "'0.5\\x7fmm'"}}) {
         const FaxkeyRun run = Run({"analyse", "--subpixel", value});
         EXPECT_EQ(run.Status, 2);
-        EXPECT_EQ(run.Err, std::string("faxkey: --subpixel takes millimetres from 0.1 to 1.2, not ") + shown
-                               + " (see faxkey --help)\n");
+        EXPECT_EQ(run.Err, std::string("faxkey: --subpixel takes millimetres from 0.1 to 1.2, not ") + shown +
+                               " (see faxkey --help)\n");
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(Faxe()), fs::directory_iterator()), FaxCount) << "no foil written";
 }
@@ -150,7 +162,7 @@ TEST_F(PdfTest, UnwritablePdfIsAFileError)
     WriteSamples();
     const FaxkeyRun run = Run({"analyse", "--pdf", "../missing/pages.pdf"});
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, "faxkey: ../missing/pages.pdf: Ungültiger Dateiname.\n");
+    EXPECT_EQ(run.Err, "faxkey: ../missing/pages.pdf: Invalid file name.\n");
     EXPECT_FALSE(fs::exists(Root() / "missing"));
 }
 

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include <filesystem>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <sys/resource.h>
@@ -38,8 +39,8 @@ inline FaxkeyRun RunProgram(const std::string& program, const std::vector<std::s
 
     const pid_t child = ::fork();
     if (child == 0) {
-        if (::chdir(workingFolder.c_str()) != 0 || !std::freopen(outPath.c_str(), "w", stdout)
-            || !std::freopen(errPath.c_str(), "w", stderr))
+        if (::chdir(workingFolder.c_str()) != 0 || !std::freopen(outPath.c_str(), "w", stdout) ||
+            !std::freopen(errPath.c_str(), "w", stderr))
             ::_exit(127);
         if (prepare)
             prepare();
@@ -64,4 +65,12 @@ inline FaxkeyRun RunFaxkey(const std::vector<std::string>& args, const std::file
                            const std::function<void()>& prepare = {})
 {
     return RunProgram(FAXKEY_PATH, args, workingFolder, prepare);
+}
+
+// For `prepare`: the run under a German user's locale, LANG=de_DE.UTF-8 (from
+// the tests' own locale folder, which need not be the system's).
+inline void SpeakGerman()
+{
+    ::setenv("LOCPATH", FAXE_TEST_LOCPATH, 1);
+    ::setenv("LANG", "de_DE.UTF-8", 1);
 }

@@ -9,7 +9,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class UsageTest : public CliTest {};
+class UsageTest : public CliTest { };
 
 // The words of a command line, each in brackets, so that an empty one shows.
 std::string Bracketed(const std::vector<std::string>& words)
@@ -158,7 +158,7 @@ TEST_F(UsageTest, SampleIntoAFolderThatCannotBeMadeExitsOne)
     WriteBytes(Root() / "file", "not a folder");
     const FaxkeyRun run = Run({"sample", "../file/set"});
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, "faxkey: ../file/set: Ungültiger Dateiname.\n");
+    EXPECT_EQ(run.Err, "faxkey: ../file/set: Invalid file name.\n");
 }
 
 // The error box's rule: "." is appended when the message is not empty and
@@ -170,9 +170,9 @@ TEST(ErrorTextTest, AppendsAPeriodAfterACharacterAboveIt)
         {"E/A-Fehler 21", "E/A-Fehler 21."},
         {"", ""},
         {"Ende.", "Ende."},
-        {"Ende-", "Ende-"},   // 45
-        {"Ende!", "Ende!"},   // 33
-        {"Ende/", "Ende/."},  // 47
+        {"Ende-", "Ende-"}, // 45
+        {"Ende!", "Ende!"}, // 33
+        {"Ende/", "Ende/."}, // 47
         {"Größe ß", "Größe ß."}, // beyond ASCII
     };
     for (const auto& [message, text] : cases)
