@@ -129,14 +129,20 @@ TEST_F(CheckTest, ReadsNoMoreOfAHugeFileThanTheReaderDoes)
 #endif
 }
 
-// A line end in a folder's name would split a problem over two lines, and a
-// DEL shows as nothing on a terminal: such names are quoted, their control
-// characters written out.
+// A line end in a folder's name would split a problem over two lines, a
+// DEL shows as nothing on a terminal, U+009B starts a terminal's command and
+// a direction override shows what follows reversed: such names are quoted,
+// those characters written out, as is a byte that is no UTF-8.
 TEST_F(CheckTest, QuotesPathsWithControlCharacters)
 {
     const std::pair<std::string, std::string> cases[]{
         {"fa\nxe", "'../fa\\nxe"},
         {"fa\x7fxe", "'../fa\\x7fxe"},
+        {"fa\xc2\x9b"
+         "2Jxe",
+         "'../fa\\u009b2Jxe"},
+        {"fa\xe2\x80\xaexe", "'../fa\\u202exe"},
+        {"fa\xffxe", "'../fa\\xffxe"},
     };
     for (const auto& [name, shown] : cases) {
         SCOPED_TRACE(shown);

@@ -1,0 +1,129 @@
+#include "CliFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class LanguageTest : public CliTest { };
+
+// The locales a user may have: English under C, C.UTF-8 and a locale
+// without a catalogue; German under de_DE.UTF-8 and under LANGUAGE=de.
+struct Locale {
+    const char* Name;
+    std::function<void()> Prepare;
+    bool German;
+};
+
+const std::vector<Locale>& Locales()
+{
+    static const std::vector<Locale> locales{
+        {"C.UTF-8", {}, false},
+        {"C", [] { ::setenv("LANG", "C", 1); }, false},
+        {"fr_FR.UTF-8, no catalogue", [] { ::setenv("LANG", "fr_FR.UTF-8", 1); }, false},
+        {"de_DE.UTF-8", SpeakGerman, true},
+        {"LANGUAGE=de", [] { ::setenv("LANGUAGE", "de", 1); }, true},
+        {"de_DE.UTF-8, LC_NUMERIC too",
+         [] {
+             SpeakGerman();
+             ::setenv("LC_NUMERIC", "de_DE.UTF-8", 1);
+         },
+         true},
+    };
+    return locales;
+}
+
+// One language per run: usage errors, file errors, results and the reasons
+// a message is refused all in the locale's language.
+TEST_F(LanguageTest, EveryKindOfLineIsInTheLocalesLanguage)
+{
+    WriteSamples();
+    struct Case {
+        std::vector<std::string> Args;
+        int Status;
+        std::string English;
+        std::string German;
+    };
+    const Case cases[]{
+        {{"analyse", "--bogus"},
+         2,
+         "faxkey: analyse has no option '--bogus' (see faxkey --help)\n",
+         "faxkey: analyse hat keine Option '--bogus' (siehe faxkey --help)\n"},
+        {{"frobnicate"},
+         2,
+         "faxkey: unknown command 'frobnicate' (see faxkey --help)\n",
+         "faxkey: unbekannter Befehl 'frobnicate' (siehe faxkey --help)\n"},
+        {{"analyse", "--faxe", "../nowhere"},
+         1,
+         "faxkey: ../nowhere/crypt1_fax.pbm: Invalid file name.\n",
+         "faxkey: ../nowhere/crypt1_fax.pbm: Ungültiger Dateiname.\n"},
+        {{"recover"},
+         0,
+         "unsure blocks: 0 of 4256\nmessage 1: sure everywhere\n",
+         "unsichere Blöcke: 0 von 4256\nNachricht 1: überall sicher\n"},
+        {{"encrypt", "../set", "A#", "B", "C", "D", "E", "F"},
+         2,
+         "faxkey: message 1: line 1 has '#', which the font lacks",
+         "faxkey: Nachricht 1: Zeile 1 hat '#', das der Schrift fehlt"},
+        {{"encrypt", "../set", "A", "B", "ABCDEFGHIJKLMN", "D", "E", "F"},
+         2,
+         "faxkey: message 3: line 1 is 9 blocks too wide (83 of 74;",
+         "faxkey: Nachricht 3: Zeile 1 ist 9 Blöcke zu breit (83 von 74;"},
+    };
+    for (const Case& c : cases) {
+        for (const Locale& locale : Locales()) {
+            SCOPED_TRACE(c.Args.front() + " under " + locale.Name);
+            const FaxkeyRun run = Run(c.Args, locale.Prepare);
+            EXPECT_EQ(run.Status, c.Status);
+            const std::string& expected = locale.German ? c.German : c.English;
+            // Results on stdout, the rest on stderr; a long line is checked
+            // by its beginning.
+            const std::string& printed = c.Status == 0 ? run.Out : run.Err;
+            EXPECT_TRUE(printed.starts_with(expected)) << printed;
+        }
+    }
+    EXPECT_FALSE(fs::exists(Root() / "set"));
+}
+
+// Every help text is translated: under German no sentence of the English
+// help is left, and under any other locale the help is the English one.
+TEST_F(LanguageTest, HelpOfEveryCommandIsInTheLocalesLanguage)
+{
+    for (const std::string command : {"", "analyse", "check", "compare", "encrypt", "recover", "sample"}) {
+        SCOPED_TRACE(command.empty() ? "overview" : command);
+        std::vector<std::string> args{"--help"};
+        if (!command.empty())
+            args.insert(args.begin(), command);
+        const FaxkeyRun english = Run(args);
+        ASSERT_EQ(english.Status, 0);
+        EXPECT_EQ(Run(args, [] { ::setenv("LANG", "C", 1); }).Out, english.Out);
+
+        const FaxkeyRun german = Run(args, SpeakGerman);
+        ASSERT_EQ(german.Status, 0);
+        const std::vector<std::string> germanLines = Lines(german.Out);
+        const std::set<std::string> shown(germanLines.begin(), germanLines.end());
+        int sentences = 0;
+        for (const std::string& line : Lines(english.Out)) {
+            // A line of words (not an option's name alone or a file list).
+            std::istringstream words(line);
+            int count = 0;
+            for (std::string word; words >> word;)
+                ++count;
+            if (count < 5)
+                continue;
+            ++sentences;
+            EXPECT_EQ(shown.count(line), 0u) << "untranslated: " << line;
+        }
+        EXPECT_GT(sentences, 0) << english.Out;
+    }
+}
+
+} // namespace

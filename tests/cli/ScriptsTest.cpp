@@ -1,0 +1,148 @@
+#include "CliFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ScriptsTest : public CliTest { };
+
+TEST_F(ScriptsTest, EachCommandHasItsOwnHelp)
+{
+    const FaxkeyRun overview = Run({"--help"});
+    ASSERT_EQ(overview.Status, 0);
+    for (const std::string command : {"analyse", "check", "compare", "encrypt", "recover", "sample"}) {
+        SCOPED_TRACE(command);
+        const FaxkeyRun help = Run({command, "--help"});
+        EXPECT_EQ(help.Status, 0);
+        EXPECT_TRUE(help.Out.starts_with("Usage: faxkey " + command + " ")) << help.Out;
+        EXPECT_NE(help.Out, overview.Out);
+        EXPECT_EQ(help.Out.find("COMMAND"), std::string::npos) << help.Out;
+        EXPECT_EQ(Run({command, "-h"}).Out, help.Out);
+        EXPECT_EQ(help.Err, "");
+    }
+    EXPECT_FALSE(fs::exists(Faxe() / "folie1.pbm"));
+}
+
+// Only a word in an option's place is an option: after "--" or as an
+// option's value "-h" and "--version" are words like any other.
+TEST_F(ScriptsTest, HelpAndVersionAfterDoubleDashOrAsAValueAreWords)
+{
+    for (const std::string word : {"-h", "--help", "--version"}) {
+        SCOPED_TRACE(word);
+        const fs::path set = Root() / "set";
+        fs::remove_all(set);
+        const FaxkeyRun run = Run({"encrypt", "../set", "--seed", "1", "--", word, "B", "C", "D", "E", "F"});
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(run.Out.find("Usage"), std::string::npos) << run.Out;
+        for (int share = 1; share <= 6; ++share)
+            EXPECT_TRUE(fs::exists(set / ShareName(share))) << share;
+
+        const FaxkeyRun value = Run({"analyse", "--faxe=" + word});
+        EXPECT_EQ(value.Status, 1);
+        EXPECT_EQ(value.Out, "");
+        EXPECT_EQ(value.Err, "faxkey: " + word + "/crypt1_fax.pbm: Invalid file name.\n");
+    }
+}
+
+TEST_F(ScriptsTest, DashIsStandardOutputForAFileTheRunWrites)
+{
+    WriteSamples();
+    const FaxkeyRun pdf = Run({"analyse", "--pdf", "-"});
+    EXPECT_EQ(pdf.Status, 0) << pdf.Err;
+    // Only the document: the result line would break it.
+    EXPECT_TRUE(pdf.Out.starts_with("%PDF-")) << pdf.Out.substr(0, 40);
+    EXPECT_TRUE(pdf.Out.ends_with("%%EOF\n") || pdf.Out.ends_with("%%EOF")) << pdf.Out.substr(pdf.Out.size() - 40);
+    EXPECT_EQ(pdf.Out.find("folie1.pbm "), std::string::npos);
+    EXPECT_TRUE(fs::exists(Faxe() / "folie1.pbm"));
+    EXPECT_FALSE(fs::exists(Work() / "-"));
+
+    const FaxkeyRun key = Run({"recover", "--key", "-"});
+    EXPECT_EQ(key.Status, 0) << key.Err;
+    EXPECT_TRUE(key.Out.starts_with("P1\r\n76 56\r\n")) << key.Out.substr(0, 20);
+
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"recover", "--key", "-", "--foil", "-"}, {"analyse", "--pdf", "-", "--json"}}) {
+        const FaxkeyRun both = Run(args);
+        EXPECT_EQ(both.Status, 2) << args.back();
+        EXPECT_NE(both.Err.find("both write to standard output"), std::string::npos) << both.Err;
+        EXPECT_EQ(both.Out, "");
+    }
+}
+
+TEST_F(ScriptsTest, DashIsStandardInputForAFileCompareReads)
+{
+    WriteSamples();
+    ASSERT_EQ(Run({"recover", "--key", "../key.pbm"}).Status, 0);
+    const std::string key = (Root() / "key.pbm").string();
+    const FaxkeyRun run =
+        Run({"compare", "-", "--true", "../key.pbm"}, [&key] { (void)!std::freopen(key.c_str(), "r", stdin); });
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_TRUE(run.Out.starts_with("standard input: 0 of 4256 key blocks wrong\n")) << run.Out;
+
+    const FaxkeyRun twice = Run({"compare", "-", "--true", "-"});
+    EXPECT_EQ(twice.Status, 2);
+    EXPECT_NE(twice.Err.find("once only"), std::string::npos) << twice.Err;
+}
+
+TEST_F(ScriptsTest, QuietPrintsOnlyErrors)
+{
+    WriteSamples();
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"analyse", "--all", "--quiet"}, {"recover", "--quiet"}, {"check", "--quiet"}}) {
+        SCOPED_TRACE(args.front());
+        const FaxkeyRun run = Run(args);
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, "");
+    }
+    EXPECT_TRUE(fs::exists(Faxe() / "folie6.pbm"));
+
+    const FaxkeyRun failing = Run({"analyse", "--quiet", "--faxe", "../nowhere"});
+    EXPECT_EQ(failing.Status, 1);
+    EXPECT_EQ(failing.Out, "");
+    EXPECT_EQ(failing.Err, "faxkey: ../nowhere/crypt1_fax.pbm: Invalid file name.\n");
+}
+
+// The document says what the lines say, and is the same in every language:
+// its keys, its numbers (no decimal comma) and its file names.
+TEST_F(ScriptsTest, JsonSaysWhatTheLinesSayInAnyLanguage)
+{
+    WriteSamples();
+    const FaxkeyRun lines = Run({"analyse", "--all"});
+    ASSERT_EQ(lines.Status, 0) << lines.Err;
+    std::string expected = "{\"sets\":[{\"folder\":\"../faxe\",\"foils\":[";
+    int reference = 0;
+    for (const std::string& line : Lines(lines.Out)) {
+        const std::size_t space = line.find(' ');
+        expected += std::string(reference ? "," : "");
+        ++reference;
+        expected += "{\"reference\":" + std::to_string(reference) + ",\"file\":\"../faxe/" + line.substr(0, space) +
+                    "\",\"flipped\":" + line.substr(space + 1) + "}";
+    }
+    expected += "]}]}\n";
+    ASSERT_EQ(reference, 6);
+    EXPECT_EQ(Run({"analyse", "--all", "--json"}).Out, expected);
+    EXPECT_EQ(Run({"analyse", "--all", "--json"}, SpeakGerman).Out, expected);
+
+    const FaxkeyRun recover = Run({"recover", "--json"});
+    EXPECT_EQ(recover.Status, 0);
+    EXPECT_TRUE(recover.Out.starts_with("{\"unsure\":0,\"blocks\":4256,\"messages\":[{\"message\":1,")) << recover.Out;
+    EXPECT_EQ(Run({"recover", "--json"}, SpeakGerman).Out, recover.Out);
+
+    // A set that cannot be read is in the document, with the line's message.
+    const FaxkeyRun failing = Run({"check", "--json", "--faxe", "../nowhere"});
+    EXPECT_EQ(failing.Status, 2);
+    EXPECT_TRUE(failing.Out.starts_with("{\"problems\":[{\"kind\":\"unreadable\",\"error\":{\"file\":\"../nowhere/"
+                                        "crypt1_fax.pbm\",\"code\":3,\"message\":\"Invalid file name.\"}}"))
+        << failing.Out;
+    EXPECT_EQ(Run({"check", "--json"}).Out, "{\"problems\":[]}\n");
+}
+
+} // namespace
