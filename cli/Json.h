@@ -6,7 +6,7 @@
 #include <vector>
 
 // A JSON document written as it is built, for the --json output of the
-// commands (its shape is in docs/faxkey-json.md). Keys and values in order;
+// commands (its shape is in faxkey's manual page, desktop/faxkey.1.in). Keys and values in order;
 // the writer puts the commas and closes what is open. Texts are written as
 // UTF-8 with the control characters, quote and backslash escaped; a byte
 // that is no UTF-8 (a file name may hold one) becomes U+FFFD, so the
