@@ -126,4 +126,42 @@ TEST_F(LanguageTest, HelpOfEveryCommandIsInTheLocalesLanguage)
     }
 }
 
+// The legends of the pictures are words too: the German title is drawn
+// under German, and nothing else of the pictures changes.
+TEST_F(LanguageTest, PictureLegendsAreInTheLocalesLanguage)
+{
+    WriteSamples();
+    struct Picture {
+        std::vector<std::string> Args;
+        std::string Legend;
+        std::string Plain;
+    };
+    const Picture pictures[]{{{"analyse", "--png"}, "count.png", "share1.png"},
+                             {{"recover", "--png"}, "confidence.png", "folie.png"}};
+    for (const Picture& picture : pictures) {
+        SCOPED_TRACE(picture.Args.front());
+        std::string legend[2], plain[2];
+        for (const bool german : {false, true}) {
+            const fs::path folder = Root() / (german ? "de" : "en");
+            fs::remove_all(folder);
+            std::vector<std::string> args = picture.Args;
+            args.push_back(folder.string());
+            const FaxkeyRun run = german ? Run(args, SpeakGerman) : Run(args);
+            ASSERT_EQ(run.Status, 0) << run.Err;
+            legend[german] = ReadBytes(folder / picture.Legend);
+            plain[german] = ReadBytes(folder / picture.Plain);
+            ASSERT_FALSE(legend[german].empty());
+        }
+        EXPECT_NE(legend[0], legend[1]);
+        EXPECT_EQ(plain[0], plain[1]);
+        // Under C the English one.
+        const fs::path c = Root() / "c";
+        fs::remove_all(c);
+        std::vector<std::string> args = picture.Args;
+        args.push_back(c.string());
+        ASSERT_EQ(Run(args, [] { ::setenv("LANG", "C", 1); }).Status, 0);
+        EXPECT_EQ(ReadBytes(c / picture.Legend), legend[0]);
+    }
+}
+
 } // namespace
