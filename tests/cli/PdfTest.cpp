@@ -125,6 +125,30 @@ TEST_F(PdfTest, CaptionsNameThePictureReferenceSizeAndFolderInItsOwnLetters)
     }
 }
 
+// The German captions write the size with a decimal comma, as the window
+// does, whatever the locale's own number format does to faxkey's arithmetic.
+TEST_F(PdfTest, GermanCaptionsWriteTheSizeAsTheWindowDoes)
+{
+    WriteSamples();
+    const std::pair<std::string, std::string> sizes[]{
+        {"1", "Referenz-Fax 1 - 1 mm je Subpixel"},
+        {"0.5", "Referenz-Fax 1 - 0,5 mm je Subpixel"},
+        {"0.75", "Referenz-Fax 1 - 0,75 mm je Subpixel"},
+    };
+    const fs::path text = Root() / "page.txt";
+    for (const auto& [size, caption] : sizes) {
+        SCOPED_TRACE(size);
+        ASSERT_EQ(Run({"analyse", "--subpixel", size, "--pdf", Pdf().string()}, SpeakGerman).Status, 0);
+        ASSERT_EQ(
+            std::system(("pdftotext -q -enc UTF-8 -f 1 -l 1 '" + Pdf().string() + "' '" + text.string() + "'").c_str()),
+            0);
+        const std::vector<std::string> lines = Lines(ReadBytes(text));
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[1], caption);
+    }
+    fs::remove(text);
+}
+
 TEST_F(PdfTest, BadSizesAreUsageErrors)
 {
     WriteSamples();
