@@ -1,7 +1,7 @@
 #!/bin/sh
 # The installed faxkey finds its installed German catalogue: installed under
 # a scratch root, away from the build, it speaks German under a German locale
-# and English otherwise; and its manual page is there in both languages.
+# and English otherwise; and its manual page is there in both languages, and its completion.
 # Usage: InstalledCatalogue.sh BUILD_DIR LOCPATH
 set -eu
 build=$1
@@ -13,9 +13,9 @@ test -f "$root/usr/share/locale/de/LC_MESSAGES/faxkey.mo" || {
     echo "no usr/share/locale/de/LC_MESSAGES/faxkey.mo installed" >&2
     exit 1
 }
-for page in man1/faxkey.1 de/man1/faxkey.1; do
-    test -f "$root/usr/share/man/$page" || {
-        echo "no usr/share/man/$page installed" >&2
+for file in man/man1/faxkey.1 man/de/man1/faxkey.1 bash-completion/completions/faxkey; do
+    test -f "$root/usr/share/$file" || {
+        echo "no usr/share/$file installed" >&2
         exit 1
     }
 done
