@@ -210,8 +210,13 @@ protected:
 
     std::vector<std::string> Environment() const
     {
-        return {"DISPLAY=" + DisplayName, "PATH=" + std::string(std::getenv("PATH")), "HOME=" + Root.string(),
+        // No session bus, and none started (dbus-x11 would start one that
+        // writes into the home folder).
+        return {"DISPLAY=" + DisplayName,
+                "PATH=" + std::string(std::getenv("PATH")),
+                "HOME=" + Root.string(),
                 "XDG_RUNTIME_DIR=" + (Scratch / "runtime").string(),
+                "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (Scratch / "runtime" / "no-session-bus").string(),
                 "LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS};
     }
 
