@@ -21,7 +21,7 @@ int main(int argc, char* argv[])
                                  form->Fax4ShowImage, form->Fax5ShowImage, form->Fax6ShowImage})
             if (view->Picture().isNull())
                 return false;
-        return form->Store.FaxWidth == MaxPixelCols && form->Store.FaxHeight == MaxPixelRows;
+        return form->Store().FaxWidth == MaxPixelCols && form->Store().FaxHeight == MaxPixelRows;
     });
     form->show();
     return application.exec();

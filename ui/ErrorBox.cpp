@@ -1,8 +1,11 @@
 #include "ErrorBox.h"
 
+#include "EInOutError.h"
 #include "ErrorText.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QString>
@@ -37,12 +40,40 @@ void RunHandler(const std::function<void()>& handler)
     }
 }
 
-void ShowErrorBox(const QString& message)
+namespace {
+
+void ShowBox(const QString& text)
 {
     const QString executable = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    QMessageBox box(QMessageBox::Critical, ApplicationTitle(executable), ErrorBoxText(message),
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle(executable), text,
                     QMessageBox::Ok, QApplication::activeWindow());
     // A message is text, never markup.
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+} // namespace
+
+void ShowErrorBox(const QString& message) { ShowBox(ErrorBoxText(message)); }
+
+void ShowFileErrorBox(const EInOutError& error)
+{
+    const QString text = ErrorBoxText(QString::fromUtf8(error.what()));
+    if (error.Path().empty()) {
+        ShowBox(text);
+        return;
+    }
+    const QString file = QFileInfo(QFile::decodeName(error.Path().c_str())).absoluteFilePath();
+    ShowBox(text + u'\n' + QDir::toNativeSeparators(QDir::cleanPath(file)));
+}
+
+void RunHandlerNamingFile(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const EInOutError& error) {
+        ShowFileErrorBox(error);
+    } catch (const std::exception& error) {
+        ShowErrorBox(QString::fromUtf8(error.what()));
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "ErrorBox.h"
 #include "FaxUnit.h"
+#include "ShareFolder.h"
 #include "ViewMenus.h"
 
 #include <QString>
@@ -30,16 +31,23 @@ std::unique_ptr<TFaxForm> CreateFaxForm()
 std::unique_ptr<TFaxForm> CreateFaxForm(const QString& path)
 {
     auto form = BuildFaxForm();
-    form->FaxordnerSetzen(path);
-    RunHandler([&form] { form->FormCreate(); });
+    // A picture that is not a share, handed over by a file manager, opens
+    // nothing: the window starts as without a folder.
+    if (const std::optional<QString> refusal = NotAShareFile(path)) {
+        form->SetNoShareFolder();
+        ShowErrorBox(*refusal);
+        return form;
+    }
+    form->SetShareFolder(path);
+    RunHandlerNamingFile([&form] { form->FormCreate(); });
     return form;
 }
 
 std::unique_ptr<TFaxForm> CreateChoosingFaxForm()
 {
     auto form = BuildFaxForm();
-    form->ReferenzRadioGroupClick();
+    form->SetNoShareFolder();
     TFaxForm* const window = form.get();
-    QTimer::singleShot(0, window, [window] { window->OeffnenShortcutPress(); });
+    QTimer::singleShot(0, window, [window] { window->ChooseShareFolder(); });
     return form;
 }

@@ -1,11 +1,12 @@
 #include "FaxUnit.h"
 
+#include "Accessibility.h"
 #include "Differences.h"
+#include "EInOutError.h"
 #include "ErrorBox.h"
 #include "Foil.h"
 #include "PixelFileWriter.h"
 #include "RadioGroup.h"
-#include "ShareLoading.h"
 #include "ShareFolder.h"
 #include "ShareView.h"
 
@@ -54,12 +55,26 @@ TShareView* MakeView(QWidget* parent, int left, int top)
     return view;
 }
 
-// Connects a control's click to a handler, the way the event loop runs it.
+// Connects a command's click to its handler, the way the event loop runs it;
+// every command works on the shares, so none runs while no folder is open.
 void Bind(QAbstractButton* button, TFaxForm* form, void (TFaxForm::*handler)())
 {
-    QObject::connect(button, &QAbstractButton::clicked, form,
-                     [form, handler] { RunHandler([form, handler] { (form->*handler)(); }); });
+    QObject::connect(button, &QAbstractButton::clicked, form, [form, handler] {
+        if (!form->Shares().HasFolder()) {
+            ShowErrorBox(NoFolderOpenText());
+            return;
+        }
+        RunHandler([form, handler] { (form->*handler)(); });
+    });
 }
+
+QString NativePath(const std::string& file)
+{
+    const QString absolute = QFileInfo(QFile::decodeName(file.c_str())).absoluteFilePath();
+    return QDir::toNativeSeparators(QDir::cleanPath(absolute));
+}
+
+QString NotReadNote() { return QStringLiteral("nicht gelesen"); }
 
 template <int GridCols, int GridRows>
 void DrawGrid(TShareView* view, const Grid<GridCols, GridRows>& grid, std::int32_t cols, std::int32_t rows,
@@ -142,23 +157,28 @@ TFaxForm::TFaxForm(QWidget* parent)
     // Other folders come by key and by drop, never by a control of their own.
     setAcceptDrops(true);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this), &QShortcut::activated, this,
-            [this] { OeffnenShortcutPress(); });
+            [this] { ChooseShareFolder(); });
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this), &QShortcut::activated, this,
+            [this] { close(); });
+
+    // For screen readers: the window a frame, each view named after its share.
+    InstallAccessibility();
+    for (int share = 1; share <= FaxCount; ++share)
+        ShareViewOf(share)->setAccessibleName(QStringLiteral("Fax %1").arg(share));
+    DescribeViews();
 }
 
 void TFaxForm::DatenLaden()
 {
-    loadedShares_ = 0;
-    LoadShares(
-        Store,
-        [this] {
-            ++loadedShares_;
-            CryptFaxeShow();
-        },
-        Faxordner);
+    shares_.Load([this] {
+        CryptFaxeShow();
+        DescribeViews();
+    });
 }
 
 void TFaxForm::XorButtonClick()
 {
+    FaxStore& Store = shares_.Store();
     for (int share = 1; share <= FaxCount; ++share) {
         if (share == Store.RefFax)
             continue;
@@ -170,12 +190,14 @@ void TFaxForm::XorButtonClick()
 
 void TFaxForm::AndButtonClick()
 {
+    FaxStore& Store = shares_.Store();
     AndDifferences(Store);
     (this->*FaxShowOf(Store.RefFax))(false, Store.BlockCols, Store.BlockRows, 2);
 }
 
 void TFaxForm::CryptFaxeShow()
 {
+    const FaxStore& Store = shares_.Store();
     Fax1Show(true, Store.FaxWidth, Store.FaxHeight, 1);
     Fax2Show(true, Store.FaxWidth, Store.FaxHeight, 1);
     Fax3Show(true, Store.FaxWidth, Store.FaxHeight, 1);
@@ -186,37 +208,37 @@ void TFaxForm::CryptFaxeShow()
 
 void TFaxForm::Fax1Show(bool PixelMode, std::int32_t Cols, std::int32_t Rows, std::int32_t Scale)
 {
-    ShowShare(Fax1ShowImage, Store, 1, PixelMode, Cols, Rows, Scale);
+    ShowShare(Fax1ShowImage, shares_.Store(), 1, PixelMode, Cols, Rows, Scale);
 }
 
 void TFaxForm::Fax2Show(bool PixelMode, std::int32_t Cols, std::int32_t Rows, std::int32_t Scale)
 {
-    ShowShare(Fax2ShowImage, Store, 2, PixelMode, Cols, Rows, Scale);
+    ShowShare(Fax2ShowImage, shares_.Store(), 2, PixelMode, Cols, Rows, Scale);
 }
 
 void TFaxForm::Fax3Show(bool PixelMode, std::int32_t Cols, std::int32_t Rows, std::int32_t Scale)
 {
-    ShowShare(Fax3ShowImage, Store, 3, PixelMode, Cols, Rows, Scale);
+    ShowShare(Fax3ShowImage, shares_.Store(), 3, PixelMode, Cols, Rows, Scale);
 }
 
 void TFaxForm::Fax4Show(bool PixelMode, std::int32_t Cols, std::int32_t Rows, std::int32_t Scale)
 {
-    ShowShare(Fax4ShowImage, Store, 4, PixelMode, Cols, Rows, Scale);
+    ShowShare(Fax4ShowImage, shares_.Store(), 4, PixelMode, Cols, Rows, Scale);
 }
 
 void TFaxForm::Fax5Show(bool PixelMode, std::int32_t Cols, std::int32_t Rows, std::int32_t Scale)
 {
-    ShowShare(Fax5ShowImage, Store, 5, PixelMode, Cols, Rows, Scale);
+    ShowShare(Fax5ShowImage, shares_.Store(), 5, PixelMode, Cols, Rows, Scale);
 }
 
 void TFaxForm::Fax6Show(bool PixelMode, std::int32_t Cols, std::int32_t Rows, std::int32_t Scale)
 {
-    ShowShare(Fax6ShowImage, Store, 6, PixelMode, Cols, Rows, Scale);
+    ShowShare(Fax6ShowImage, shares_.Store(), 6, PixelMode, Cols, Rows, Scale);
 }
 
 void TFaxForm::ReferenzRadioGroupClick()
 {
-    Store.RefFax = ReferenzItemIndex() + 1;
+    shares_.Store().RefFax = ReferenzItemIndex() + 1;
 }
 
 void TFaxForm::FormCreate()
@@ -232,8 +254,9 @@ void TFaxForm::ResetButtonClick()
 
 void TFaxForm::FolieButtonClick()
 {
+    FaxStore& Store = shares_.Store();
     BuildFolie(Store);
-    WriteFolieFile(Store, FoilFileName(Store.RefFax, Faxordner));
+    WriteFolieFile(Store, shares_.FoilFile(Store.RefFax));
 }
 
 int TFaxForm::ReferenzItemIndex() const
@@ -261,36 +284,79 @@ void TFaxForm::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-void TFaxForm::FaxordnerSetzen(const QString& path)
+void TFaxForm::SetShareFolder(const QString& path)
 {
-    Faxordner = QFile::encodeName(ShareFolderOf(path)).toStdString();
-    // Each view names the file it shows, with the whole path: that is where
-    // the user sees which folder is open.
+    shares_.SetFolder(QFile::encodeName(ShareFolderOf(path)).toStdString());
+    folderNamed_ = true;
+    DescribeViews();
+}
+
+void TFaxForm::SetNoShareFolder()
+{
+    shares_ = ShareSet::WithoutFolder();
+    ReferenzRadioGroupClick();
+    folderNamed_ = false;
+    for (int share = 1; share <= FaxCount; ++share)
+        ShareViewOf(share)->SetHint(NoFolderHint());
+    DescribeViews();
+}
+
+void TFaxForm::DescribeViews()
+{
     for (int share = 1; share <= FaxCount; ++share) {
-        const QString file = QFileInfo(QFile::decodeName(ShareFileName(share, Faxordner).c_str())).absoluteFilePath();
-        // Qt takes a tool tip that looks like markup for markup: the name is
-        // escaped inside markup of our own, so every name shows as it is.
-        const QString name = QDir::toNativeSeparators(QDir::cleanPath(file)).toHtmlEscaped();
-        ShareViewOf(share)->setToolTip(QStringLiteral("<p style='white-space:pre'>%1</p>").arg(name));
+        TShareView* view = ShareViewOf(share);
+        if (!shares_.HasFolder()) {
+            view->setAccessibleDescription(NoFolderHint());
+            continue;
+        }
+        const QString name = NativePath(shares_.ShareFile(share));
+        const bool read = shares_.ShareLoaded(share);
+        view->setAccessibleDescription(read ? name : name + QStringLiteral(", ") + NotReadNote());
+        // The designed start names no folder anywhere. Else each view names
+        // the file it shows, with the whole path: that is where the user sees
+        // which folder is open. Qt takes a tool tip that looks like markup
+        // for markup: the name is escaped inside markup of our own, so every
+        // name shows as it is.
+        if (folderNamed_)
+            view->setToolTip(QStringLiteral("<p style='white-space:pre'>%1%2</p>")
+                                 .arg(name.toHtmlEscaped(), read ? QString() : QStringLiteral("<br>") + NotReadNote()));
     }
 }
 
-void TFaxForm::FaxordnerOeffnen(const QString& path)
+void TFaxForm::OpenShareFolder(const QString& path)
 {
-    FaxordnerSetzen(path);
-    Store = FaxStore{};
-    for (int share = 1; share <= FaxCount; ++share)
+    if (const std::optional<QString> refusal = NotAShareFile(path)) {
+        ShowErrorBox(*refusal);
+        return;
+    }
+    ShareSet read(QFile::encodeName(ShareFolderOf(path)).toStdString());
+    try {
+        read.Load();
+    } catch (const EInOutError& error) {
+        ShowFileErrorBox(error);
+        return;
+    }
+    read.Store().RefFax = ReferenzItemIndex() + 1;
+    shares_ = std::move(read);
+    folderNamed_ = true;
+    // Drawn anew, as the start draws them: nothing of the old set shows
+    // where the new shares are smaller.
+    for (int share = 1; share <= FaxCount; ++share) {
+        ShareViewOf(share)->SetHint({});
         ShareViewOf(share)->ClearPicture();
+    }
+    CryptFaxeShow();
+    DescribeViews();
     emit ShareFolderOpened();
-    FormCreate();
 }
 
-void TFaxForm::OeffnenShortcutPress()
+void TFaxForm::ChooseShareFolder()
 {
-    const QFileInfo open(QFile::decodeName(Faxordner.c_str()));
-    const QString chosen = AskShareFolder(this, open.isDir() ? QDir::cleanPath(open.absoluteFilePath()) : QDir::currentPath());
+    const QFileInfo open(QFile::decodeName(shares_.Folder().c_str()));
+    const QString start = open.isDir() ? QDir::cleanPath(open.absoluteFilePath()) : QDir::currentPath();
+    const QString chosen = AskShareFolder(this, start);
     if (!chosen.isEmpty())
-        RunHandler([this, &chosen] { FaxordnerOeffnen(chosen); });
+        RunHandler([this, &chosen] { OpenShareFolder(chosen); });
 }
 
 void TFaxForm::dragEnterEvent(QDragEnterEvent* event)
@@ -313,6 +379,6 @@ void TFaxForm::dropEvent(QDropEvent* event)
     // Read once the drop is over, so that an error box does not hold up the
     // program the files were dragged from.
     QMetaObject::invokeMethod(
-        this, [this, path = *folder] { RunHandler([this, &path] { FaxordnerOeffnen(path); }); },
+        this, [this, path = *folder] { RunHandler([this, &path] { OpenShareFolder(path); }); },
         Qt::QueuedConnection);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FaxStore.h"
-#include "ShareLoading.h"
+#include "ShareSet.h"
 
 #include <QWidget>
 
@@ -16,8 +16,9 @@ class TRadioGroup;
 class TShareView;
 
 // The tool's one window: six share views, the reference choice and four
-// commands. All image state lives in Store, which the window owns beside its
-// controls.
+// commands. All image state lives in the open share set, which the window
+// owns beside its controls; the other windows read it through Shares() and
+// follow another folder on ShareFolderOpened.
 class TFaxForm : public QWidget {
     Q_OBJECT
 
@@ -35,9 +36,6 @@ public:
     TRadioGroup* ReferenzRadioGroup;
     QPushButton* FolieButton;
     QPushButton* ResetButton;
-
-    // Every image the window works on, from its creation to its end.
-    FaxStore Store;
 
     // Reads the six shares in order, redrawing all views after each one.
     void DatenLaden();
@@ -70,30 +68,41 @@ public:
     int ReferenzItemIndex() const;
     // The view of share `share` (1 to 6).
     TShareView* ShareViewOf(int share) const;
+    // The open share set, for reading only: the store, the folder (the
+    // designed ../faxe until the user names another), what was read.
+    const ShareSet& Shares() const { return shares_; }
+    const FaxStore& Store() const { return shares_.Store(); }
+    const std::string& ShareFolder() const { return shares_.Folder(); }
     // Whether the last loading read share `share` (1 to 6) completely.
-    bool ShareLoaded(int share) const { return share >= 1 && share <= loadedShares_; }
+    bool ShareLoaded(int share) const { return shares_.ShareLoaded(share); }
 
-    // The folder the shares are read from and the foils written to: the
-    // designed ../faxe until the user names another.
-    std::string Faxordner = DefaultShareFolder;
     // Takes the folder `path` stands for (a folder, or a share file's folder)
-    // and names it in the views' tool tips; reads nothing.
-    void FaxordnerSetzen(const QString& path);
-    // Reads the shares of the folder `path` stands for as the program's
-    // start does: the store as it starts, views without pictures, the
-    // reference from "Referenz-Fax", then the six shares in order.
-    void FaxordnerOeffnen(const QString& path);
+    // for the next loading, to be named in the views' tool tips; reads nothing.
+    void SetShareFolder(const QString& path);
+    // Starts without a folder, as the start that asks for one: the views say
+    // how to open one, and the commands that need one refuse.
+    void SetNoShareFolder();
+    // Reads the shares of the folder `path` stands for beside the open set;
+    // only once all six are read does it take the open set's place, drawn in
+    // the views as the start draws them. A failure leaves the open set as it
+    // was and names the file in the error box.
+    void OpenShareFolder(const QString& path);
     // Ctrl+O: asks for a folder, starting in the open one, and opens it.
-    void OeffnenShortcutPress();
+    void ChooseShareFolder();
+    // The views' accessible descriptions and, once the user named a folder,
+    // their tool tips: the file each shows, or that it was not read.
+    void DescribeViews();
 
 signals:
-    // FaxordnerOeffnen has taken another folder, before reading it; whatever
-    // shows the old folder's files follows, best once the reading is done.
+    // OpenShareFolder has read another folder and made it the open set;
+    // whatever shows the old folder's files follows.
     void ShareFolderOpened();
 
 private:
-    // How many shares, counted from share 1, the last loading read completely.
-    int loadedShares_ = 0;
+    ShareSet shares_;
+    // Whether the folder came from the user (tool tips name it), not the
+    // designed ../faxe.
+    bool folderNamed_ = false;
 
     void keyPressEvent(QKeyEvent* event) override;
     // A dropped folder or share file opens its folder.

@@ -1,5 +1,8 @@
 #include "ShareFolder.h"
 
+#include "FaxStore.h"
+#include "FaxeFileNames.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMimeData>
@@ -11,6 +14,26 @@ QString ShareFolderOf(const QString& path)
     if (info.exists() && !info.isDir())
         return info.path();
     return path;
+}
+
+std::optional<QString> NotAShareFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir())
+        return std::nullopt;
+    for (int share = 1; share <= FaxCount; ++share)
+        if (info.fileName() == QString::fromStdString(ShareName(share)))
+            return std::nullopt;
+    return QStringLiteral("„%1“ ist keine der sechs Faxdateien.\n"
+                          "Erwartet wird ein Faxordner oder eine Datei darin: %2 bis %3.")
+        .arg(info.fileName(), QString::fromStdString(ShareName(1)), QString::fromStdString(ShareName(FaxCount)));
+}
+
+QString NoFolderOpenText() { return QStringLiteral("Kein Faxordner geöffnet."); }
+
+QString NoFolderHint()
+{
+    return QStringLiteral("Kein Faxordner geöffnet.\nStrg+O öffnet einen,\noder einen Ordner\nhierher ziehen.");
 }
 
 std::optional<QString> DroppedShareFolder(const QMimeData& data)
@@ -35,6 +58,12 @@ QString AskShareFolder(QWidget* parent, const QString& start)
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The sample set that comes with the program, to try it on.
+    if (const QString samples = QStringLiteral(FAXE_SAMPLE_FOLDER); QFileInfo(samples).isDir()) {
+        QList<QUrl> places = dialog.sidebarUrls();
+        places.append(QUrl::fromLocalFile(samples));
+        dialog.setSidebarUrls(places);
+    }
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles().value(0);

@@ -18,6 +18,17 @@ QString ShareFolderOf(const QString& path);
 // anything else: text, remote addresses, files from different folders.
 std::optional<QString> DroppedShareFolder(const QMimeData& data);
 
+// For an existing file that is not one of the six share files (any picture
+// a file manager hands over): the refusal naming what was expected. None
+// for a share file, a folder or a path that does not exist.
+std::optional<QString> NotAShareFile(const QString& path);
+
+// What commands that need the shares say while no folder is open.
+QString NoFolderOpenText();
+
+// What the views of a window without a folder say: how to open one.
+QString NoFolderHint();
+
 // Asks for a folder in the dialog "Faxordner öffnen", starting in `start`;
 // empty when the user cancels.
 QString AskShareFolder(QWidget* parent, const QString& start);

@@ -91,10 +91,23 @@ QImage FilledPicture(const QImage& picture, QSize device)
     return filled;
 }
 
+void TShareView::SetHint(const QString& hint)
+{
+    hint_ = hint;
+    update();
+}
+
 void TShareView::paintEvent(QPaintEvent* event)
 {
-    if (surface_.isNull())
+    if (surface_.isNull()) {
+        if (!hint_.isEmpty()) {
+            QPainter painter(this);
+            painter.setPen(palette().color(QPalette::WindowText));
+            painter.drawRect(rect().adjusted(0, 0, -1, -1));
+            painter.drawText(rect().adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap, hint_);
+        }
         return;
+    }
     QPainter painter(this);
     painter.setClipRegion(event->region());
     const qreal ratio = devicePixelRatioF();

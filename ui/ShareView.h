@@ -32,6 +32,11 @@ public:
     // shows through until the next drawing creates a white picture again.
     void ClearPicture();
 
+    // A text shown on the background while there is no picture; none (the
+    // designed view) when empty.
+    void SetHint(const QString& hint);
+    const QString& Hint() const { return hint_; }
+
 signals:
     // After each drawing, with the scale it drew at: views that show this
     // one's picture elsewhere follow it.
@@ -44,6 +49,7 @@ private:
     QImage& Canvas();
 
     QImage surface_;
+    QString hint_;
 };
 
 // `picture` enlarged to `device` pixels by nearest neighbour: device pixel

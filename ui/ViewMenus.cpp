@@ -15,7 +15,6 @@
 #include <QMenu>
 #include <QPrinter>
 
-#include <filesystem>
 #include <memory>
 
 namespace {
@@ -30,7 +29,7 @@ ViewMenus::ViewMenus(TFaxForm& form)
 {
     for (int share = 1; share <= FaxCount; ++share)
         connect(ViewOf(share), &TShareView::Drawn, this, [this, share](int scale) {
-            contents_[std::size_t(share - 1)] = ContentDrawn(share, scale, form_.Store.RefFax);
+            contents_[std::size_t(share - 1)] = ContentDrawn(share, scale, form_.Store().RefFax);
         });
     form.installEventFilter(this);
 }
@@ -42,17 +41,12 @@ TShareView* ViewMenus::ViewOf(int share) const
 
 PagePicture ViewMenus::ViewPageOf(int share) const
 {
-    return ViewPage(form_.Store, ViewOf(share)->Picture(), share, Content(share), form_.Faxordner);
+    return ViewPage(form_.Shares(), ViewOf(share)->Picture(), share, Content(share));
 }
 
-bool ViewMenus::FoilExists() const
-{
-    const int reference = form_.Store.RefFax;
-    std::error_code error;
-    return IsShare(reference) && std::filesystem::is_regular_file(FoilFileName(reference, form_.Faxordner), error);
-}
+bool ViewMenus::FoilExists() const { return form_.Shares().FoilExists(form_.Store().RefFax); }
 
-bool ViewMenus::KeyReady() const { return form_.ShareLoaded(FaxCount); }
+bool ViewMenus::KeyReady() const { return form_.Shares().AllLoaded(); }
 
 QMenu* ViewMenus::Open(int share, QPoint globalPos, bool fromKeyboard)
 {
@@ -75,7 +69,7 @@ QMenu* ViewMenus::Open(int share, QPoint globalPos, bool fromKeyboard)
     add(QStringLiteral("Schlüssel aus allen sechs auflegen"), KeyReady(), [this, share] { LayKeyOn(share)->show(); });
     add(QStringLiteral("Bild speichern …"), drawn, [this, share] {
         if (const QString path =
-                AskPngFile(&form_, form_.Faxordner, ViewPictureName(share, Content(share)) + QStringLiteral(".png"));
+                AskPngFile(&form_, form_.ShareFolder(), ViewPictureName(share, Content(share)) + QStringLiteral(".png"));
             !path.isEmpty())
             SaveViewPng(share, path);
     });
@@ -83,11 +77,11 @@ QMenu* ViewMenus::Open(int share, QPoint globalPos, bool fromKeyboard)
     const QString pdfName = ViewPictureName(share, Content(share)) + QStringLiteral(".pdf");
     add(QStringLiteral("Drucken …"), loaded && drawn, [this, share, pdfName] {
         QPrinter printer(QPrinter::HighResolution);
-        if (const std::optional<double> subpixelMm = AskPrint(&form_, printer, form_.Faxordner, pdfName))
+        if (const std::optional<double> subpixelMm = AskPrint(&form_, printer, form_.ShareFolder(), pdfName))
             PrintView(share, printer, *subpixelMm);
     });
     add(QStringLiteral("Als PDF speichern …"), loaded && drawn, [this, share, pdfName] {
-        if (const std::optional<PdfFileChoice> choice = AskPdfFile(&form_, form_.Faxordner, pdfName))
+        if (const std::optional<PdfFileChoice> choice = AskPdfFile(&form_, form_.ShareFolder(), pdfName))
             SaveViewPdf(share, choice->Path, choice->SubpixelMm);
     });
     if (fromKeyboard) {
@@ -110,47 +104,42 @@ ZoomWindow* ViewMenus::Following(ZoomWindow* window)
 
 ZoomWindow* ViewMenus::Enlarge(int share)
 {
-    return Following(new ZoomWindow(
-        form_, std::make_unique<ZoomedView>(form_.Store, ViewOf(share), share, Content(share), form_.Faxordner),
-        form_.Faxordner));
+    return Following(new ZoomWindow(form_, std::make_unique<ZoomedView>(form_.Shares(), ViewOf(share), share, Content(share)),
+                                    form_.Shares()));
 }
 
 ZoomWindow* ViewMenus::LayFoilOn(int share)
 {
-    return Following(new ZoomWindow(form_,
-                                    std::make_unique<ZoomedOverlay>(form_.Store, share, form_.Store.RefFax,
-                                                                    form_.Faxordner, FoilSource::File,
-                                                                    [this] { return KeyReady(); }),
-                                    form_.Faxordner));
+    return Following(new ZoomWindow(
+        form_, std::make_unique<ZoomedOverlay>(form_.Shares(), share, form_.Store().RefFax, FoilSource::File),
+        form_.Shares()));
 }
 
 ZoomWindow* ViewMenus::LayKeyOn(int share)
 {
-    return Following(new ZoomWindow(form_,
-                                    std::make_unique<ZoomedOverlay>(form_.Store, share, form_.Store.RefFax,
-                                                                    form_.Faxordner, FoilSource::Key,
-                                                                    [this] { return KeyReady(); }),
-                                    form_.Faxordner));
+    return Following(new ZoomWindow(
+        form_, std::make_unique<ZoomedOverlay>(form_.Shares(), share, form_.Store().RefFax, FoilSource::Key),
+        form_.Shares()));
 }
 
 void ViewMenus::SaveViewPng(int share, const QString& path) const
 {
-    WritePngFile(ViewOf(share)->Picture(), path, form_.Faxordner);
+    WritePngFile(ViewOf(share)->Picture(), path, form_.ShareFolder());
 }
 
 void ViewMenus::SaveViewPdf(int share, const QString& path, double subpixelMm) const
 {
-    WritePdfFile(ViewPageOf(share), subpixelMm, path, form_.Faxordner);
+    WritePdfFile(ViewPageOf(share), subpixelMm, path, form_.ShareFolder());
 }
 
 void ViewMenus::PrintView(int share, QPrinter& printer, double subpixelMm) const
 {
-    PrintPicture(ViewPageOf(share), subpixelMm, printer, form_.Faxordner);
+    PrintPicture(ViewPageOf(share), subpixelMm, printer, form_.ShareFolder());
 }
 
 void ViewMenus::OpenForReference()
 {
-    const int reference = form_.Store.RefFax;
+    const int reference = form_.Store().RefFax;
     // A menu already open has the keys; a second one would stack on it.
     if (QApplication::activePopupWidget() || !IsShare(reference))
         return;

@@ -4,6 +4,7 @@
 #include "FaxStore.h"
 #include "OutputDialogs.h"
 #include "PictureFiles.h"
+#include "ShareSet.h"
 #include "ZoomCanvas.h"
 
 #include <QAction>
@@ -25,10 +26,10 @@ static_assert(ZoomWindow::MaxScale == ZoomCanvas::MaxScale);
 
 } // namespace
 
-ZoomWindow::ZoomWindow(QWidget& owner, std::unique_ptr<ZoomSource> source, const std::string& shareFolder)
+ZoomWindow::ZoomWindow(QWidget& owner, std::unique_ptr<ZoomSource> source, const ShareSet& shares)
     : QWidget(&owner, Qt::Window)
     , source_(std::move(source))
-    , shareFolder_(shareFolder)
+    , shares_(shares)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
@@ -62,18 +63,18 @@ void ZoomWindow::AddMenuItems()
     for (const bool enlarged : {false, true})
         add(enlarged ? QStringLiteral("Vergrößert speichern …") : QStringLiteral("Bild speichern …"), {},
             [this, enlarged] {
-                if (const QString path = AskPngFile(this, shareFolder_, PngName(enlarged)); !path.isEmpty())
+                if (const QString path = AskPngFile(this, shares_.Folder(), PngName(enlarged)); !path.isEmpty())
                     SavePng(path, enlarged);
             });
     add(QStringLiteral("Drucken …"), {}, [this] {
         QPrinter printer(QPrinter::HighResolution);
         if (const std::optional<double> subpixelMm =
-                AskPrint(this, printer, shareFolder_, source_->FileStem() + QStringLiteral(".pdf")))
+                AskPrint(this, printer, shares_.Folder(), source_->FileStem() + QStringLiteral(".pdf")))
             Print(printer, *subpixelMm);
     });
     add(QStringLiteral("Als PDF speichern …"), {}, [this] {
         if (const std::optional<PdfFileChoice> choice =
-                AskPdfFile(this, shareFolder_, source_->FileStem() + QStringLiteral(".pdf")))
+                AskPdfFile(this, shares_.Folder(), source_->FileStem() + QStringLiteral(".pdf")))
             SavePdf(choice->Path, choice->SubpixelMm);
     });
     // As in an image viewer.
@@ -146,17 +147,17 @@ QString ZoomWindow::PngName(bool enlarged) const
 
 void ZoomWindow::SavePng(const QString& path, bool enlarged) const
 {
-    WritePngFile(enlarged ? Enlarged(Picture(), Scale()) : Picture(), path, shareFolder_);
+    WritePngFile(enlarged ? Enlarged(Picture(), Scale()) : Picture(), path, shares_.Folder());
 }
 
 void ZoomWindow::SavePdf(const QString& path, double subpixelMm) const
 {
-    WritePdfFile(source_->Page(), subpixelMm, path, shareFolder_);
+    WritePdfFile(source_->Page(), subpixelMm, path, shares_.Folder());
 }
 
 void ZoomWindow::Print(QPrinter& printer, double subpixelMm) const
 {
-    PrintPicture(source_->Page(), subpixelMm, printer, shareFolder_);
+    PrintPicture(source_->Page(), subpixelMm, printer, shares_.Folder());
 }
 
 void ZoomWindow::OpenMenu(QPoint globalPos)

@@ -7,9 +7,9 @@
 #include <QWidget>
 
 #include <memory>
-#include <string>
 
 class QPrinter;
+class ShareSet;
 class ZoomCanvas;
 
 // A separate, resizable window showing a picture enlarged by a whole number
@@ -27,9 +27,9 @@ public:
     static constexpr int MaxScale = 64;
 
     // A window of `owner`'s, closed with it. It saves nothing over a share of
-    // `shareFolder`, which is read at each save: the folder the main window
-    // has open then.
-    ZoomWindow(QWidget& owner, std::unique_ptr<ZoomSource> source, const std::string& shareFolder);
+    // the open set `shares`, whose folder is asked at each save: the folder
+    // the main window has open then.
+    ZoomWindow(QWidget& owner, std::unique_ptr<ZoomSource> source, const ShareSet& shares);
 
     const ZoomSource& Source() const { return *source_; }
     ZoomSource& Source() { return *source_; }
@@ -75,7 +75,7 @@ private:
     void OpenMenu(QPoint globalPos);
 
     std::unique_ptr<ZoomSource> source_;
-    const std::string& shareFolder_;
+    const ShareSet& shares_;
     bool fitting_ = true;
     ZoomCanvas* canvas_ = nullptr;
 };

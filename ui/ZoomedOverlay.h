@@ -1,46 +1,36 @@
 #pragma once
 
-#include "FaxStore.h"
-#include "FoilOverlay.h"
-#include "KeyRecovery.h"
+#include "OverlayLaying.h"
 #include "ZoomSource.h"
-
-#include <functional>
-#include <memory>
-#include <string>
 
 class QLabel;
 class QRadioButton;
-
-// What is laid on the share: the designed foil of a reference as read from
-// its file, or the key worked out from all six shares, which needs no file.
-enum class FoilSource { File, Key };
+class ShareSet;
 
 // A foil laid on a share, in one of three modes the user switches between
 // with a row of radio buttons above the picture, beside the choice of what
 // is laid on; on paper the overlay, or the foil alone. In "Nur Schlüssel"
-// the blocks whose key bit the estimate is unsure of show red.
+// the blocks whose key bit the estimate is unsure of show red. The picture
+// is OverlayLaying's; here are the controls that change it.
 class ZoomedOverlay : public ZoomSource {
     Q_OBJECT
 
 public:
-    // `source` laid on share `share` as the store holds it, as on paper to
-    // begin with: the foil of `reference` from `shareFolder`, read here
-    // (raises EInOutError), or the key, which `keyReady` says can be worked
-    // out (all six shares read).
-    ZoomedOverlay(const FaxStore& store, int share, int reference, const std::string& shareFolder, FoilSource source,
-                  std::function<bool()> keyReady);
+    // `source` laid on share `share` of `shares`, as on paper to begin with:
+    // the foil of `reference`, read here (raises EInOutError), or the key of
+    // all six shares.
+    ZoomedOverlay(const ShareSet& shares, int share, int reference, FoilSource source);
 
-    QString Title() const override;
-    QImage Picture() const override;
-    QString FileStem() const override;
-    PagePicture Page() const override;
+    QString Title() const override { return laying_.Title(); }
+    QImage Picture() const override { return laying_.Picture(); }
+    QString FileStem() const override { return laying_.FileStem(); }
+    PagePicture Page() const override { return laying_.Page(); }
     void AddControls(QWidget& window, QBoxLayout& layout) override;
     bool FollowFolder() override;
 
-    OverlayMode Mode() const { return mode_; }
+    OverlayMode Mode() const { return laying_.Mode(); }
     void SetMode(OverlayMode mode);
-    FoilSource Source() const { return source_; }
+    FoilSource Source() const { return laying_.Source(); }
     // Lays the other foil on; the foil file is read (raises EInOutError)
     // each time it is chosen.
     void SetSource(FoilSource source);
@@ -48,7 +38,7 @@ public:
     QRadioButton* ModeButton(OverlayMode mode) const;
     QRadioButton* SourceButton(FoilSource source) const;
     // Of the key's blocks: how many the estimate is unsure of.
-    int UnsureBlocks() const;
+    int UnsureBlocks() const { return laying_.UnsureBlocks(); }
 
 protected:
     // The window coming to the front: the foil may have been written, or
@@ -56,31 +46,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void ReadFoilFile();
-    void EstimateKeyOfShares();
-    const PixelGrid& Laid() const;
-    void Lay();
     void ShowControls();
 
-    const FaxStore& store_;
-    int share_;
-    int reference_;
-    const std::string& shareFolder_;
-    std::function<bool()> keyReady_;
-    FoilSource source_;
-    OverlayMode mode_ = OverlayMode::Paper;
-    // The foil as read, and its size.
-    std::unique_ptr<PixelGrid> foil_;
-    int foilCols_ = 0;
-    int foilRows_ = 0;
-    // The key as estimated and drawn, and its size.
-    std::unique_ptr<KeyEstimate> key_;
-    std::unique_ptr<PixelGrid> keyPixels_;
-    int keyCols_ = 0;
-    int keyRows_ = 0;
-    std::unique_ptr<PixelGrid> overlay_;
-    int cols_ = 0;
-    int rows_ = 0;
+    OverlayLaying laying_;
     QRadioButton* paperButton_ = nullptr;
     QRadioButton* cleanButton_ = nullptr;
     QRadioButton* foilButton_ = nullptr;

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "FaxStore.h"
 #include "ViewContent.h"
 #include "ZoomSource.h"
 
 #include <QPointer>
 
-#include <string>
-
+class ShareSet;
 class TShareView;
 
 // The picture of a share view, following each redraw of the view; on paper
@@ -17,8 +15,8 @@ class ZoomedView : public ZoomSource {
 
 public:
     // `view` is the view of share `share`, which shows `content` now; the
-    // shares are those of `shareFolder`, read when a page is made.
-    ZoomedView(const FaxStore& store, TShareView* view, int share, ViewContent content, const std::string& shareFolder);
+    // shares are the open set's as it is when a page is made.
+    ZoomedView(const ShareSet& shares, TShareView* view, int share, ViewContent content);
 
     QString Title() const override;
     QImage Picture() const override;
@@ -29,15 +27,13 @@ public:
     bool FollowFolder() override;
 
 private:
-    const FaxStore& store_;
+    const ShareSet& shares_;
     QPointer<TShareView> view_;
     int share_;
     ViewContent content_;
-    const std::string& shareFolder_;
 };
 
 // The page of view `share` showing `picture`, its `content`: what the view
-// shows, over the share's size, named with `shareFolder` and, for a share,
-// with the reference the store has now.
-PagePicture ViewPage(const FaxStore& store, const QImage& picture, int share, ViewContent content,
-                     const std::string& shareFolder);
+// shows, over the share's size, named with the set's folder and, for a
+// share, with the reference the store has now.
+PagePicture ViewPage(const ShareSet& shares, const QImage& picture, int share, ViewContent content);

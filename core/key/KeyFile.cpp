@@ -24,13 +24,13 @@ void DrawKeyAsFoil(const BlockGrid& key, std::int32_t cols, std::int32_t rows, P
 
 namespace {
 
-// The block bits of the picture read into `store` as share 1.
-KeyBlocks KeyBlocksOf(const FaxStore& store)
+// The block bits of the picture read.
+KeyBlocks KeyBlocksOf(const PixelPicture& picture)
 {
-    const PixelGrid& pixels = store.FaxPixels[1];
+    const PixelGrid& pixels = picture.Pixels;
     KeyBlocks read;
-    read.Width = store.FaxWidth;
-    read.Height = store.FaxHeight;
+    read.Width = picture.Width;
+    read.Height = picture.Height;
     read.FromFoil = !(read.Width == KeyFileCols && read.Height == KeyFileRows);
     // A size line may claim a negative size; nothing is read for it.
     read.Cols = ClampToGrid(read.FromFoil ? read.Width / 2 : read.Width, MaxBlockCols);
@@ -45,15 +45,14 @@ KeyBlocks KeyBlocksOf(const FaxStore& store)
 
 KeyBlocks ReadKeyBlocks(const std::string& path)
 {
-    // The file goes into a store of its own, as share 1.
-    const auto store = std::make_unique<FaxStore>();
-    ReadShareFile(*store, path, 1);
-    return KeyBlocksOf(*store);
+    const auto picture = std::make_unique<PixelPicture>();
+    ReadPixelFile(path, *picture);
+    return KeyBlocksOf(*picture);
 }
 
 KeyBlocks ReadKeyBlocks(const ByteSource& source, const std::string& path)
 {
-    const auto store = std::make_unique<FaxStore>();
-    ReadShare(*store, source, 1, nullptr, path);
-    return KeyBlocksOf(*store);
+    const auto picture = std::make_unique<PixelPicture>();
+    ReadPixelPicture(source, *picture, path);
+    return KeyBlocksOf(*picture);
 }

@@ -43,10 +43,9 @@ void StoreRowText(PixelGrid& pixels, std::int32_t y, const char* text, std::int3
 // `width` characters count; "1" is black, anything else white. A row cut
 // short by the end of the data is a truncated file; one cut short by a Ctrl-Z
 // or a short line with data following reads its missing subpixels as white.
-void ReadRow(FaxStore& store, TextReader& reader, int share, std::int32_t y, BlockPlaces* places,
+void ReadRow(PixelGrid& pixels, std::int32_t width, TextReader& reader, std::int32_t y, BlockPlaces* places,
              const std::string& path)
 {
-    const std::int32_t width = store.FaxWidth;
     const std::size_t wanted = width > 0 ? std::size_t(width) : 0;
     // Filled by the lines; what they leave out is zeroed below. Zeroing all
     // of it up front cost more than reading a line.
@@ -70,25 +69,46 @@ void ReadRow(FaxStore& store, TextReader& reader, int share, std::int32_t y, Blo
     if (linePlaces)
         for (std::size_t x = length + length % 2; x < wanted; x += 2)
             (*places)(int(x / 2), y / 2) = {line.Line, line.EndColumn + std::int32_t(x - length)};
-    StoreRowText(store.FaxPixels[share], y, text.data(), std::int32_t(wanted));
+    StoreRowText(pixels, y, text.data(), std::int32_t(wanted));
+}
+
+// The sizes go into `width` and `height` as they are read, so that a failing
+// step leaves what was read before it, as the store keeps it.
+void ReadPixels(const ByteSource& source, PixelGrid& pixels, std::int32_t& width, std::int32_t& height,
+                BlockPlaces* places, const std::string& path)
+{
+    TextReader reader(source, path);
+    reader.SkipLine();  // the magic line is not checked
+    width = ReadSize(reader, MaxPixelCols, path);
+    height = ReadSize(reader, MaxPixelRows, path);
+    reader.SkipLine();  // whatever follows the height on its line
+    for (std::int32_t y = 0; y < height; ++y)
+        ReadRow(pixels, width, reader, y, places, path);
 }
 
 }
 
 void ReadShare(FaxStore& store, const ByteSource& source, int share, BlockPlaces* places, const std::string& path)
 {
-    TextReader reader(source, path);
-    reader.SkipLine();  // the magic line is not checked
-    store.FaxWidth = ReadSize(reader, MaxPixelCols, path);
-    store.FaxHeight = ReadSize(reader, MaxPixelRows, path);
-    reader.SkipLine();  // whatever follows the height on its line
-    for (std::int32_t y = 0; y < store.FaxHeight; ++y)
-        ReadRow(store, reader, share, y, places, path);
+    ReadPixels(source, store.FaxPixels[share], store.FaxWidth, store.FaxHeight, places, path);
 }
 
 void ReadShareFile(FaxStore& store, const std::string& path, int share, BlockPlaces* places)
 {
     InputFile file(path);
     ReadShare(store, file.Source(), share, places, path);
+    file.Close();
+}
+
+void ReadPixelPicture(const ByteSource& source, PixelPicture& picture, const std::string& path)
+{
+    picture = PixelPicture{};
+    ReadPixels(source, picture.Pixels, picture.Width, picture.Height, nullptr, path);
+}
+
+void ReadPixelFile(const std::string& path, PixelPicture& picture)
+{
+    InputFile file(path);
+    ReadPixelPicture(file.Source(), picture, path);
     file.Close();
 }

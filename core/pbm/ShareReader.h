@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <string>
 
-// Share files, plain bitmap files ("P1"), read into the store.
+// Share files, plain bitmap files ("P1"), read into the store; a foil or a
+// key file, read the same way, into a picture of its own.
 
 // Where in a share file's text a subpixel was read: line and column, both
 // counted from 1, the column in bytes from the start of the line.
@@ -35,3 +36,16 @@ void ReadShareFile(FaxStore& store, const std::string& path, int share, BlockPla
 // none for bytes from memory.
 void ReadShare(FaxStore& store, const ByteSource& source, int share, BlockPlaces* places = nullptr,
                const std::string& path = {});
+
+// A plain bitmap file read on its own, beside the store: a foil or a key.
+struct PixelPicture {
+    PixelGrid Pixels;
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+};
+
+// Reads the file at `path` as a share file is read, into `picture` (emptied
+// first). Throws EInOutError at the first failing step.
+void ReadPixelFile(const std::string& path, PixelPicture& picture);
+// The same from `source`, whose errors name `path`.
+void ReadPixelPicture(const ByteSource& source, PixelPicture& picture, const std::string& path = {});

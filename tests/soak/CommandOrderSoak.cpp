@@ -331,11 +331,11 @@ private:
     QString CheckStore() const
     {
         const WindowModel& w = Model.Window;
-        if (QString wrong = StoreMismatch(Form->Store, w); !wrong.isEmpty())
+        if (QString wrong = StoreMismatch(Form->Store(), w); !wrong.isEmpty())
             return wrong;
         if (Form->ReferenzItemIndex() != w.Ref - 1 || !ReferenzItem(*Form, w.Ref)->isChecked())
             return QStringLiteral("item %1 is selected, expected %2").arg(Form->ReferenzItemIndex() + 1).arg(w.Ref);
-        if (!(Form->Store.FolieBlocks == Model.FolieBlocks) || !(Form->Store.FoliePixels == Model.FoliePixels))
+        if (!(Form->Store().FolieBlocks == Model.FolieBlocks) || !(Form->Store().FoliePixels == Model.FoliePixels))
             return QStringLiteral("the foil in the store differs");
         return {};
     }

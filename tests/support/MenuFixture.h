@@ -167,7 +167,7 @@ public:
     }
     QString RootPath() const { return QFile::decodeName(Folders->Root().c_str()); }
     ViewMenus& Menus() const { return *Form->findChild<ViewMenus*>(); }
-    const FaxStore& Store() const { return Form->Store; }
+    const FaxStore& Store() const { return Form->Store(); }
 
     // Opens view `share`'s menu with a right-click on it.
     QMenu* RightClick(int share)

@@ -11,6 +11,7 @@
 #include "RememberNothing.h"
 #include "ShareReader.h"
 #include "SampleFaxes.h"
+#include "ShareFolder.h"
 #include "ShareLoading.h"
 #include "ShareView.h"
 #include "WindowChecks.h"
@@ -343,7 +344,7 @@ QString FaxFormTest::Disagreement() const
         if (QString wrong = Mismatch(*Form, share, Model.Views[share]); !wrong.isEmpty())
             return wrong;
     }
-    if (QString wrong = StoreMismatch(Form->Store, Model); !wrong.isEmpty())
+    if (QString wrong = StoreMismatch(Form->Store(), Model); !wrong.isEmpty())
         return wrong;
     for (const auto& [ref, foil] : Foils) {
         const std::optional<ShareFileContent> read = ReadBack(FoilFileName(ref, FoilFolder));
@@ -479,16 +480,16 @@ void FaxFormTest::referenceFollowsOnlyTheUsersChoice()
     // creation handler RefFax keeps its start value.
     QVERIFY(ReferenzItem(form, 1)->isChecked());
     QCOMPARE(form.ReferenzItemIndex(), 0);
-    QCOMPARE(form.Store.RefFax, 0);
+    QCOMPARE(form.Store().RefFax, 0);
     QTest::mouseClick(ReferenzItem(form, 1), Qt::LeftButton);
-    QCOMPARE(form.Store.RefFax, 0);
+    QCOMPARE(form.Store().RefFax, 0);
 
     QTest::mouseClick(ReferenzItem(form, 4), Qt::LeftButton);
-    QCOMPARE(form.Store.RefFax, 4);
+    QCOMPARE(form.Store().RefFax, 4);
     // Arrow keys move the selection like a click.
     QTest::keyClick(ReferenzItem(form, 4), Qt::Key_Right);
     QVERIFY(ReferenzItem(form, 5)->isChecked());
-    QCOMPARE(form.Store.RefFax, 5);
+    QCOMPARE(form.Store().RefFax, 5);
     // Nothing was drawn: a choice recomputes and redraws nothing.
     for (int share = 1; share <= FaxCount; ++share)
         QVERIFY(ShareView(form, share)->Picture().isNull());
@@ -614,39 +615,45 @@ void FaxFormTest::opensTheFolderItIsGiven_data()
     QTest::addColumn<QString>("folder");
     QTest::addColumn<int>("missing");
     QTest::addColumn<QStringList>("given");
-    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("failing");
 
     // `how`: "argument" starts the window with the path, "Ctrl+O" answers the
     // folder dialog with it, "drop" drops the paths. Paths are relative to
     // the working folder; `folder` gets the shares (`missing` as for
-    // WriteOtherShares) and is the folder expected to open.
+    // WriteOtherShares) and is the folder expected to open. `box` is the
+    // designed message of the error box, if one is expected, and `failing`
+    // the file it names in its second line. Opened by Ctrl+O or a drop, a
+    // folder that fails does not open: the set of ../faxe stays.
     const QString notFound = QStringLiteral("Datei nicht gefunden.");
     const QString badName = QStringLiteral("Ungültiger Dateiname.");
     const QString other = QStringLiteral("../Faxe vom Über-Amt");
     const QStringList six{other + "/crypt1_fax.pbm", other + "/crypt2_fax.pbm", other + "/crypt3_fax.pbm",
                           other + "/crypt4_fax.pbm", other + "/crypt5_fax.pbm", other + "/crypt6_fax.pbm"};
-    QTest::newRow("argument: folder") << "argument" << other << 0 << QStringList{other} << QStringList{};
-    QTest::newRow("argument: share file") << "argument" << other << 0 << QStringList{six[3]} << QStringList{};
-    QTest::newRow("argument: name with a leading - and markup") << "argument" << "../-faxe <b>2</b>" << 0
-                                                                << QStringList{"../-faxe <b>2</b>"} << QStringList{};
-    QTest::newRow("argument: share 3 missing") << "argument" << other << 3 << QStringList{other}
-                                               << QStringList{notFound};
-    QTest::newRow("argument: no such folder") << "argument" << other << -1 << QStringList{other}
-                                              << QStringList{badName};
+    const QString none;
+    QTest::newRow("argument: folder") << "argument" << other << 0 << QStringList{other} << none << none;
+    QTest::newRow("argument: share file") << "argument" << other << 0 << QStringList{six[3]} << none << none;
+    QTest::newRow("argument: name with a leading - and markup")
+        << "argument" << "../-faxe <b>2</b>" << 0 << QStringList{"../-faxe <b>2</b>"} << none << none;
+    QTest::newRow("argument: share 3 missing")
+        << "argument" << other << 3 << QStringList{other} << notFound << six[2];
+    QTest::newRow("argument: no such folder")
+        << "argument" << other << -1 << QStringList{other} << badName << six[0];
     QTest::newRow("argument: no such file") << "argument" << "../faxe/crypt9_fax.pbm" << -1
-                                            << QStringList{"../faxe/crypt9_fax.pbm"} << QStringList{badName};
-    QTest::newRow("Ctrl+O: folder") << "Ctrl+O" << other << 0 << QStringList{other} << QStringList{};
-    QTest::newRow("Ctrl+O: share 1 missing") << "Ctrl+O" << other << 1 << QStringList{other}
-                                             << QStringList{notFound};
-    QTest::newRow("Ctrl+O: share 3 missing") << "Ctrl+O" << other << 3 << QStringList{other}
-                                             << QStringList{notFound};
-    QTest::newRow("drop: folder") << "drop" << other << 0 << QStringList{other} << QStringList{};
-    QTest::newRow("drop: share file") << "drop" << other << 0 << QStringList{six[1]} << QStringList{};
-    QTest::newRow("drop: all six shares") << "drop" << other << 0 << six << QStringList{};
-    QTest::newRow("drop: the open folder again") << "drop" << "../faxe" << 0 << QStringList{"../faxe"}
-                                                 << QStringList{};
-    QTest::newRow("drop: share 1 missing") << "drop" << other << 1 << QStringList{other} << QStringList{notFound};
-    QTest::newRow("drop: no such folder") << "drop" << other << -1 << QStringList{other} << QStringList{badName};
+                                            << QStringList{"../faxe/crypt9_fax.pbm"} << badName
+                                            << "../faxe/crypt9_fax.pbm/crypt1_fax.pbm";
+    QTest::newRow("Ctrl+O: folder") << "Ctrl+O" << other << 0 << QStringList{other} << none << none;
+    QTest::newRow("Ctrl+O: share 1 missing")
+        << "Ctrl+O" << other << 1 << QStringList{other} << notFound << six[0];
+    QTest::newRow("Ctrl+O: share 3 missing")
+        << "Ctrl+O" << other << 3 << QStringList{other} << notFound << six[2];
+    QTest::newRow("drop: folder") << "drop" << other << 0 << QStringList{other} << none << none;
+    QTest::newRow("drop: share file") << "drop" << other << 0 << QStringList{six[1]} << none << none;
+    QTest::newRow("drop: all six shares") << "drop" << other << 0 << six << none << none;
+    QTest::newRow("drop: the open folder again")
+        << "drop" << "../faxe" << 0 << QStringList{"../faxe"} << none << none;
+    QTest::newRow("drop: share 1 missing") << "drop" << other << 1 << QStringList{other} << notFound << six[0];
+    QTest::newRow("drop: no such folder") << "drop" << other << -1 << QStringList{other} << badName << six[0];
 }
 
 void FaxFormTest::opensTheFolderItIsGiven()
@@ -655,7 +662,10 @@ void FaxFormTest::opensTheFolderItIsGiven()
     QFETCH(QString, folder);
     QFETCH(int, missing);
     QFETCH(QStringList, given);
-    QFETCH(QStringList, boxes);
+    QFETCH(QString, box);
+    QFETCH(QString, failing);
+    // The open set gives way only to a folder that was read.
+    const bool keepsOpenSet = how != QStringLiteral("argument") && !box.isEmpty();
 
     ErrorBoxWatcher closer;
     const auto designed = WriteShares(QStringLiteral("odd"), {});
@@ -677,9 +687,15 @@ void FaxFormTest::opensTheFolderItIsGiven()
         QTest::mouseClick(Form->XorButton, Qt::LeftButton);
         QTest::mouseClick(Form->AndButton, Qt::LeftButton);
         QCOMPARE(closer.Take().size(), 0);
-        Model = WindowModel{};
-        Model.Start(files);
-        Model.Select(3);
+        if (keepsOpenSet) {
+            Model.Select(3);
+            Model.Differenzen();
+            Model.UndVkn();
+        } else {
+            Model = WindowModel{};
+            Model.Start(files);
+            Model.Select(3);
+        }
         if (how == QStringLiteral("drop")) {
             QCOMPARE(Drop(*Form, given), QStringLiteral("taken"));
         } else {
@@ -691,28 +707,42 @@ void FaxFormTest::opensTheFolderItIsGiven()
     }
 
     QStringList texts;
-    for (const SeenBox& box : closer.Take())
-        texts.append(box.Text);
-    QCOMPARE(texts, boxes);
+    for (const SeenBox& seen : closer.Take())
+        texts.append(seen.Text);
+    QCOMPARE(texts, box.isEmpty() ? QStringList{}
+                                  : QStringList{box + u'\n' +
+                                                QDir::cleanPath(QDir::current().absoluteFilePath(failing))});
     QCOMPARE(Disagreement(), QString());
     const QString opened = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
-    for (int share = 1; share <= FaxCount; ++share)
-        QCOMPARE(QTextDocumentFragment::fromHtml(ShareView(*Form, share)->toolTip()).toPlainText(),
-                 QStringLiteral("%1/crypt%2_fax.pbm").arg(opened).arg(share));
+    for (int share = 1; share <= FaxCount; ++share) {
+        const QString tip = QTextDocumentFragment::fromHtml(ShareView(*Form, share)->toolTip()).toPlainText();
+        if (keepsOpenSet) {
+            // Still the designed start, which names no folder.
+            QCOMPARE(tip, QString());
+            continue;
+        }
+        const QString file = QStringLiteral("%1/crypt%2_fax.pbm").arg(opened).arg(share);
+        QCOMPARE(tip, Form->ShareLoaded(share) ? file : file + QStringLiteral("\nnicht gelesen"));
+        QCOMPARE(Form->ShareLoaded(share), files[share].has_value() && (missing <= 0 || share < missing));
+    }
     QCOMPARE(Form->windowTitle(), QStringLiteral("Fax (qel 05)"));
     QCOMPARE(Form->size(), QSize(505, 314));
 
-    // The commands work on the new shares, and the foil goes to their folder.
-    FoilFolder = QFile::encodeName(folder).toStdString();
-    bool folderExists = missing != -1 && QFileInfo(folder).isDir();
+    // The commands work on the new shares, and the foil goes to their
+    // folder; or on the kept set, and into its folder.
+    const QString foilFolder = keepsOpenSet ? QStringLiteral("../faxe") : folder;
+    FoilFolder = QFile::encodeName(foilFolder).toStdString();
+    bool folderExists = QFileInfo(foilFolder).isDir() && (keepsOpenSet || missing != -1);
     for (const QChar step : QStringLiteral("XAFR")) {
         RunStep(step, folderExists);
         const QString wrong = Disagreement();
         QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("after %1: %2").arg(step).arg(wrong)));
     }
     QCOMPARE(closer.Take().size(), folderExists ? 0 : 1);
-    if (folder != QStringLiteral("../faxe"))
+    if (foilFolder != QStringLiteral("../faxe"))
         QVERIFY(!QFileInfo::exists(QString::fromStdString(FoilFileName(Model.Ref))));
+    else if (keepsOpenSet)
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(FoilFileName(Model.Ref, QFile::encodeName(folder).toStdString()))));
 }
 
 void FaxFormTest::folderDialogStartsInTheOpenFolderAndRemembersNothing()
@@ -773,6 +803,8 @@ void FaxFormTest::choosingStartAsksForTheFolderAtOnce_data()
     QTest::newRow("cancelled beside ../faxe") << "samples" << QString() << 0 << QStringList{};
     QTest::newRow("cancelled without ../faxe") << "folder" << QString() << 0 << QStringList{};
     QTest::newRow("folder chosen") << "folder" << other << 0 << QStringList{};
+    // A folder that fails to read opens nothing: the window stays as the
+    // cancelled start leaves it, the box names the file.
     QTest::newRow("folder chosen, share 4 missing")
         << "samples" << other << 4 << QStringList{QStringLiteral("Datei nicht gefunden.")};
 }
@@ -788,8 +820,10 @@ void FaxFormTest::choosingStartAsksForTheFolderAtOnce()
     WriteShares(QStringLiteral("samples"), designed == QStringLiteral("folder") ? QStringLiteral("folder") : QString());
     // Nothing of ../faxe is read: cancelled, the window stays empty.
     Model.Start({});
-    if (!answer.isEmpty())
-        Model.Start(WriteOtherShares(answer, missing));
+    const auto files = answer.isEmpty() ? decltype(WriteOtherShares(answer, missing)){} : WriteOtherShares(answer, missing);
+    const bool opens = !answer.isEmpty() && missing == 0;
+    if (opens)
+        Model.Start(files);
 
     {
         FolderDialogAnswer dialog(answer.isEmpty() ? QString() : QDir::current().absoluteFilePath(answer));
@@ -806,10 +840,26 @@ void FaxFormTest::choosingStartAsksForTheFolderAtOnce()
     QStringList texts;
     for (const SeenBox& box : closer.Take())
         texts.append(box.Text);
+    // The designed message, and the file in a second line.
+    for (QString& box : boxes)
+        box += u'\n' + QDir::cleanPath(QDir::current().absoluteFilePath(
+                           answer + QStringLiteral("/crypt%1_fax.pbm").arg(missing)));
     QCOMPARE(texts, boxes);
-    QCOMPARE(Disagreement(), QString());
+    if (!opens) {
+        // Nothing read; the views say how to open a folder instead.
+        QCOMPARE(StoreMismatch(Form->Store(), Model), QString());
+        for (int share = 1; share <= FaxCount; ++share) {
+            QCOMPARE(ShareView(*Form, share)->Hint(), NoFolderHint());
+            // Not the plain background the model has for an empty view.
+            QVERIFY(!Mismatch(*Form, share, Model.Views[share]).isEmpty());
+        }
+    } else {
+        QCOMPARE(Disagreement(), QString());
+        for (int share = 1; share <= FaxCount; ++share)
+            QCOMPARE(ShareView(*Form, share)->Hint(), QString());
+    }
     for (int share = 1; share <= FaxCount; ++share)
-        QCOMPARE(ShareView(*Form, share)->Picture().isNull(), answer.isEmpty());
+        QCOMPARE(ShareView(*Form, share)->Picture().isNull(), !opens);
     QCOMPARE(Form->windowTitle(), QStringLiteral("Fax (qel 05)"));
     QCOMPARE(Form->size(), QSize(505, 314));
 
@@ -872,7 +922,7 @@ void FaxFormTest::windowsKeepTheirOwnShares()
     QTest::mouseClick(second->AndButton, Qt::LeftButton);
     other.UndVkn();
     QCOMPARE(Disagreement(), QString());
-    QCOMPARE(StoreMismatch(second->Store, other), QString());
+    QCOMPARE(StoreMismatch(second->Store(), other), QString());
     for (int share = 1; share <= FaxCount; ++share)
         QCOMPARE(Mismatch(*second, share, other.Views[share]), QString());
 }

@@ -361,6 +361,25 @@ protected:
         return {};
     }
 
+    // Empty when every view, having no picture, shows text on the window's
+    // background: how to open a folder.
+    static std::string HintMismatch(const Screenshot& shot)
+    {
+        const Rgb background = shot.At(2, 50);
+        for (int share = 1; share <= 6; ++share) {
+            int plain = 0;
+            int marked = 0;
+            for (int y = 0; y < ViewPicture::Height; ++y)
+                for (int x = 0; x < ViewPicture::Width; ++x)
+                    ++(shot.At(ViewPlaces[share - 1].Left + x, ViewPlaces[share - 1].Top + y) == background ? plain
+                                                                                                              : marked);
+            // The hint's lines take far less than half of the view.
+            if (marked == 0 || plain < marked)
+                return "view " + std::to_string(share) + " shows no hint on the background";
+        }
+        return {};
+    }
+
     // Waits for the screen to catch up with the model.
     static std::string AwaitViews(Window window, const WindowModel& model, double scale = 1,
                                   const std::vector<int>& shares = {1, 2, 3, 4, 5, 6})
@@ -586,7 +605,8 @@ TEST_F(RealWindowTest, ViewsFillTheirPlaceOnAScaledScreen)
 
 // The desktop menu's start: no ../faxe beside the working folder, yet no
 // error box; the window and at once the folder dialog. Cancelled, the window
-// stays empty; a second start chooses a folder and reads it.
+// stays empty but for the hint in its views; a second start chooses a folder
+// and reads it.
 TEST_F(RealWindowTest, ChoosingStartAsksForTheFolderInsteadOfAnError)
 {
     const fs::path other = Root / "andere Faxe";
@@ -608,9 +628,14 @@ TEST_F(RealWindowTest, ChoosingStartAsksForTheFolderInsteadOfAnError)
         EXPECT_TRUE(WaitFor([&] { return !FindWindow("Faxordner öffnen").has_value(); }));
         WindowModel model;
         model.Start({});
-        if (!cancel)
+        if (!cancel) {
             model.Start(otherFiles);
-        EXPECT_EQ(AwaitViews(*window, model), "");
+            EXPECT_EQ(AwaitViews(*window, model), "");
+        } else {
+            // Empty, the views say how to open a folder.
+            std::string last;
+            EXPECT_TRUE(WaitFor([&] { return (last = HintMismatch(Capture(*window))).empty(); })) << last;
+        }
         EXPECT_FALSE(FindWindow("Faxe").has_value()) << "an error box is up";
         Close(*window);
         EXPECT_EQ(faxe.Wait(10s), 0) << ReadText(Root / "faxe.log");

@@ -564,7 +564,7 @@ void ZoomWindowTest::windowsFollowAnotherFolder()
     WriteSampleSet(MakeSampleSet(7), QFile::encodeName(other).toStdString());
     if (withFoil)
         QVERIFY(QFile::copy(other + QStringLiteral("/crypt5_fax.pbm"), other + QStringLiteral("/folie1.pbm")));
-    W.Form->FaxordnerOeffnen(other);
+    W.Form->OpenShareFolder(other);
     const std::string folder = QFile::encodeName(other).toStdString();
 
     // The view's window shows the other folder's share.
