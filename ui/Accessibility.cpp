@@ -1,12 +1,12 @@
 #include "Accessibility.h"
 
+#include <QAccessible>
 #include <QAccessibleWidget>
-#include <QWidget>
 
 namespace {
 
-constexpr const char* RoleProperty = "faxeAccessibleRole";
-
+// Asked with each class name of the widget's, the most derived first; Qt's
+// own factory answers for Qt's classes, so only ours come here.
 QAccessibleInterface* Roles(const QString& className, QObject* object)
 {
     auto* widget = qobject_cast<QWidget*>(object);
@@ -16,12 +16,8 @@ QAccessibleInterface* Roles(const QString& className, QObject* object)
         return new QAccessibleWidget(widget, QAccessible::Window);
     if (className == QLatin1String("TShareView"))
         return new QAccessibleWidget(widget, QAccessible::Graphic);
-    // Asked for a plain QWidget's interface once the derived classes had none.
-    if (className == QLatin1String("QWidget")) {
-        const QVariant role = widget->property(RoleProperty);
-        if (role.isValid())
-            return new QAccessibleWidget(widget, QAccessible::Role(role.toInt()));
-    }
+    if (className == QLatin1String("TChoiceRow"))
+        return new QAccessibleWidget(widget, QAccessible::Grouping);
     return nullptr;
 }
 
@@ -36,8 +32,8 @@ void InstallAccessibility()
     (void)installed;
 }
 
-void SetAccessibleRole(QWidget& widget, QAccessible::Role role)
+TChoiceRow::TChoiceRow(QWidget* parent)
+    : QWidget(parent)
 {
     InstallAccessibility();
-    widget.setProperty(RoleProperty, int(role));
 }

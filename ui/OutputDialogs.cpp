@@ -13,6 +13,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTimer>
@@ -20,6 +21,15 @@
 namespace {
 
 QString SubpixelLabel() { return QStringLiteral("Größe eines Subpixels in mm:"); }
+
+// Numbers as a German user writes them, whatever the system's locale: as
+// the page's caption writes them ("0,5 mm je Subpixel").
+QLocale FieldLocale()
+{
+    QLocale german(QLocale::German, QLocale::Germany);
+    german.setNumberOptions(QLocale::OmitGroupSeparator);
+    return german;
+}
 
 // Room the window frame takes beside the title: its icon and buttons.
 constexpr int TitleBarRoom = 160;
@@ -31,6 +41,7 @@ constexpr int TitleBarRoom = 160;
 std::optional<double> AskSubpixelMm(QWidget* parent, const QString& title)
 {
     QInputDialog dialog(parent);
+    dialog.setLocale(FieldLocale());
     dialog.setWindowTitle(title);
     dialog.setLabelText(SubpixelLabel());
     dialog.setInputMode(QInputDialog::DoubleInput);
@@ -136,6 +147,7 @@ std::optional<double> AskPrint(QWidget* parent, QPrinter& printer, const std::st
     auto* sizeTab = new QWidget;
     sizeTab->setWindowTitle(QStringLiteral("Größe"));
     auto* sizeField = new QDoubleSpinBox(sizeTab);
+    sizeField->setLocale(FieldLocale());
     sizeField->setObjectName(QString::fromLatin1(SubpixelSizeFieldName));
     sizeField->setAccessibleName(SubpixelLabel());
     sizeField->setRange(MinSubpixelMm, MaxSubpixelMm);

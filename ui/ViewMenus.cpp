@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPrinter>
+#include <QShortcut>
 
 #include <memory>
 
@@ -32,6 +33,11 @@ ViewMenus::ViewMenus(TFaxForm& form)
             contents_[std::size_t(share - 1)] = ContentDrawn(share, scale, form_.Store().RefFax);
         });
     form.installEventFilter(this);
+    // Every view's menu from the keyboard, without a control of its own:
+    // Alt+1 to Alt+6, the view's number.
+    for (int share = 1; share <= FaxCount; ++share)
+        connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_0 + share)), &form), &QShortcut::activated, this,
+                [this, share] { OpenFromKeyboard(share); });
 }
 
 TShareView* ViewMenus::ViewOf(int share) const
@@ -137,15 +143,16 @@ void ViewMenus::PrintView(int share, QPrinter& printer, double subpixelMm) const
     PrintPicture(ViewPageOf(share), subpixelMm, printer, form_.ShareFolder());
 }
 
-void ViewMenus::OpenForReference()
+void ViewMenus::OpenFromKeyboard(int share)
 {
-    const int reference = form_.Store().RefFax;
     // A menu already open has the keys; a second one would stack on it.
-    if (QApplication::activePopupWidget() || !IsShare(reference))
+    if (QApplication::activePopupWidget() || !IsShare(share))
         return;
-    TShareView* view = ViewOf(reference);
-    Open(reference, view->mapToGlobal(view->rect().center()), true);
+    TShareView* view = ViewOf(share);
+    Open(share, view->mapToGlobal(view->rect().center()), true);
 }
+
+void ViewMenus::OpenForReference() { OpenFromKeyboard(form_.Store().RefFax); }
 
 bool ViewMenus::eventFilter(QObject* watched, QEvent* event)
 {

@@ -15,8 +15,9 @@ class TFaxForm;
 class TShareView;
 class ZoomWindow;
 
-// The menu on each of the window's six views: right-click on a view, or the
-// menu key or Shift+F10 for the view of the reference share. Its items
+// The menu on each of the window's six views: right-click on a view, Alt+1
+// to Alt+6 for view 1 to 6, or the menu key or Shift+F10 for the view of the
+// reference share. Its items
 // enlarge the view in a window of its own, lay the reference's foil or the
 // key worked out from all six shares on the share, and save and print what
 // the view shows. Nothing here changes the store or a control of the window.
@@ -52,6 +53,7 @@ private:
     TShareView* ViewOf(int share) const;
     PagePicture ViewPageOf(int share) const;
     ZoomWindow* Following(ZoomWindow* window);
+    void OpenFromKeyboard(int share);
     void OpenForReference();
 
     TFaxForm& form_;

@@ -16,9 +16,8 @@ namespace {
 // row alone, as if laid out without it.
 QHBoxLayout* AddGroup(QWidget& window, QBoxLayout& layout, const QString& name)
 {
-    auto* group = new QWidget(&window);
+    auto* group = new TChoiceRow(&window);
     group->setAccessibleName(name);
-    SetAccessibleRole(*group, QAccessible::Grouping);
     auto* row = new QHBoxLayout(group);
     row->setContentsMargins(0, 0, 0, 0);
     layout.addWidget(group);

@@ -224,6 +224,8 @@ private slots:
     void windowsKeepTheirOwnShares();
     void screenShowsTheViewsAfterAFailedOpen_data();
     void screenShowsTheViewsAfterAFailedOpen();
+    void withoutAFolderCommandsRefuseAndWriteNothing();
+    void aPictureThatIsNoShareIsRefusedByName();
 
 private:
     // Writes the share files ("samples" at 152 x 112, "odd" the same shares at
@@ -719,10 +721,14 @@ void FaxFormTest::opensTheFolderItIsGiven()
         if (keepsOpenSet) {
             // Still the designed start, which names no folder.
             QCOMPARE(tip, QString());
+            QCOMPARE(ShareView(*Form, share)->accessibleDescription(),
+                     QDir::cleanPath(QDir::current().absoluteFilePath(QStringLiteral("../faxe/crypt%1_fax.pbm").arg(share))));
             continue;
         }
         const QString file = QStringLiteral("%1/crypt%2_fax.pbm").arg(opened).arg(share);
         QCOMPARE(tip, Form->ShareLoaded(share) ? file : file + QStringLiteral("\nnicht gelesen"));
+        QCOMPARE(ShareView(*Form, share)->accessibleDescription(),
+                 Form->ShareLoaded(share) ? file : file + QStringLiteral(", nicht gelesen"));
         QCOMPARE(Form->ShareLoaded(share), files[share].has_value() && (missing <= 0 || share < missing));
     }
     QCOMPARE(Form->windowTitle(), QStringLiteral("Fax (qel 05)"));
@@ -743,6 +749,60 @@ void FaxFormTest::opensTheFolderItIsGiven()
         QVERIFY(!QFileInfo::exists(QString::fromStdString(FoilFileName(Model.Ref))));
     else if (keepsOpenSet)
         QVERIFY(!QFileInfo::exists(QString::fromStdString(FoilFileName(Model.Ref, QFile::encodeName(folder).toStdString()))));
+}
+
+// The start that asked for a folder and was cancelled: every command says
+// that no folder is open, and nothing is written, not even beside ../faxe.
+void FaxFormTest::withoutAFolderCommandsRefuseAndWriteNothing()
+{
+    ErrorBoxWatcher closer;
+    WriteShares(QStringLiteral("samples"), {});
+    {
+        FolderDialogAnswer cancel({});
+        Form = CreateChoosingFaxForm();
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        QTRY_COMPARE(cancel.Seen, 1);
+    }
+    const QStringList before = FilesUnder(QDir::current().absoluteFilePath(QStringLiteral("..")));
+    for (QAbstractButton* command : {static_cast<QAbstractButton*>(Form->FolieButton),
+                                     static_cast<QAbstractButton*>(Form->XorButton),
+                                     static_cast<QAbstractButton*>(Form->AndButton),
+                                     static_cast<QAbstractButton*>(Form->ResetButton)}) {
+        QTest::mouseClick(command, Qt::LeftButton);
+        QStringList texts;
+        for (const SeenBox& box : closer.Take())
+            texts.append(box.Text);
+        QCOMPARE(texts, QStringList{QStringLiteral("Kein Faxordner geöffnet.")});
+    }
+    QCOMPARE(FilesUnder(QDir::current().absoluteFilePath(QStringLiteral(".."))), before);
+    // The views still say how to open a folder.
+    for (int share = 1; share <= FaxCount; ++share)
+        QCOMPARE(ShareView(*Form, share)->Hint(), NoFolderHint());
+}
+
+// A file manager offers the window for every plain bitmap: one that is not
+// a share is refused with what was expected, and opens nothing, though its
+// folder holds the six shares.
+void FaxFormTest::aPictureThatIsNoShareIsRefusedByName()
+{
+    ErrorBoxWatcher closer;
+    WriteShares(QStringLiteral("samples"), {});
+    const QString picture = QStringLiteral("../faxe/bild.pbm");
+    QVERIFY(QFile::copy(QStringLiteral("../faxe/crypt2_fax.pbm"), picture));
+    Model.Start({});
+    Form = CreateFaxForm(picture);
+    Form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+    QStringList texts;
+    for (const SeenBox& box : closer.Take())
+        texts.append(box.Text);
+    QCOMPARE(texts, QStringList{QStringLiteral("„bild.pbm“ ist keine der sechs Faxdateien.\n"
+                                               "Erwartet wird ein Faxordner oder eine Datei darin: "
+                                               "crypt1_fax.pbm bis crypt6_fax.pbm.")});
+    QCOMPARE(StoreMismatch(Form->Store(), Model), QString());
+    for (int share = 1; share <= FaxCount; ++share)
+        QCOMPARE(ShareView(*Form, share)->Hint(), NoFolderHint());
 }
 
 void FaxFormTest::folderDialogStartsInTheOpenFolderAndRemembersNothing()

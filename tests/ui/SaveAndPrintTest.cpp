@@ -75,6 +75,7 @@ private slots:
     void pdfPageHasTrueSize();
     void dialogsWriteWhatTheyWereGiven();
     void printDialogOffersTheSubpixelSize();
+    void sizeFieldsTakeGermanNumbers();
     void windowPageEqualsFaxkeyPage();
     void pageCaptionNamesPictureReferenceSizeAndFolder();
     void savesAndPrintsRefuseTheOpenFoldersShares_data();
@@ -227,6 +228,54 @@ void SaveAndPrintTest::dialogsWriteWhatTheyWereGiven()
     menu->setActiveAction(Item(menu, QStringLiteral("Bild speichern …")));
     QTest::keyClick(menu, Qt::Key_Return);
     QCOMPARE(QDir(W.RootPath()).entryList(), before);
+}
+
+// Whatever the system's locale, the fields show "0,50" and take a typed
+// comma: "1,0" is one millimetre, not ten and not one tenth.
+void SaveAndPrintTest::sizeFieldsTakeGermanNumbers()
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale::c());
+    const auto restore = qScopeGuard([before] { QLocale::setDefault(before); });
+    W.Start();
+    const auto type = [](QDoubleSpinBox* field, QString& shown) {
+        shown = field->text();
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("1,0"));
+        field->interpretText();
+    };
+
+    QString pdfShown;
+    const QString pdf = W.Path(QStringLiteral("german.pdf"));
+    Answer<QInputDialog>([&](QInputDialog* sizeDialog) {
+        type(sizeDialog->findChild<QDoubleSpinBox*>(), pdfShown);
+        Answer<QFileDialog>([pdf](QFileDialog* dialog) {
+            dialog->selectFile(pdf);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        sizeDialog->accept();
+    });
+    QMenu* menu = W.RightClick(5);
+    menu->setActiveAction(Item(menu, QStringLiteral("Als PDF speichern …")));
+    QTest::keyClick(menu, Qt::Key_Return);
+    QCOMPARE(pdfShown, QStringLiteral("0,50"));
+    // 152 subpixels of 1 mm: the picture spans 152 mm at 254 dots per inch.
+    const QRect found = BlackBounds(Render(pdf, 1, 254), QRect(0, 260, 2100, 1100));
+    QVERIFY2(found.width() > 1500 && found.width() < 1530, qPrintable(QString::number(found.width())));
+
+    QString printShown;
+    double printTyped = 0;
+    Answer<QPrintDialog>([&](QPrintDialog* dialog) {
+        auto* size = dialog->findChild<QDoubleSpinBox*>(QString::fromLatin1(SubpixelSizeFieldName));
+        type(size, printShown);
+        printTyped = size->value();
+        dialog->reject();
+    });
+    menu = W.RightClick(1);
+    menu->setActiveAction(Item(menu, QStringLiteral("Drucken …")));
+    QTest::keyClick(menu, Qt::Key_Return);
+    QCOMPARE(printShown, QStringLiteral("0,50"));
+    QCOMPARE(printTyped, 1.0);
 }
 
 void SaveAndPrintTest::printDialogOffersTheSubpixelSize()

@@ -6,7 +6,11 @@
 #include "RememberNothing.h"
 #include "ZoomWindow.h"
 
+#include "FaxeFileNames.h"
+#include "ZoomedOverlay.h"
+
 #include <QAccessible>
+#include <QDir>
 #include <QRadioButton>
 
 namespace {
@@ -26,6 +30,8 @@ private slots:
     void cleanup() { W.TearDown(); }
 
     void keyboardOpensTheReferenceViewsMenu();
+    void keyboardReachesEveryViewsMenuAndCloses();
+    void screenReadersHearNamesNotMarkup();
     void rightClickOpensTheMenuOfTheViewUnderTheMouse();
     void foilOverlayNeedsTheFoilFile();
     void designedWindowGainsNoControl();
@@ -82,6 +88,73 @@ void ViewMenusTest::keyboardOpensTheReferenceViewsMenu()
     QCOMPARE(windows.size(), 1);
     QVERIFY(windows.front()->isVisible());
     QCOMPARE(windows.front()->windowTitle(), QStringLiteral("Fax 4 – %1fach").arg(windows.front()->Scale()));
+}
+
+// Alt+1 to Alt+6 open the menu of that view, whichever is the reference,
+// and its items are chosen by key; Ctrl+Q closes the window.
+void ViewMenusTest::keyboardReachesEveryViewsMenuAndCloses()
+{
+    W.Start();
+    QTest::mouseClick(W.Form->FolieButton, Qt::LeftButton);
+    for (int share = 1; share <= FaxCount; ++share) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(Qt::Key_0 + share), Qt::AltModifier);
+        QMenu* menu = OpenMenu();
+        QVERIFY2(menu, qPrintable(QStringLiteral("Alt+%1").arg(share)));
+        QCOMPARE(menu->accessibleName(), QStringLiteral("Menü von Fax %1").arg(share));
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QVERIFY(!OpenMenu());
+    }
+    // "Folie 1 auf Fax 3" without the mouse: the second item of view 3's menu.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_3, Qt::AltModifier);
+    QMenu* menu = OpenMenu();
+    QVERIFY(menu);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QCOMPARE(menu->activeAction()->text(), QStringLiteral("Folie auflegen"));
+    QTest::keyClick(menu, Qt::Key_Return);
+    const auto windows = W.Form->findChildren<ZoomWindow*>();
+    QCOMPARE(windows.size(), 1);
+    QVERIFY(windows.front()->windowTitle().startsWith(QStringLiteral("Folie 1 auf Fax 3 – Wie auf Papier")));
+    windows.front()->close();
+
+    QApplication::setActiveWindow(W.Form.get());
+    QVERIFY(QTest::qWaitForWindowActive(W.Form.get()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
+    QTRY_VERIFY(!W.Form->isVisible());
+}
+
+// What a screen reader is told: the window a frame, each view a picture
+// named after its share and described by the file it shows, in plain text;
+// the foil window's rows of choices groups with names.
+void ViewMenusTest::screenReadersHearNamesNotMarkup()
+{
+    W.Start();
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(W.Form.get());
+    QVERIFY(window);
+    QCOMPARE(window->role(), QAccessible::Window);
+    for (int share = 1; share <= FaxCount; ++share) {
+        QAccessibleInterface* view = QAccessible::queryAccessibleInterface(ShareView(*W.Form, share));
+        QVERIFY(view);
+        QCOMPARE(view->role(), QAccessible::Graphic);
+        QCOMPARE(view->text(QAccessible::Name), QStringLiteral("Fax %1").arg(share));
+        QCOMPARE(view->text(QAccessible::Description),
+                 QDir::cleanPath(QDir::current().absoluteFilePath(QString::fromStdString(ShareFileName(share)))));
+    }
+
+    QTest::mouseClick(W.Form->FolieButton, Qt::LeftButton);
+    ZoomWindow* foil = W.Menus().LayFoilOn(3);
+    foil->show();
+    QStringList groups;
+    for (QWidget* child : foil->findChildren<QWidget*>()) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(child);
+        if (!accessible || accessible->role() != QAccessible::Grouping)
+            continue;
+        QStringList items;
+        for (int i = 0; i < accessible->childCount(); ++i)
+            items.append(accessible->child(i)->text(QAccessible::Name));
+        groups.append(accessible->text(QAccessible::Name) + QStringLiteral(": ") + items.join(QStringLiteral(", ")));
+    }
+    QCOMPARE(groups, (QStringList{QStringLiteral("Aufgelegt: folie1.pbm, Schlüssel aus allen sechs"),
+                                  QStringLiteral("Ansicht: Wie auf Papier, Sauber, Nur Folie")}));
 }
 
 void ViewMenusTest::rightClickOpensTheMenuOfTheViewUnderTheMouse()
