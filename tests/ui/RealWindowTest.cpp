@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -272,6 +273,11 @@ protected:
     // The viewable top-level window with this title, if there is one.
     static std::optional<Window> FindWindow(const std::string& title)
     {
+        return FindWindowNamed([&title](const std::string& name) { return name == title; });
+    }
+
+    static std::optional<Window> FindWindowNamed(const std::function<bool(const std::string&)>& wanted)
+    {
         const Atom netName = XInternAtom(Connection, "_NET_WM_NAME", False);
         const Atom utf8 = XInternAtom(Connection, "UTF8_STRING", False);
         Window rootWindow = 0, parent = 0;
@@ -291,7 +297,7 @@ protected:
             if (XGetWindowProperty(Connection, children[i], netName, 0, 256, False, utf8, &type, &format, &items,
                                    &after, &name) == Success &&
                 name) {
-                if (std::string(reinterpret_cast<char*>(name), items) == title)
+                if (wanted(std::string(reinterpret_cast<char*>(name), items)))
                     found = children[i];
                 XFree(name);
             }
@@ -540,6 +546,33 @@ TEST_F(RealWindowTest, OpensTheFolderGivenOnTheCommandLine)
         Close(*window);
         EXPECT_EQ(faxe.Wait(10s), 0) << ReadText(Root / "faxe.log");
     }
+}
+
+// From the keyboard alone, on a real X server: Alt+3 opens view 3's menu,
+// Return enlarges the view, Escape closes that window, Ctrl+Q the main one.
+TEST_F(RealWindowTest, KeyboardAloneReachesAViewsMenuAndCloses)
+{
+    WindowModel model;
+    model.Start(WriteSamples());
+    const auto faxe = StartFaxe();
+    std::optional<Window> window;
+    ASSERT_TRUE(WaitFor([&] { return (window = FindWindow(Caption)).has_value(); })) << ReadText(Root / "faxe.log");
+    EXPECT_EQ(AwaitViews(*window, model), "") << "at start";
+    const auto enlarged = [] {
+        return FindWindowNamed([](const std::string& name) { return name.starts_with("Fax 3 – "); });
+    };
+    Run({"windowfocus", "--sync", std::to_string(*window), "key", "--clearmodifiers", "alt+3"});
+    // The menu has the keyboard once it is up: Return until it takes it (a
+    // Return before that runs "Differenzen", which has the focus; harmless).
+    std::optional<Window> zoom;
+    ASSERT_TRUE(WaitFor([&] {
+        Run({"key", "--clearmodifiers", "Return"});
+        return (zoom = enlarged()).has_value();
+    })) << "view 3 was not enlarged";
+    Run({"windowfocus", "--sync", std::to_string(*zoom), "key", "--clearmodifiers", "Escape"});
+    EXPECT_TRUE(WaitFor([&] { return !enlarged().has_value(); }));
+    Run({"windowfocus", "--sync", std::to_string(*window), "key", "--clearmodifiers", "ctrl+q"});
+    EXPECT_EQ(faxe->Wait(10s), 0) << ReadText(Root / "faxe.log");
 }
 
 TEST_F(RealWindowTest, CtrlOOpensTheFolderChosenInTheDialog)
