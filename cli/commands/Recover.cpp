@@ -9,7 +9,7 @@
 #include "PixelFileWriter.h"
 #include "Quoting.h"
 #include "ReplaceFile.h"
-#include "ShareLoading.h"
+#include "ShareSet.h"
 #include "StandardStreams.h"
 #include "SubpixelSize.h"
 #include "Translation.h"
@@ -167,14 +167,15 @@ std::vector<RunFile> RecoverFiles(const RecoverArguments& args)
 int RunRecover(const RecoverArguments& args, Output& output)
 {
     RefuseCrossedFiles(RecoverFiles(args));
-    const auto store = std::make_unique<FaxStore>();
-    LoadShares(
-        *store, [] {}, ShareFolderOf(args));
-    const auto estimate = std::make_unique<KeyEstimate>(EstimateKey(*store));
+    // The same open set as the window's, with its key worked out once.
+    ShareSet shares(ShareFolderOf(args));
+    shares.Load();
+    const FaxStore& store = shares.Store();
+    const KeyEstimate& estimate = shares.Key();
     const auto foil = std::make_unique<PixelGrid>();
-    DrawKeyAsFoil(estimate->Key, store->BlockCols, store->BlockRows, *foil);
+    DrawKeyAsFoil(estimate.Key, store.BlockCols, store.BlockRows, *foil);
 
-    const UnsureBlocks unsure = FindUnsureBlocks(*estimate, store->FaxBlocks, store->BlockCols, store->BlockRows);
+    const UnsureBlocks& unsure = shares.KeyUnsure();
     if (IsStandardStream(args.KeyFile) || IsStandardStream(args.FoilFile) || IsStandardStream(args.PdfFile))
         output.Silence();
     if (args.Json)
@@ -182,14 +183,14 @@ int RunRecover(const RecoverArguments& args, Output& output)
     else
         PrintUnsureBlocks(unsure, output.Out());
     if (!args.KeyFile.empty())
-        ReplaceFile(WrittenPath(args.KeyFile), KeyFileText(estimate->Key), Waiting::Allowed);
+        ReplaceFile(WrittenPath(args.KeyFile), KeyFileText(estimate.Key), Waiting::Allowed);
     if (!args.FoilFile.empty())
-        WritePixelFile(WrittenPath(args.FoilFile), *foil, store->FaxWidth, store->FaxHeight, Waiting::Allowed);
+        WritePixelFile(WrittenPath(args.FoilFile), *foil, store.FaxWidth, store.FaxHeight, Waiting::Allowed);
     if (!args.PictureFolder.empty())
-        WriteRecoveryPictures(*store, *estimate, *foil, args.PictureFolder);
+        WriteRecoveryPictures(store, estimate, *foil, args.PictureFolder);
     if (!args.PdfFile.empty()) {
         std::vector<PrintPage> pages;
-        AddRecoveryPages(*store, *estimate, *foil, ShareFolderOf(args), args.SubpixelMm.value_or(DefaultSubpixelMm),
+        AddRecoveryPages(store, estimate, *foil, ShareFolderOf(args), args.SubpixelMm.value_or(DefaultSubpixelMm),
                          pages);
         WritePdfPages(pages, WrittenPath(args.PdfFile));
     }
