@@ -68,8 +68,8 @@ TEST_F(ShareSetTest, TheKeyIsThatOfTheSharesAndWorkedOutAnewAfterEachReading)
     const KeyEstimate* first = &shares.Key();
     EXPECT_TRUE(first->Key == expected.Key);
     EXPECT_EQ(&shares.Key(), first) << "worked out again without a new reading";
-    const UnsureBlocks unsure = FindUnsureBlocks(expected, shares.Store().FaxBlocks, shares.Store().BlockCols,
-                                                 shares.Store().BlockRows);
+    const UnsureBlocks unsure =
+        FindUnsureBlocks(expected, shares.Store().FaxBlocks, shares.Store().BlockCols, shares.Store().BlockRows);
     EXPECT_EQ(shares.KeyUnsure().Unsure, unsure.Unsure);
     EXPECT_EQ(shares.KeyUnsure().Blocks, MaxBlockCols * MaxBlockRows);
 

@@ -45,8 +45,8 @@ namespace {
 void ShowBox(const QString& text)
 {
     const QString executable = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    QMessageBox box(QMessageBox::Critical, ApplicationTitle(executable), text,
-                    QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle(executable), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
     // A message is text, never markup.
     box.setTextFormat(Qt::PlainText);
     box.exec();
@@ -54,7 +54,10 @@ void ShowBox(const QString& text)
 
 } // namespace
 
-void ShowErrorBox(const QString& message) { ShowBox(ErrorBoxText(message)); }
+void ShowErrorBox(const QString& message)
+{
+    ShowBox(ErrorBoxText(message));
+}
 
 void ShowFileErrorBox(const EInOutError& error)
 {

@@ -24,13 +24,13 @@ FaxArguments ParseFaxArguments(const QStringList& arguments)
 {
     const QString program = QFileInfo(arguments.value(0, QStringLiteral("Faxe"))).fileName();
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Breaks the key reused for six visual-cryptography faxes, crypt1_fax.pbm to crypt6_fax.pbm.\n"
-        "Reads them from FOLDER (or from the folder of the share file FILE), else from ../faxe\n"
-        "relative to the working folder, and writes the foil folie<N>.pbm next to them.\n"
-        "In the window, Ctrl+O or dropping a folder or share file opens another folder;\n"
-        "Alt+1 to Alt+6 open the menu of view 1 to 6 (the menu key or Shift+F10 that of\n"
-        "the reference); Ctrl+Q closes the window."));
+    parser.setApplicationDescription(
+        QStringLiteral("Breaks the key reused for six visual-cryptography faxes, crypt1_fax.pbm to crypt6_fax.pbm.\n"
+                       "Reads them from FOLDER (or from the folder of the share file FILE), else from ../faxe\n"
+                       "relative to the working folder, and writes the foil folie<N>.pbm next to them.\n"
+                       "In the window, Ctrl+O or dropping a folder or share file opens another folder;\n"
+                       "Alt+1 to Alt+6 open the menu of view 1 to 6 (the menu key or Shift+F10 that of\n"
+                       "the reference); Ctrl+Q closes the window."));
     // Help and version by hand: Qt's own options would list Qt's arguments,
     // which the window does not take.
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},

@@ -74,7 +74,10 @@ QString NativePath(const std::string& file)
     return QDir::toNativeSeparators(QDir::cleanPath(absolute));
 }
 
-QString NotReadNote() { return QStringLiteral("nicht gelesen"); }
+QString NotReadNote()
+{
+    return QStringLiteral("nicht gelesen");
+}
 
 template <int GridCols, int GridRows>
 void DrawGrid(TShareView* view, const Grid<GridCols, GridRows>& grid, std::int32_t cols, std::int32_t rows,
@@ -158,8 +161,7 @@ TFaxForm::TFaxForm(QWidget* parent)
     setAcceptDrops(true);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this), &QShortcut::activated, this,
             [this] { ChooseShareFolder(); });
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this), &QShortcut::activated, this,
-            [this] { close(); });
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this), &QShortcut::activated, this, [this] { close(); });
 
     // For screen readers: the window a frame, each view named after its share.
     InstallAccessibility();
@@ -379,6 +381,5 @@ void TFaxForm::dropEvent(QDropEvent* event)
     // Read once the drop is over, so that an error box does not hold up the
     // program the files were dragged from.
     QMetaObject::invokeMethod(
-        this, [this, path = *folder] { RunHandler([this, &path] { OpenShareFolder(path); }); },
-        Qt::QueuedConnection);
+        this, [this, path = *folder] { RunHandler([this, &path] { OpenShareFolder(path); }); }, Qt::QueuedConnection);
 }

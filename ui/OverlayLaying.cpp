@@ -13,9 +13,12 @@ namespace {
 QString ModeSuffix(OverlayMode mode)
 {
     switch (mode) {
-    case OverlayMode::Paper: return QStringLiteral("papier");
-    case OverlayMode::Clean: return QStringLiteral("sauber");
-    case OverlayMode::Foil: return {};
+    case OverlayMode::Paper:
+        return QStringLiteral("papier");
+    case OverlayMode::Clean:
+        return QStringLiteral("sauber");
+    case OverlayMode::Foil:
+        return {};
     }
     return {};
 }
@@ -91,9 +94,15 @@ void OverlayLaying::SetSource(FoilSource source)
     Lay();
 }
 
-bool OverlayLaying::FoilAvailable() const { return shares_.FoilExists(reference_); }
+bool OverlayLaying::FoilAvailable() const
+{
+    return shares_.FoilExists(reference_);
+}
 
-bool OverlayLaying::KeyAvailable() const { return shares_.AllLoaded(); }
+bool OverlayLaying::KeyAvailable() const
+{
+    return shares_.AllLoaded();
+}
 
 bool OverlayLaying::FollowFolder()
 {
@@ -113,8 +122,10 @@ bool OverlayLaying::FollowFolder()
 QString OverlayLaying::ModeText(OverlayMode mode) const
 {
     switch (mode) {
-    case OverlayMode::Paper: return QStringLiteral("Wie auf Papier");
-    case OverlayMode::Clean: return QStringLiteral("Sauber");
+    case OverlayMode::Paper:
+        return QStringLiteral("Wie auf Papier");
+    case OverlayMode::Clean:
+        return QStringLiteral("Sauber");
     case OverlayMode::Foil:
         return source_ == FoilSource::Key ? QStringLiteral("Nur Schlüssel") : QStringLiteral("Nur Folie");
     }
@@ -123,8 +134,8 @@ QString OverlayLaying::ModeText(OverlayMode mode) const
 
 QString OverlayLaying::Title() const
 {
-    const QString laid = source_ == FoilSource::Key ? QString::fromUtf8(KeyFromAllSix)
-                                                    : QStringLiteral("Folie %1").arg(reference_);
+    const QString laid =
+        source_ == FoilSource::Key ? QString::fromUtf8(KeyFromAllSix) : QStringLiteral("Folie %1").arg(reference_);
     return laid + QStringLiteral(" auf Fax %1 – %2").arg(share_).arg(ModeText(mode_));
 }
 
@@ -146,8 +157,8 @@ QImage OverlayLaying::Picture() const
 
 QString OverlayLaying::FileStem() const
 {
-    const QString laid = source_ == FoilSource::Key ? QString::fromLatin1(KeyStem)
-                                                    : QString::fromStdString(FoilStem(reference_));
+    const QString laid =
+        source_ == FoilSource::Key ? QString::fromLatin1(KeyStem) : QString::fromStdString(FoilStem(reference_));
     if (mode_ == OverlayMode::Foil)
         return laid;
     return QString::fromStdString(ShareStem(share_)) + u'-' + laid + u'-' + ModeSuffix(mode_);

@@ -29,7 +29,10 @@ std::optional<QString> NotAShareFile(const QString& path)
         .arg(info.fileName(), QString::fromStdString(ShareName(1)), QString::fromStdString(ShareName(FaxCount)));
 }
 
-QString NoFolderOpenText() { return QStringLiteral("Kein Faxordner geöffnet."); }
+QString NoFolderOpenText()
+{
+    return QStringLiteral("Kein Faxordner geöffnet.");
+}
 
 QString NoFolderHint()
 {

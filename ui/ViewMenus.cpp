@@ -50,9 +50,15 @@ PagePicture ViewMenus::ViewPageOf(int share) const
     return ViewPage(form_.Shares(), ViewOf(share)->Picture(), share, Content(share));
 }
 
-bool ViewMenus::FoilExists() const { return form_.Shares().FoilExists(form_.Store().RefFax); }
+bool ViewMenus::FoilExists() const
+{
+    return form_.Shares().FoilExists(form_.Store().RefFax);
+}
 
-bool ViewMenus::KeyReady() const { return form_.Shares().AllLoaded(); }
+bool ViewMenus::KeyReady() const
+{
+    return form_.Shares().AllLoaded();
+}
 
 QMenu* ViewMenus::Open(int share, QPoint globalPos, bool fromKeyboard)
 {
@@ -74,8 +80,8 @@ QMenu* ViewMenus::Open(int share, QPoint globalPos, bool fromKeyboard)
     add(QStringLiteral("Folie auflegen"), FoilExists(), [this, share] { LayFoilOn(share)->show(); });
     add(QStringLiteral("Schlüssel aus allen sechs auflegen"), KeyReady(), [this, share] { LayKeyOn(share)->show(); });
     add(QStringLiteral("Bild speichern …"), drawn, [this, share] {
-        if (const QString path =
-                AskPngFile(&form_, form_.ShareFolder(), ViewPictureName(share, Content(share)) + QStringLiteral(".png"));
+        if (const QString path = AskPngFile(&form_, form_.ShareFolder(),
+                                            ViewPictureName(share, Content(share)) + QStringLiteral(".png"));
             !path.isEmpty())
             SaveViewPng(share, path);
     });
@@ -110,8 +116,8 @@ ZoomWindow* ViewMenus::Following(ZoomWindow* window)
 
 ZoomWindow* ViewMenus::Enlarge(int share)
 {
-    return Following(new ZoomWindow(form_, std::make_unique<ZoomedView>(form_.Shares(), ViewOf(share), share, Content(share)),
-                                    form_.Shares()));
+    return Following(new ZoomWindow(
+        form_, std::make_unique<ZoomedView>(form_.Shares(), ViewOf(share), share, Content(share)), form_.Shares()));
 }
 
 ZoomWindow* ViewMenus::LayFoilOn(int share)
@@ -152,7 +158,10 @@ void ViewMenus::OpenFromKeyboard(int share)
     Open(share, view->mapToGlobal(view->rect().center()), true);
 }
 
-void ViewMenus::OpenForReference() { OpenFromKeyboard(form_.Store().RefFax); }
+void ViewMenus::OpenForReference()
+{
+    OpenFromKeyboard(form_.Store().RefFax);
+}
 
 bool ViewMenus::eventFilter(QObject* watched, QEvent* event)
 {

@@ -27,7 +27,10 @@ QImage ZoomedView::Picture() const
 
 QString ZoomedView::FileStem() const { return ViewPictureName(share_, content_); }
 
-PagePicture ZoomedView::Page() const { return ViewPage(shares_, Picture(), share_, content_); }
+PagePicture ZoomedView::Page() const
+{
+    return ViewPage(shares_, Picture(), share_, content_);
+}
 
 bool ZoomedView::FollowFolder()
 {

@@ -86,7 +86,7 @@ void ReadPixels(const ByteSource& source, PixelGrid& pixels, std::int32_t& width
         ReadRow(pixels, width, reader, y, places, path);
 }
 
-}
+} // namespace
 
 void ReadShare(FaxStore& store, const ByteSource& source, int share, BlockPlaces* places, const std::string& path)
 {

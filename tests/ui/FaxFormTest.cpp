@@ -636,24 +636,21 @@ void FaxFormTest::opensTheFolderItIsGiven_data()
     QTest::newRow("argument: folder") << "argument" << other << 0 << QStringList{other} << none << none;
     QTest::newRow("argument: share file") << "argument" << other << 0 << QStringList{six[3]} << none << none;
     QTest::newRow("argument: name with a leading - and markup")
-        << "argument" << "../-faxe <b>2</b>" << 0 << QStringList{"../-faxe <b>2</b>"} << none << none;
-    QTest::newRow("argument: share 3 missing")
-        << "argument" << other << 3 << QStringList{other} << notFound << six[2];
-    QTest::newRow("argument: no such folder")
-        << "argument" << other << -1 << QStringList{other} << badName << six[0];
-    QTest::newRow("argument: no such file") << "argument" << "../faxe/crypt9_fax.pbm" << -1
-                                            << QStringList{"../faxe/crypt9_fax.pbm"} << badName
-                                            << "../faxe/crypt9_fax.pbm/crypt1_fax.pbm";
+        << "argument"
+        << "../-faxe <b>2</b>" << 0 << QStringList{"../-faxe <b>2</b>"} << none << none;
+    QTest::newRow("argument: share 3 missing") << "argument" << other << 3 << QStringList{other} << notFound << six[2];
+    QTest::newRow("argument: no such folder") << "argument" << other << -1 << QStringList{other} << badName << six[0];
+    QTest::newRow("argument: no such file") << "argument"
+                                            << "../faxe/crypt9_fax.pbm" << -1 << QStringList{"../faxe/crypt9_fax.pbm"}
+                                            << badName << "../faxe/crypt9_fax.pbm/crypt1_fax.pbm";
     QTest::newRow("Ctrl+O: folder") << "Ctrl+O" << other << 0 << QStringList{other} << none << none;
-    QTest::newRow("Ctrl+O: share 1 missing")
-        << "Ctrl+O" << other << 1 << QStringList{other} << notFound << six[0];
-    QTest::newRow("Ctrl+O: share 3 missing")
-        << "Ctrl+O" << other << 3 << QStringList{other} << notFound << six[2];
+    QTest::newRow("Ctrl+O: share 1 missing") << "Ctrl+O" << other << 1 << QStringList{other} << notFound << six[0];
+    QTest::newRow("Ctrl+O: share 3 missing") << "Ctrl+O" << other << 3 << QStringList{other} << notFound << six[2];
     QTest::newRow("drop: folder") << "drop" << other << 0 << QStringList{other} << none << none;
     QTest::newRow("drop: share file") << "drop" << other << 0 << QStringList{six[1]} << none << none;
     QTest::newRow("drop: all six shares") << "drop" << other << 0 << six << none << none;
-    QTest::newRow("drop: the open folder again")
-        << "drop" << "../faxe" << 0 << QStringList{"../faxe"} << none << none;
+    QTest::newRow("drop: the open folder again") << "drop"
+                                                 << "../faxe" << 0 << QStringList{"../faxe"} << none << none;
     QTest::newRow("drop: share 1 missing") << "drop" << other << 1 << QStringList{other} << notFound << six[0];
     QTest::newRow("drop: no such folder") << "drop" << other << -1 << QStringList{other} << badName << six[0];
 }
@@ -711,9 +708,9 @@ void FaxFormTest::opensTheFolderItIsGiven()
     QStringList texts;
     for (const SeenBox& seen : closer.Take())
         texts.append(seen.Text);
-    QCOMPARE(texts, box.isEmpty() ? QStringList{}
-                                  : QStringList{box + u'\n' +
-                                                QDir::cleanPath(QDir::current().absoluteFilePath(failing))});
+    QCOMPARE(texts, box.isEmpty()
+                        ? QStringList{}
+                        : QStringList{box + u'\n' + QDir::cleanPath(QDir::current().absoluteFilePath(failing))});
     QCOMPARE(Disagreement(), QString());
     const QString opened = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
     for (int share = 1; share <= FaxCount; ++share) {
@@ -722,7 +719,8 @@ void FaxFormTest::opensTheFolderItIsGiven()
             // Still the designed start, which names no folder.
             QCOMPARE(tip, QString());
             QCOMPARE(ShareView(*Form, share)->accessibleDescription(),
-                     QDir::cleanPath(QDir::current().absoluteFilePath(QStringLiteral("../faxe/crypt%1_fax.pbm").arg(share))));
+                     QDir::cleanPath(
+                         QDir::current().absoluteFilePath(QStringLiteral("../faxe/crypt%1_fax.pbm").arg(share))));
             continue;
         }
         const QString file = QStringLiteral("%1/crypt%2_fax.pbm").arg(opened).arg(share);
@@ -748,7 +746,8 @@ void FaxFormTest::opensTheFolderItIsGiven()
     if (foilFolder != QStringLiteral("../faxe"))
         QVERIFY(!QFileInfo::exists(QString::fromStdString(FoilFileName(Model.Ref))));
     else if (keepsOpenSet)
-        QVERIFY(!QFileInfo::exists(QString::fromStdString(FoilFileName(Model.Ref, QFile::encodeName(folder).toStdString()))));
+        QVERIFY(!QFileInfo::exists(
+            QString::fromStdString(FoilFileName(Model.Ref, QFile::encodeName(folder).toStdString()))));
 }
 
 // The start that asked for a folder and was cancelled: every command says
@@ -765,10 +764,9 @@ void FaxFormTest::withoutAFolderCommandsRefuseAndWriteNothing()
         QTRY_COMPARE(cancel.Seen, 1);
     }
     const QStringList before = FilesUnder(QDir::current().absoluteFilePath(QStringLiteral("..")));
-    for (QAbstractButton* command : {static_cast<QAbstractButton*>(Form->FolieButton),
-                                     static_cast<QAbstractButton*>(Form->XorButton),
-                                     static_cast<QAbstractButton*>(Form->AndButton),
-                                     static_cast<QAbstractButton*>(Form->ResetButton)}) {
+    for (QAbstractButton* command :
+         {static_cast<QAbstractButton*>(Form->FolieButton), static_cast<QAbstractButton*>(Form->XorButton),
+          static_cast<QAbstractButton*>(Form->AndButton), static_cast<QAbstractButton*>(Form->ResetButton)}) {
         QTest::mouseClick(command, Qt::LeftButton);
         QStringList texts;
         for (const SeenBox& box : closer.Take())
@@ -880,7 +878,8 @@ void FaxFormTest::choosingStartAsksForTheFolderAtOnce()
     WriteShares(QStringLiteral("samples"), designed == QStringLiteral("folder") ? QStringLiteral("folder") : QString());
     // Nothing of ../faxe is read: cancelled, the window stays empty.
     Model.Start({});
-    const auto files = answer.isEmpty() ? decltype(WriteOtherShares(answer, missing)){} : WriteOtherShares(answer, missing);
+    const auto files =
+        answer.isEmpty() ? decltype(WriteOtherShares(answer, missing)){} : WriteOtherShares(answer, missing);
     const bool opens = !answer.isEmpty() && missing == 0;
     if (opens)
         Model.Start(files);
@@ -902,8 +901,8 @@ void FaxFormTest::choosingStartAsksForTheFolderAtOnce()
         texts.append(box.Text);
     // The designed message, and the file in a second line.
     for (QString& box : boxes)
-        box += u'\n' + QDir::cleanPath(QDir::current().absoluteFilePath(
-                           answer + QStringLiteral("/crypt%1_fax.pbm").arg(missing)));
+        box += u'\n' + QDir::cleanPath(
+                           QDir::current().absoluteFilePath(answer + QStringLiteral("/crypt%1_fax.pbm").arg(missing)));
     QCOMPARE(texts, boxes);
     if (!opens) {
         // Nothing read; the views say how to open a folder instead.

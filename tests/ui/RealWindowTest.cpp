@@ -378,7 +378,7 @@ protected:
             for (int y = 0; y < ViewPicture::Height; ++y)
                 for (int x = 0; x < ViewPicture::Width; ++x)
                     ++(shot.At(ViewPlaces[share - 1].Left + x, ViewPlaces[share - 1].Top + y) == background ? plain
-                                                                                                              : marked);
+                                                                                                            : marked);
             // The hint's lines take far less than half of the view.
             if (marked == 0 || plain < marked)
                 return "view " + std::to_string(share) + " shows no hint on the background";

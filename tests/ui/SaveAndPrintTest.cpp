@@ -303,7 +303,8 @@ void SaveAndPrintTest::printDialogOffersTheSubpixelSize()
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(W.Path(QStringLiteral("printed.pdf")));
     printer.setPageSize(QPageSize(QPageSize::A4));
-    PrintOnPrinter(printer, LayOutPrintPage(W.Store().FaxPixels[1], 152, 112, 0.5, ShareCaption(1, 1, W.Form->ShareFolder())));
+    PrintOnPrinter(printer,
+                   LayOutPrintPage(W.Store().FaxPixels[1], 152, 112, 0.5, ShareCaption(1, 1, W.Form->ShareFolder())));
     W.Menus().SaveViewPdf(1, W.Path(QStringLiteral("saved.pdf")), 0.5);
     const QImage printed = Render(W.Path(QStringLiteral("printed.pdf")), 1, 100);
     const QImage saved = Render(W.Path(QStringLiteral("saved.pdf")), 1, 100);

@@ -5,6 +5,7 @@
 // another folder was opened. Some run again on screens scaled by 1.25, 1.5,
 // 1.75 and 2.
 
+#include "ErrorBoxWatcher.h"
 #include "GeneratedSets.h"
 #include "MenuFixture.h"
 #include "RememberNothing.h"
@@ -153,6 +154,7 @@ private slots:
     void keyFromAllSixIsLaidOnWithoutAFile();
     void windowsFollowAnotherFolder_data();
     void windowsFollowAnotherFolder();
+    void windowsKeepTheirSetWhenAFolderFails();
     void zoomFitsTheWholePictureIntoAnyShape_data();
     void zoomFitsTheWholePictureIntoAnyShape();
     void enlargedPictureHasOnlyBackgroundAroundIt_data();
@@ -597,6 +599,41 @@ void ZoomWindowTest::windowsFollowAnotherFolder()
     } else {
         QTRY_VERIFY(foil.isNull());
     }
+}
+
+// A folder that cannot be read whole takes nothing away: the open set, and
+// with it every enlarged window, stays as it was.
+void ZoomWindowTest::windowsKeepTheirSetWhenAFolderFails()
+{
+    ErrorBoxWatcher boxes;
+    W.Start();
+    QTest::mouseClick(W.Form->FolieButton, Qt::LeftButton);
+    QPointer<ZoomWindow> view = W.Menus().Enlarge(2);
+    QPointer<ZoomWindow> foil = W.Menus().LayFoilOn(3);
+    QPointer<ZoomWindow> key = W.Menus().LayKeyOn(3);
+    for (ZoomWindow* zoom : {view.data(), foil.data(), key.data()})
+        zoom->show();
+    const std::array<QImage, 3> before{view->Picture(), foil->Picture(), key->Picture()};
+    auto storeBefore = std::make_unique<FaxStore>(W.Store());
+
+    // Five shares of another set, the sixth missing.
+    const QString other = W.Path(QStringLiteral("andere"));
+    QVERIFY(QDir().mkpath(other));
+    WriteSampleSet(MakeSampleSet(7), QFile::encodeName(other).toStdString());
+    QVERIFY(QFile::remove(other + QStringLiteral("/crypt6_fax.pbm")));
+    W.Form->OpenShareFolder(other);
+    QCOMPARE(boxes.Take().size(), 1);
+
+    QCOMPARE(W.Form->ShareFolder(), std::string(DefaultShareFolder));
+    QVERIFY(std::memcmp(storeBefore.get(), &W.Store(), sizeof(FaxStore)) == 0);
+    // Events that a followed folder would have sent have had their turn.
+    QCoreApplication::processEvents();
+    QVERIFY(view && foil && key);
+    QCOMPARE(view->Picture(), before[0]);
+    QCOMPARE(foil->Picture(), before[1]);
+    QCOMPARE(key->Picture(), before[2]);
+    // The foil window still finds the open folder's foil.
+    QVERIFY(qobject_cast<const ZoomedOverlay*>(&foil->Source())->SourceButton(FoilSource::File)->isEnabled());
 }
 
 void ZoomWindowTest::zoomFitsTheWholePictureIntoAnyShape_data()
