@@ -65,7 +65,8 @@ TEST(FaxArgumentsTest, HelpAndVersionArePrintedAndOpenNothing)
         EXPECT_EQ(args.ExitStatus, 0);
         EXPECT_TRUE(args.Out.startsWith("Usage: Faxe [options] [--] [FOLDER|FILE]\n")) << args.Out.toStdString();
         EXPECT_TRUE(args.Out.contains("--version")) << args.Out.toStdString();
-        EXPECT_TRUE(args.Out.contains("Ctrl+O")) << args.Out.toStdString();
+        for (const char* key : {"Ctrl+O", "Alt+1 to Alt+6", "Shift+F10", "Ctrl+Q"})
+            EXPECT_TRUE(args.Out.contains(key)) << key << " in " << args.Out.toStdString();
         EXPECT_TRUE(args.Out.contains("--choose")) << args.Out.toStdString();
         EXPECT_EQ(args.Err, QString());
     }
