@@ -35,7 +35,7 @@ TEST_F(ModuleTest, EachCommandLoadsTheLibrariesItUsesAndNoOthers)
         std::vector<std::string> Loaded, NotLoaded;
     };
     const std::vector<Case> cases{
-        {"analyse", {"analyse", "--all"}, {}, {"faxkey-", "spng", "hpdf", "netpbm", "png16", "libz"}},
+        {"analyse", {"analyse", "--all"}, {}, {"faxkey-", "spng", "hpdf", "netpbm", "png16", "libz", "lept"}},
         {"pictures", {"analyse", "--png", "../pictures"}, {"faxkey-png.so", "libspng"}, {"hpdf", "netpbm"}},
         {"pdf", {"analyse", "--pdf", "../f.pdf"}, {"faxkey-pdf.so", "libhpdf"}, {"spng", "netpbm"}},
         {"encrypt a pbm", {"encrypt", "../made", message, "A", "B", "C", "D", "E", "--seed", "1"},
