@@ -407,11 +407,15 @@ std::array<Point, 4> Refine(const Sampler& grey, std::array<Point, 4> corners)
     // the current grid.
     auto gridOf = [](const std::array<Point, 4>& at) { return HomographyOf(GridCorners, at); };
     Homography grid = gridOf(corners);
+    // Within a block each way: a move by a whole block is WholeBlocks' to
+    // find. On a sharp picture the clarity is flat over a good part of a
+    // subpixel, so of equal ones the smallest move wins.
     double best = -1, bestU = 0, bestV = 0;
-    for (double du = -1.5; du <= 1.5001; du += 0.25)
-        for (double dv = -1.5; dv <= 1.5001; dv += 0.25) {
+    for (double du = -1.25; du <= 1.2501; du += 0.25)
+        for (double dv = -1.25; dv <= 1.2501; dv += 0.25) {
             const double clarity = Clarity(grey, grid, 3, du, dv);
-            if (clarity > best)
+            const bool nearer = std::fabs(du) + std::fabs(dv) < std::fabs(bestU) + std::fabs(bestV);
+            if (clarity > best * (1 + 1e-6) || (clarity >= best * (1 - 1e-6) && nearer))
                 best = clarity, bestU = du, bestV = dv;
         }
     for (std::size_t k = 0; k < 4; ++k)
@@ -439,6 +443,43 @@ std::array<Point, 4> Refine(const Sampler& grey, std::array<Point, 4> corners)
         }
     }
     return corners;
+}
+
+// The corners moved by whole blocks until the grid covers the pattern
+// exactly. Refining cannot tell a grid off by a block from the right one:
+// both fall on blocks. Only at the pattern's edges do they differ, where
+// the wrong one reads paper instead of the outermost blocks.
+std::array<Point, 4> WholeBlocks(const Sampler& grey, const std::array<Point, 4>& corners)
+{
+    constexpr int Reach = 3; // blocks each way
+    const Homography grid = HomographyOf(GridCorners, corners);
+    std::vector<double> colClarity(std::size_t(MaxBlockCols + 2 * Reach), 0);
+    std::vector<double> rowClarity(std::size_t(MaxBlockRows + 2 * Reach), 0);
+    for (int c = -Reach; c < MaxBlockCols + Reach; ++c)
+        for (int r = -Reach; r < MaxBlockRows + Reach; ++r) {
+            const double clarity = std::fabs(BlockScore(grey, grid, c, r, 0, 0, 1));
+            colClarity[std::size_t(c + Reach)] += clarity;
+            rowClarity[std::size_t(r + Reach)] += clarity;
+        }
+    // The window of 76 columns (56 rows) holding the most clarity.
+    auto bestShift = [](const std::vector<double>& clarity, int count) {
+        int best = 0;
+        double bestSum = -1;
+        for (int shift = -Reach; shift <= Reach; ++shift) {
+            double sum = 0;
+            for (int i = 0; i < count; ++i)
+                sum += clarity[std::size_t(i + shift + Reach)];
+            // Ties stay with the smaller move.
+            if (sum > bestSum * (1 + 1e-9) || (sum >= bestSum && std::abs(shift) < std::abs(best)))
+                bestSum = sum, best = shift;
+        }
+        return best;
+    };
+    const int du = 2 * bestShift(colClarity, MaxBlockCols), dv = 2 * bestShift(rowClarity, MaxBlockRows);
+    std::array<Point, 4> moved;
+    for (std::size_t k = 0; k < 4; ++k)
+        moved[k] = grid.Map(GridCorners[k].X + du, GridCorners[k].Y + dv);
+    return moved;
 }
 
 double Median(std::vector<double> values)
@@ -535,7 +576,9 @@ ScanReading ReadScan(const GreyImage& page)
     std::array<Point, 4> gridCorners;
     for (std::size_t k = 0; k < 4; ++k)
         gridCorners[k] = corners[(k + std::size_t(turn / 90)) % 4];
-    gridCorners = Refine(grey, gridCorners);
+    // Refined again once on the right blocks: a corner off by a block
+    // has pulled the others while it was.
+    gridCorners = Refine(grey, WholeBlocks(grey, Refine(grey, gridCorners)));
     reading.Grid = HomographyOf(GridCorners, gridCorners);
     reading.TurnDegrees = turn;
 
