@@ -14,8 +14,21 @@ using PixPointer = std::unique_ptr<PIX, PixFree>;
 const l_uint8* Data(const std::string& bytes) { return reinterpret_cast<const l_uint8*>(bytes.data()); }
 
 // Leptonica would print its own complaints on stderr; faxkey says what went
-// wrong in one line of its own.
-void Quiet() { setMsgSeverity(L_SEVERITY_NONE); }
+// wrong in one line of its own. What Leptonica still has to say (a TIFF
+// that ends inside a page or a directory, say) is kept here instead: the
+// handler is a plain function, so its text has to live outside any call.
+thread_local std::string Complaints;
+
+void Keep(const char* text) { Complaints += text ? text : ""; }
+
+void Quiet()
+{
+    setMsgSeverity(L_SEVERITY_NONE);
+    leptSetStderrHandler(Keep);
+    Complaints.clear();
+}
+
+constexpr const char* CutShort = "the file is damaged or cut short";
 
 std::string SizeProblem(l_int32 width, l_int32 height, std::size_t maxPixels)
 {
@@ -66,8 +79,9 @@ bool FaxkeyImagePages(const std::string& bytes, std::size_t maxPixels, int& page
         }
         pages = n + 1;
     }
-    if (pages == 0) {
-        problem = "the TIFF file's first page is not readable";
+    if (pages == 0 || !Complaints.empty()) {
+        problem = pages == 0 ? std::string("the TIFF file's first page is not readable")
+                             : "page " + std::to_string(pages + 1) + ": " + CutShort;
         return false;
     }
     return true;
@@ -83,8 +97,8 @@ bool FaxkeyImagePage(const std::string& bytes, int page, std::size_t maxPixels, 
                            || format == IFF_GIF || format == IFF_WEBP
                        ? pixReadMem(Data(bytes), bytes.size())
                        : pixReadMemTiff(Data(bytes), bytes.size(), page));
-    if (!pix) {
-        problem = "the page cannot be decoded (the file is damaged or cut short)";
+    if (!pix || !Complaints.empty()) {
+        problem = std::string("the page cannot be decoded: ") + CutShort;
         return false;
     }
     if (!SizeAllowed(pixGetWidth(pix.get()), pixGetHeight(pix.get()), maxPixels)) {
