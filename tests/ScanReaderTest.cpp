@@ -48,36 +48,75 @@ struct ShotCase {
 // 300 dpi scan 5.9, a phone photo of the page about 3.
 const ShotCase Cases[] = {
     {"clean 300 dpi scan", {.PixelsPerSubpixelX = 5.9, .PixelsPerSubpixelY = 5.9}},
-    {"300 dpi grey scan of a bare print, tilted", {.PixelsPerSubpixelX = 5.9, .PixelsPerSubpixelY = 5.9,
-                                                   .TiltDegrees = -2.5, .BlurPixels = 1, .NoiseGrey = 8, .Marks = false}},
+    {"300 dpi grey scan of a bare print, tilted",
+     {.PixelsPerSubpixelX = 5.9,
+      .PixelsPerSubpixelY = 5.9,
+      .TiltDegrees = -2.5,
+      .BlurPixels = 1,
+      .NoiseGrey = 8,
+      .Marks = false}},
     {"fine-mode fax, tilted, specked",
-     {.PixelsPerSubpixelX = 4.0, .PixelsPerSubpixelY = 3.9, .TiltDegrees = 1.5, .BlurPixels = 1, .NoiseGrey = 20,
-      .Specks = 60, .BlackAndWhite = true, .Seed = 2}},
+     {.PixelsPerSubpixelX = 4.0,
+      .PixelsPerSubpixelY = 3.9,
+      .TiltDegrees = 1.5,
+      .BlurPixels = 1,
+      .NoiseGrey = 20,
+      .Specks = 60,
+      .BlackAndWhite = true,
+      .Seed = 2}},
     {"standard-mode fax, 204 x 98 dpi",
-     {.PixelsPerSubpixelX = 4.0, .PixelsPerSubpixelY = 1.93, .TiltDegrees = -1, .NoiseGrey = 15, .Specks = 30,
-      .BlackAndWhite = true, .Seed = 3}},
+     {.PixelsPerSubpixelX = 4.0,
+      .PixelsPerSubpixelY = 1.93,
+      .TiltDegrees = -1,
+      .NoiseGrey = 15,
+      .Specks = 30,
+      .BlackAndWhite = true,
+      .Seed = 3}},
     {"scan with streaks of a dirty glass",
      {.PixelsPerSubpixelX = 4, .PixelsPerSubpixelY = 4, .TiltDegrees = 0.7, .BlurPixels = 1, .Streaks = 6, .Seed = 4}},
-    {"upside down, told by the caption", {.PixelsPerSubpixelX = 3.5, .PixelsPerSubpixelY = 3.5, .TiltDegrees = 3,
-                                          .TurnDegrees = 180, .NoiseGrey = 6, .Seed = 5}},
-    {"turned by a quarter", {.PixelsPerSubpixelX = 3, .PixelsPerSubpixelY = 3, .TiltDegrees = -4, .TurnDegrees = 90,
-                             .Seed = 6}},
+    {"upside down, told by the caption",
+     {.PixelsPerSubpixelX = 3.5,
+      .PixelsPerSubpixelY = 3.5,
+      .TiltDegrees = 3,
+      .TurnDegrees = 180,
+      .NoiseGrey = 6,
+      .Seed = 5}},
+    {"turned by a quarter",
+     {.PixelsPerSubpixelX = 3, .PixelsPerSubpixelY = 3, .TiltDegrees = -4, .TurnDegrees = 90, .Seed = 6}},
     {"turned by three quarters", {.PixelsPerSubpixelX = 3, .PixelsPerSubpixelY = 3, .TurnDegrees = 270, .Seed = 7}},
     {"tilted by 5 degrees", {.PixelsPerSubpixelX = 3, .PixelsPerSubpixelY = 3, .TiltDegrees = 5, .Seed = 8}},
     {"phone photo: perspective, uneven light, blur, noise",
-     {.PixelsPerSubpixelX = 3.2, .PixelsPerSubpixelY = 3.2, .TiltDegrees = 2, .Slant = 0.15, .BlurPixels = 1,
-      .NoiseGrey = 10, .LightFalloff = 0.45, .Seed = 9}},
+     {.PixelsPerSubpixelX = 3.2,
+      .PixelsPerSubpixelY = 3.2,
+      .TiltDegrees = 2,
+      .Slant = 0.15,
+      .BlurPixels = 1,
+      .NoiseGrey = 10,
+      .LightFalloff = 0.45,
+      .Seed = 9}},
     {"photo at a steep angle",
-     {.PixelsPerSubpixelX = 3.5, .PixelsPerSubpixelY = 3.5, .TiltDegrees = -3, .Slant = 0.35, .BlurPixels = 1,
-      .NoiseGrey = 8, .LightFalloff = 0.3, .Seed = 11}},
+     {.PixelsPerSubpixelX = 3.5,
+      .PixelsPerSubpixelY = 3.5,
+      .TiltDegrees = -3,
+      .Slant = 0.35,
+      .BlurPixels = 1,
+      .NoiseGrey = 8,
+      .LightFalloff = 0.3,
+      .Seed = 11}},
     {"coarse fax of a streaked scan, heavily specked",
-     {.PixelsPerSubpixelX = 2.5, .PixelsPerSubpixelY = 2.5, .TiltDegrees = -1.5, .NoiseGrey = 20, .Specks = 120,
-      .Streaks = 3, .BlackAndWhite = true, .Seed = 12}},
+     {.PixelsPerSubpixelX = 2.5,
+      .PixelsPerSubpixelY = 2.5,
+      .TiltDegrees = -1.5,
+      .NoiseGrey = 20,
+      .Specks = 120,
+      .Streaks = 3,
+      .BlackAndWhite = true,
+      .Seed = 12}},
     {"the least resolution, 1.5 pixels per subpixel",
      {.PixelsPerSubpixelX = 1.5, .PixelsPerSubpixelY = 1.5, .TiltDegrees = 0.5, .NoiseGrey = 5, .Seed = 10}},
 };
 
-class ScanReaderKinds : public testing::TestWithParam<ShotCase> {};
+class ScanReaderKinds : public testing::TestWithParam<ShotCase> { };
 
 TEST_P(ScanReaderKinds, EveryBlockComesBack)
 {
@@ -115,8 +154,11 @@ TEST(ScanReaderTurns, BarePrintsUpsideDownAreTurnedByPlausibility)
 {
     std::vector<ScanReading> readings;
     for (int share = 1; share <= FaxCount; ++share) {
-        const ShotSettings shot{.PixelsPerSubpixelX = 3, .PixelsPerSubpixelY = 3, .TiltDegrees = 1,
-                                .TurnDegrees = share % 2 == 0 ? 180 : 0, .Marks = false,
+        const ShotSettings shot{.PixelsPerSubpixelX = 3,
+                                .PixelsPerSubpixelY = 3,
+                                .TiltDegrees = 1,
+                                .TurnDegrees = share % 2 == 0 ? 180 : 0,
+                                .Marks = false,
                                 .Seed = std::uint32_t(share)};
         readings.push_back(ReadScan(ShootPrintedShare(Samples().Shares[share], shot)));
         EXPECT_EQ(readings.back().Turn, TurnFrom::Assumed);
@@ -178,9 +220,14 @@ TEST(ScanReaderUnsure, ASmudgedBlockIsMarkedUnsure)
 TEST(ScanReaderUnsure, WhereThePictureIsTooPoorTheWrongBlocksAreMarkedUnsure)
 {
     const PixelGrid& printed = Samples().Shares[4];
-    const ScanReading reading = ReadScan(ShootPrintedShare(
-        printed, {.PixelsPerSubpixelX = 2.5, .PixelsPerSubpixelY = 2.5, .TiltDegrees = -1.5, .BlurPixels = 1,
-                  .NoiseGrey = 25, .Specks = 120, .BlackAndWhite = true, .Seed = 12}));
+    const ScanReading reading = ReadScan(ShootPrintedShare(printed, {.PixelsPerSubpixelX = 2.5,
+                                                                     .PixelsPerSubpixelY = 2.5,
+                                                                     .TiltDegrees = -1.5,
+                                                                     .BlurPixels = 1,
+                                                                     .NoiseGrey = 25,
+                                                                     .Specks = 120,
+                                                                     .BlackAndWhite = true,
+                                                                     .Seed = 12}));
     const BlockGrid bits = BitsOf(printed);
     int wrong = 0, wrongButSure = 0;
     for (int c = 0; c < MaxBlockCols; ++c)
@@ -229,8 +276,9 @@ TEST(ScanReaderRefusals, PicturesWithoutOneShareAreRefused)
     }
 
     // Below a subpixel per pixel the blocks are gone.
-    EXPECT_THROW(ReadScan(ShootPrintedShare(Samples().Shares[1], {.PixelsPerSubpixelX = 0.9, .PixelsPerSubpixelY = 0.9})),
-                 ScanRefusal);
+    EXPECT_THROW(
+        ReadScan(ShootPrintedShare(Samples().Shares[1], {.PixelsPerSubpixelX = 0.9, .PixelsPerSubpixelY = 0.9})),
+        ScanRefusal);
     EXPECT_THROW(ReadScan(GreyImage{}), ScanRefusal);
 }
 

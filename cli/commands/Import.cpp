@@ -39,10 +39,11 @@ constexpr CommandOptions<ImportArguments> Words{
     .Command = "import",
     .Options = Options,
     .Operand = [](ImportArguments& args, const std::string& word) { args.Pictures.push_back(word); },
-    .Finish = [](ImportArguments& args) {
-        if (args.Pictures.empty())
-            throw UsageError("import needs at least one picture of a share");
-    },
+    .Finish =
+        [](ImportArguments& args) {
+            if (args.Pictures.empty())
+                throw UsageError("import needs at least one picture of a share");
+        },
     .DoubleDashEndsOptions = true,
 };
 
@@ -51,7 +52,10 @@ std::string ShareFolderOf(const ImportArguments& args)
     return args.ShareFolder.empty() ? std::string(DefaultShareFolder) : args.ShareFolder;
 }
 
-std::string PictureName(int share) { return "import" + std::to_string(share) + ".png"; }
+std::string PictureName(int share)
+{
+    return "import" + std::to_string(share) + ".png";
+}
 
 std::string Fixed(double value, int decimals)
 {
@@ -98,20 +102,30 @@ const Command ImportCommand{
 )HELP",
 };
 
-ImportArguments ReadImportArguments(std::span<const std::string> words) { return ReadOptions(Words, words); }
+ImportArguments ReadImportArguments(std::span<const std::string> words)
+{
+    return ReadOptions(Words, words);
+}
 
 std::string ImportLine(int share, const std::string& picture, int page, const ScanReading& reading)
 {
-    std::string turn = reading.TurnDegrees == 0 ? Tr("upright") : Tr("turned by ") + std::to_string(reading.TurnDegrees) + "°";
+    std::string turn =
+        reading.TurnDegrees == 0 ? Tr("upright") : Tr("turned by ") + std::to_string(reading.TurnDegrees) + "°";
     switch (reading.Turn) {
-    case TurnFrom::Caption: turn += Tr(" (by the caption)"); break;
-    case TurnFrom::Plausibility: turn += Tr(" (no caption: decided by plausibility against the other shares)"); break;
-    case TurnFrom::Assumed: turn += Tr(" (no caption: assumed)"); break;
+    case TurnFrom::Caption:
+        turn += Tr(" (by the caption)");
+        break;
+    case TurnFrom::Plausibility:
+        turn += Tr(" (no caption: decided by plausibility against the other shares)");
+        break;
+    case TurnFrom::Assumed:
+        turn += Tr(" (no caption: assumed)");
+        break;
     }
-    return ShareName(share) + ": " + ShownPath(picture) + Tr(" page ") + std::to_string(page) + Tr(", grid ")
-        + Fixed(reading.PixelsAcross, 2) + " x " + Fixed(reading.PixelsDown, 2) + Tr(" pixels per subpixel, tilt ")
-        + Fixed(reading.TiltDegrees, 1) + "°, " + turn + ", " + std::to_string(reading.UnsureBlocks)
-        + Tr(" unsure blocks");
+    return ShareName(share) + ": " + ShownPath(picture) + Tr(" page ") + std::to_string(page) + Tr(", grid ") +
+           Fixed(reading.PixelsAcross, 2) + " x " + Fixed(reading.PixelsDown, 2) + Tr(" pixels per subpixel, tilt ") +
+           Fixed(reading.TiltDegrees, 1) + "°, " + turn + ", " + std::to_string(reading.UnsureBlocks) +
+           Tr(" unsure blocks");
 }
 
 int RunImport(const ImportArguments& args, Output& output)
@@ -125,8 +139,8 @@ int RunImport(const ImportArguments& args, Output& output)
         pictures.push_back(OpenPictureFile(path));
         const int pages = pictures.back().Pages;
         if (share + pages - 1 > FaxCount)
-            throw std::runtime_error(ShownPath(path) + Tr(": page ") + std::to_string(FaxCount - share + 2)
-                                     + Tr(" would be share ") + std::to_string(FaxCount + 1) + Tr(", and there are six"));
+            throw std::runtime_error(ShownPath(path) + Tr(": page ") + std::to_string(FaxCount - share + 2) +
+                                     Tr(" would be share ") + std::to_string(FaxCount + 1) + Tr(", and there are six"));
         share += pages;
     }
     std::vector<RunFile> files;
@@ -146,8 +160,8 @@ int RunImport(const ImportArguments& args, Output& output)
             try {
                 read.Reading = std::make_unique<ScanReading>(ReadScan(read.Image));
             } catch (const ScanRefusal& refusal) {
-                throw std::runtime_error(ShownPath(picture.Path) + Tr(": page ") + std::to_string(page) + ": "
-                                         + refusal.what());
+                throw std::runtime_error(ShownPath(picture.Path) + Tr(": page ") + std::to_string(page) + ": " +
+                                         refusal.what());
             }
             if (args.PictureFolder.empty())
                 read.Image = {};

@@ -12,9 +12,9 @@
 // printed pages, written as share files.
 
 struct ImportArguments {
-    std::string ShareFolder;       // where the shares go; the window's folder when empty
-    int FirstShare = 1;            // the first page becomes this share, the next the one after
-    std::string PictureFolder;     // where the pictures of the grids found go; none when empty
+    std::string ShareFolder; // where the shares go; the window's folder when empty
+    int FirstShare = 1; // the first page becomes this share, the next the one after
+    std::string PictureFolder; // where the pictures of the grids found go; none when empty
     std::vector<std::string> Pictures;
 };
 

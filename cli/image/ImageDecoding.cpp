@@ -11,7 +11,10 @@ struct PixFree {
 };
 using PixPointer = std::unique_ptr<PIX, PixFree>;
 
-const l_uint8* Data(const std::string& bytes) { return reinterpret_cast<const l_uint8*>(bytes.data()); }
+const l_uint8* Data(const std::string& bytes)
+{
+    return reinterpret_cast<const l_uint8*>(bytes.data());
+}
 
 // Leptonica would print its own complaints on stderr; faxkey says what went
 // wrong in one line of its own. What Leptonica still has to say (a TIFF
@@ -19,7 +22,10 @@ const l_uint8* Data(const std::string& bytes) { return reinterpret_cast<const l_
 // handler is a plain function, so its text has to live outside any call.
 thread_local std::string Complaints;
 
-void Keep(const char* text) { Complaints += text ? text : ""; }
+void Keep(const char* text)
+{
+    Complaints += text ? text : "";
+}
 
 void Quiet()
 {
@@ -32,8 +38,8 @@ constexpr const char* CutShort = "the file is damaged or cut short";
 
 std::string SizeProblem(l_int32 width, l_int32 height, std::size_t maxPixels)
 {
-    return "the page is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, more than the "
-        + std::to_string(maxPixels / 1000000) + " million a page may have";
+    return "the page is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, more than the " +
+           std::to_string(maxPixels / 1000000) + " million a page may have";
 }
 
 bool SizeAllowed(l_int32 width, l_int32 height, std::size_t maxPixels)
@@ -52,9 +58,9 @@ bool FaxkeyImagePages(const std::string& bytes, std::size_t maxPixels, int& page
         problem = "not a picture file (TIFF, PNG, JPEG, PBM, PGM or PPM)";
         return false;
     }
-    const bool tiff = format == IFF_TIFF || format == IFF_TIFF_PACKBITS || format == IFF_TIFF_RLE
-        || format == IFF_TIFF_G3 || format == IFF_TIFF_G4 || format == IFF_TIFF_LZW || format == IFF_TIFF_ZIP
-        || format == IFF_TIFF_JPEG;
+    const bool tiff = format == IFF_TIFF || format == IFF_TIFF_PACKBITS || format == IFF_TIFF_RLE ||
+                      format == IFF_TIFF_G3 || format == IFF_TIFF_G4 || format == IFF_TIFF_LZW ||
+                      format == IFF_TIFF_ZIP || format == IFF_TIFF_JPEG;
     if (!tiff) {
         l_int32 w = 0, h = 0, bps = 0, spp = 0, cmap = 0;
         if (pixReadHeaderMem(Data(bytes), bytes.size(), &format, &w, &h, &bps, &spp, &cmap) != 0) {
@@ -87,14 +93,13 @@ bool FaxkeyImagePages(const std::string& bytes, std::size_t maxPixels, int& page
     return true;
 }
 
-bool FaxkeyImagePage(const std::string& bytes, int page, std::size_t maxPixels, GreyImage& image,
-                     std::string& problem)
+bool FaxkeyImagePage(const std::string& bytes, int page, std::size_t maxPixels, GreyImage& image, std::string& problem)
 {
     Quiet();
     l_int32 format = IFF_UNKNOWN;
     findFileFormatBuffer(Data(bytes), &format);
-    PixPointer pix(format == IFF_PNG || format == IFF_JFIF_JPEG || format == IFF_PNM || format == IFF_BMP
-                           || format == IFF_GIF || format == IFF_WEBP
+    PixPointer pix(format == IFF_PNG || format == IFF_JFIF_JPEG || format == IFF_PNM || format == IFF_BMP ||
+                           format == IFF_GIF || format == IFF_WEBP
                        ? pixReadMem(Data(bytes), bytes.size())
                        : pixReadMemTiff(Data(bytes), bytes.size(), page));
     if (!pix || !Complaints.empty()) {

@@ -17,8 +17,9 @@ PictureFile OpenPictureFile(const std::string& path)
     for (;;) {
         const std::size_t have = file.Bytes.size();
         if (have >= MaxPictureBytes)
-            throw std::runtime_error(ShownPath(path) + ": the file is larger than "
-                                     + std::to_string(MaxPictureBytes >> 20) + " MiB, more than a picture of a page needs");
+            throw std::runtime_error(ShownPath(path) + ": the file is larger than " +
+                                     std::to_string(MaxPictureBytes >> 20) +
+                                     " MiB, more than a picture of a page needs");
         file.Bytes.resize(std::min(MaxPictureBytes, std::max<std::size_t>(have * 2, 1 << 16)));
         const std::size_t got = source(file.Bytes.data() + have, file.Bytes.size() - have);
         file.Bytes.resize(have + got);
@@ -28,7 +29,7 @@ PictureFile OpenPictureFile(const std::string& path)
     input.Close();
     std::string problem;
     if (!ModuleFunctionOf<decltype(FaxkeyImagePages)>("image", "FaxkeyImagePages")(file.Bytes, MaxPagePixels,
-                                                                                     file.Pages, problem))
+                                                                                   file.Pages, problem))
         throw std::runtime_error(ShownPath(path) + ": " + problem);
     return file;
 }
@@ -38,7 +39,7 @@ GreyImage DecodePage(const PictureFile& file, int page)
     GreyImage image;
     std::string problem;
     if (!ModuleFunctionOf<decltype(FaxkeyImagePage)>("image", "FaxkeyImagePage")(file.Bytes, page - 1, MaxPagePixels,
-                                                                                   image, problem))
+                                                                                 image, problem))
         throw std::runtime_error(ShownPath(file.Path) + ": page " + std::to_string(page) + ": " + problem);
     return image;
 }

@@ -119,8 +119,8 @@ CellMap MakeCells(const GreyImage& page, int fx, int fy, int smoothRadius)
     }
     // The paper: the brightest over about a thirtieth of the page, smoothed.
     const int paperRadius = std::max(2, std::min(cells.Cols, cells.Rows) / 30);
-    const std::vector<float> paper = BoxMean(BoxMax(brightest, cells.Cols, cells.Rows, paperRadius), cells.Cols,
-                                             cells.Rows, paperRadius);
+    const std::vector<float> paper =
+        BoxMean(BoxMax(brightest, cells.Cols, cells.Rows, paperRadius), cells.Cols, cells.Rows, paperRadius);
     std::vector<float> ink(count);
     for (std::size_t i = 0; i < count; ++i)
         ink[i] = std::clamp((paper[i] - mean[i]) / std::max(paper[i], 32.0f), 0.0f, 1.0f);
@@ -250,7 +250,8 @@ std::array<Point, 4> Outline(const CellMap& cells, const std::vector<std::uint8_
 {
     const int cols = cells.Cols;
     auto isOn = [&](int x, int y) {
-        return x >= 0 && y >= 0 && x < cols && y < cells.Rows && on[std::size_t(y) * std::size_t(cols) + std::size_t(x)];
+        return x >= 0 && y >= 0 && x < cols && y < cells.Rows &&
+               on[std::size_t(y) * std::size_t(cols) + std::size_t(x)];
     };
     auto ink = [&](int x, int y) {
         x = std::clamp(x, 0, cols - 1), y = std::clamp(y, 0, cells.Rows - 1);
@@ -262,10 +263,14 @@ std::array<Point, 4> Outline(const CellMap& cells, const std::vector<std::uint8_
     for (const int i : blob.Members) {
         const double x = i % cols, y = i / cols;
         const double sum = x + y, diff = x - y;
-        if (sum < best[0]) best[0] = sum, extreme[0] = {x, y};
-        if (diff > best[1]) best[1] = diff, extreme[1] = {x, y};
-        if (sum > best[2]) best[2] = sum, extreme[2] = {x, y};
-        if (diff < best[3]) best[3] = diff, extreme[3] = {x, y};
+        if (sum < best[0])
+            best[0] = sum, extreme[0] = {x, y};
+        if (diff > best[1])
+            best[1] = diff, extreme[1] = {x, y};
+        if (sum > best[2])
+            best[2] = sum, extreme[2] = {x, y};
+        if (diff < best[3])
+            best[3] = diff, extreme[3] = {x, y};
     }
     std::vector<Point> left, right, top, bottom;
     auto middle = [](double a, double b, double& from, double& to) {
@@ -278,28 +283,32 @@ std::array<Point, 4> Outline(const CellMap& cells, const std::vector<std::uint8_
     for (int y = int(std::ceil(from)); y <= int(to); ++y)
         for (int x = blob.MinX; x <= blob.MaxX; ++x)
             if (isOn(x, y)) {
-                left.push_back({(y + 0.5) * cells.Fy, (x - 0.5 + Crossing(ink(x - 1, y), ink(x, y), threshold)) * cells.Fx});
+                left.push_back(
+                    {(y + 0.5) * cells.Fy, (x - 0.5 + Crossing(ink(x - 1, y), ink(x, y), threshold)) * cells.Fx});
                 break;
             }
     middle(extreme[1].Y, extreme[2].Y, from, to);
     for (int y = int(std::ceil(from)); y <= int(to); ++y)
         for (int x = blob.MaxX; x >= blob.MinX; --x)
             if (isOn(x, y)) {
-                right.push_back({(y + 0.5) * cells.Fy, (x + 1.5 - Crossing(ink(x + 1, y), ink(x, y), threshold)) * cells.Fx});
+                right.push_back(
+                    {(y + 0.5) * cells.Fy, (x + 1.5 - Crossing(ink(x + 1, y), ink(x, y), threshold)) * cells.Fx});
                 break;
             }
     middle(extreme[0].X, extreme[1].X, from, to);
     for (int x = int(std::ceil(from)); x <= int(to); ++x)
         for (int y = blob.MinY; y <= blob.MaxY; ++y)
             if (isOn(x, y)) {
-                top.push_back({(x + 0.5) * cells.Fx, (y - 0.5 + Crossing(ink(x, y - 1), ink(x, y), threshold)) * cells.Fy});
+                top.push_back(
+                    {(x + 0.5) * cells.Fx, (y - 0.5 + Crossing(ink(x, y - 1), ink(x, y), threshold)) * cells.Fy});
                 break;
             }
     middle(extreme[3].X, extreme[2].X, from, to);
     for (int x = int(std::ceil(from)); x <= int(to); ++x)
         for (int y = blob.MaxY; y >= blob.MinY; --y)
             if (isOn(x, y)) {
-                bottom.push_back({(x + 0.5) * cells.Fx, (y + 1.5 - Crossing(ink(x, y + 1), ink(x, y), threshold)) * cells.Fy});
+                bottom.push_back(
+                    {(x + 0.5) * cells.Fx, (y + 1.5 - Crossing(ink(x, y + 1), ink(x, y), threshold)) * cells.Fy});
                 break;
             }
     const Line l = FitLine(left, 2.0 * cells.Fx), r = FitLine(right, 2.0 * cells.Fx);
@@ -326,8 +335,8 @@ struct Sampler {
                 return 255.0;
             return Page.At(px, py);
         };
-        return float((at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx) * (1 - fy)
-                     + (at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx) * fy);
+        return float((at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx) * (1 - fy) +
+                     (at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx) * fy);
     }
 };
 
@@ -502,7 +511,10 @@ PixelGrid PixelsOf(const BlockGrid& bits)
     return pixels;
 }
 
-void DrawBits(ScanReading& reading) { reading.Pixels = PixelsOf(reading.Bits); }
+void DrawBits(ScanReading& reading)
+{
+    reading.Pixels = PixelsOf(reading.Bits);
+}
 
 } // namespace
 
@@ -633,7 +645,8 @@ void TurnHalfway(ScanReading& reading)
         }
     DrawBits(reading);
     // Grid point (u, v) now lies where (152 - u, 112 - v) did.
-    const Homography turnGrid = HomographyOf(GridCorners, {GridCorners[2], GridCorners[3], GridCorners[0], GridCorners[1]});
+    const Homography turnGrid =
+        HomographyOf(GridCorners, {GridCorners[2], GridCorners[3], GridCorners[0], GridCorners[1]});
     Homography combined;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {

@@ -18,23 +18,23 @@
 
 // How the page lay in the picture, and how that was decided.
 enum class TurnFrom {
-    Caption,      // the caption under the picture is on this side
+    Caption, // the caption under the picture is on this side
     Plausibility, // no caption: the turn under which the shares fit together best
-    Assumed,      // no caption and nothing to compare with: upright
+    Assumed, // no caption and nothing to compare with: upright
 };
 
 struct ScanReading {
-    PixelGrid Pixels{};   // the share read: every block one of the two clean diagonals
-    BlockGrid Bits{};     // one bit per block, as share loading takes them
-    BlockGrid Unsure{};   // the blocks whose two diagonals were too close to tell
+    PixelGrid Pixels{}; // the share read: every block one of the two clean diagonals
+    BlockGrid Bits{}; // one bit per block, as share loading takes them
+    BlockGrid Unsure{}; // the blocks whose two diagonals were too close to tell
     int UnsureBlocks = 0;
     // Grid coordinates (subpixels: 0 .. 152 across, 0 .. 112 down, the
     // share upright) to the picture's pixels.
     Homography Grid;
-    double PixelsAcross = 0;  // picture pixels per subpixel along the picture's rows
-    double PixelsDown = 0;    // and along its columns
-    double TiltDegrees = 0;   // of the share's rows against the picture's, beyond the turn
-    int TurnDegrees = 0;      // 0, 90, 180 or 270, clockwise
+    double PixelsAcross = 0; // picture pixels per subpixel along the picture's rows
+    double PixelsDown = 0; // and along its columns
+    double TiltDegrees = 0; // of the share's rows against the picture's, beyond the turn
+    int TurnDegrees = 0; // 0, 90, 180 or 270, clockwise
     TurnFrom Turn = TurnFrom::Assumed;
 };
 

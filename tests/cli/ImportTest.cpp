@@ -50,8 +50,9 @@ protected:
     fs::path Rendered(int page, const std::string& options, const std::string& name)
     {
         const fs::path prefix = Root() / name;
-        const std::string command = "pdftoppm " + options + " -f " + std::to_string(page) + " -l "
-            + std::to_string(page) + " -singlefile '" + Pages().string() + "' '" + prefix.string() + "'";
+        const std::string command = "pdftoppm " + options + " -f " + std::to_string(page) + " -l " +
+                                    std::to_string(page) + " -singlefile '" + Pages().string() + "' '" +
+                                    prefix.string() + "'";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         for (const char* ending : {".pbm", ".pgm", ".ppm", ".png", ".jpg", ".tif"})
             if (fs::exists(prefix.string() + ending))
@@ -67,9 +68,9 @@ protected:
     {
         const fs::path tiff = Root() / (name + ".tif");
         for (std::size_t i = 0; i < pages.size(); ++i) {
-            const fs::path pgm = Rendered(pages[i],
-                                          "-gray -rx " + std::to_string(xDpi) + " -ry " + std::to_string(yDpi),
-                                          name + "-" + std::to_string(i));
+            const fs::path pgm =
+                Rendered(pages[i], "-gray -rx " + std::to_string(xDpi) + " -ry " + std::to_string(yDpi),
+                         name + "-" + std::to_string(i));
             PixPointer grey(pixRead(pgm.c_str()));
             EXPECT_TRUE(grey);
             if (!grey)
@@ -133,6 +134,18 @@ TEST_F(ImportTest, EveryKindOfPictureGivesTheExactShare)
     }
 }
 
+// The fax kept in the repository, of share 1 as the sample set has it: a
+// fine-mode G4 fax, tilted by 1.5 degrees, speckled.
+TEST_F(ImportTest, TheStoredFaxGivesShareOne)
+{
+    const FaxkeyRun run = Import({FAXE_TEST_DATA "/scan/fine-fax.tif"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find("grid 4.00 x 3.90 pixels per subpixel, tilt 1.5°, upright (by the caption), 0 unsure"),
+              std::string::npos)
+        << run.Out;
+    ExpectShare(1, 1);
+}
+
 // A six-page fine-mode fax gives all six shares, and recover finds the same
 // key in them as in the shares that were printed.
 TEST_F(ImportTest, SixPagesGiveSixSharesAndTheSameKey)
@@ -145,8 +158,8 @@ TEST_F(ImportTest, SixPagesGiveSixSharesAndTheSameKey)
     ASSERT_EQ(lines.size(), 6u) << run.Out;
     for (int share = 1; share <= FaxCount; ++share) {
         SCOPED_TRACE(share);
-        EXPECT_TRUE(lines[std::size_t(share - 1)].starts_with(ShareName(share) + ": " + fax.string() + " page "
-                                                             + std::to_string(share) + ", grid 4.0"))
+        EXPECT_TRUE(lines[std::size_t(share - 1)].starts_with(ShareName(share) + ": " + fax.string() + " page " +
+                                                              std::to_string(share) + ", grid 4.0"))
             << lines[std::size_t(share - 1)];
         ExpectShare(share, share);
         EXPECT_GT(fs::file_size(pictures / ("import" + std::to_string(share) + ".png")), 1000u);
@@ -217,9 +230,12 @@ TEST_F(ImportTest, BadPicturesAreRefusedAndNothingIsWritten)
 
 TEST_F(ImportTest, UsageErrors)
 {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"import"}, {"import", "--share", "0", "a.png"}, {"import", "--share", "7", "a.png"},
-             {"import", "--share", "x", "a.png"}, {"import", "--bogus", "a.png"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"import"},
+                                               {"import", "--share", "0", "a.png"},
+                                               {"import", "--share", "7", "a.png"},
+                                               {"import", "--share", "x", "a.png"},
+                                               {"import", "--bogus", "a.png"}}) {
         SCOPED_TRACE(args.size());
         const FaxkeyRun run = Run(args);
         EXPECT_EQ(run.Status, 2) << run.Err;

@@ -22,15 +22,15 @@ struct ShotSettings {
     double PixelsPerSubpixelX = 3; // along the picture's rows, before the tilt
     double PixelsPerSubpixelY = 3;
     double TiltDegrees = 0;
-    int TurnDegrees = 0;          // the page turned clockwise in the picture
-    double Slant = 0;             // perspective: the far edge this much narrower (0.2 = 20 %)
-    double BlurPixels = 0;        // box blur radius, in picture pixels
-    double NoiseGrey = 0;         // standard deviation, in grey levels
-    int Specks = 0;               // black dots of about a subpixel
-    int Streaks = 0;              // thin dark lines across the whole picture, as a dirty glass draws them
-    double LightFalloff = 0;      // the far corner this much darker (0.4 = 40 %)
-    bool Marks = true;            // the printed page's corner marks and caption
-    bool BlackAndWhite = false;   // a fax: every pixel cut to black or white
+    int TurnDegrees = 0; // the page turned clockwise in the picture
+    double Slant = 0; // perspective: the far edge this much narrower (0.2 = 20 %)
+    double BlurPixels = 0; // box blur radius, in picture pixels
+    double NoiseGrey = 0; // standard deviation, in grey levels
+    int Specks = 0; // black dots of about a subpixel
+    int Streaks = 0; // thin dark lines across the whole picture, as a dirty glass draws them
+    double LightFalloff = 0; // the far corner this much darker (0.4 = 40 %)
+    bool Marks = true; // the printed page's corner marks and caption
+    bool BlackAndWhite = false; // a fax: every pixel cut to black or white
     std::uint32_t Seed = 1;
 };
 
@@ -49,8 +49,8 @@ inline bool InkAt(const PrintPage& page, const PixelGrid& pixels, bool marks, do
         return false;
     for (const PageLine& line : page.Marks) {
         const double half = page.MarkLineMm / 2 + 0.05;
-        if (x >= std::min(line.X1, line.X2) - half && x <= std::max(line.X1, line.X2) + half
-            && y >= std::min(line.Y1, line.Y2) - half && y <= std::max(line.Y1, line.Y2) + half)
+        if (x >= std::min(line.X1, line.X2) - half && x <= std::max(line.X1, line.X2) + half &&
+            y >= std::min(line.Y1, line.Y2) - half && y <= std::max(line.Y1, line.Y2) + half)
             return true;
     }
     // The caption's lines as rows of letters: bars 2 mm high, 1.4 mm wide,
@@ -61,7 +61,8 @@ inline bool InkAt(const PrintPage& page, const PixelGrid& pixels, bool marks, do
         if (y > base - 2.4 && y < base && x > page.CaptionLeftMm && x < page.CaptionLeftMm + length) {
             const double letter = std::fmod(x - page.CaptionLeftMm, 1.9);
             const int index = int((x - page.CaptionLeftMm) / 1.9);
-            return letter < 1.3 && index % 5 != 4 && (letter < 0.35 || letter > 0.95 || y > base - 0.4 || y < base - 2.0);
+            return letter < 1.3 && index % 5 != 4 &&
+                   (letter < 0.35 || letter > 0.95 || y > base - 0.4 || y < base - 2.0);
         }
     }
     return false;
@@ -72,14 +73,14 @@ inline bool InkAt(const PrintPage& page, const PixelGrid& pixels, bool marks, do
 // The picture of `pixels` printed at `subpixelMm` and shot as `settings` say.
 inline GreyImage ShootPrintedShare(const PixelGrid& pixels, const ShotSettings& settings, double subpixelMm = 0.5)
 {
-    const PrintPage page = LayOutPrintPage(pixels, MaxPixelCols, MaxPixelRows, subpixelMm,
-                                           {"crypt1_fax.pbm", 0, "../faxe"});
+    const PrintPage page =
+        LayOutPrintPage(pixels, MaxPixelCols, MaxPixelRows, subpixelMm, {"crypt1_fax.pbm", 0, "../faxe"});
     // The part of the page drawn: the picture, its marks and caption, and a
     // margin of paper.
     const double left = page.Picture.Left - 12, top = page.Picture.Top - 12;
     const double width = page.Picture.Width + 24;
-    const double height = page.Picture.Height + 12 + (page.CaptionBaselineMm - page.Picture.Top - page.Picture.Height)
-        + double(page.Caption.size()) * page.CaptionLineMm + 6;
+    const double height = page.Picture.Height + 12 + (page.CaptionBaselineMm - page.Picture.Top - page.Picture.Height) +
+                          double(page.Caption.size()) * page.CaptionLineMm + 6;
     const double sx = settings.PixelsPerSubpixelX / subpixelMm, sy = settings.PixelsPerSubpixelY / subpixelMm;
     const bool quarter = settings.TurnDegrees % 180 != 0;
     // Room for the turned and tilted page.
@@ -122,7 +123,9 @@ inline GreyImage ShootPrintedShare(const PixelGrid& pixels, const ShotSettings& 
                 235.0f - 205.0f * float(ink) / (Samples * Samples);
         }
     const int cols = image.Width, rows = image.Height;
-    auto at = [&](std::vector<float>& g, int x, int y) -> float& { return g[std::size_t(y) * std::size_t(cols) + std::size_t(x)]; };
+    auto at = [&](std::vector<float>& g, int x, int y) -> float& {
+        return g[std::size_t(y) * std::size_t(cols) + std::size_t(x)];
+    };
     const int radius = int(std::lround(settings.BlurPixels));
     for (int pass = 0; pass < 2 && radius > 0; ++pass) {
         std::vector<float> blurred(grey.size());
