@@ -22,6 +22,7 @@ constexpr double LeastPixelsPerSubpixel = 1.5;
 struct CellMap {
     int Cols = 0, Rows = 0;
     int Fx = 1, Fy = 1;
+    int X0 = 0, Y0 = 0; // the picture pixel at the first cell's top-left corner
     std::vector<float> Ink;
     float& operator()(int x, int y) { return Ink[std::size_t(y) * std::size_t(Cols) + std::size_t(x)]; }
     float operator()(int x, int y) const { return Ink[std::size_t(y) * std::size_t(Cols) + std::size_t(x)]; }
@@ -58,37 +59,58 @@ std::vector<float> BoxMean(const std::vector<float>& in, int cols, int rows, int
     return out;
 }
 
+// The largest of `count` values from `in` (every `step`-th) within `radius`
+// of each, into `out`: van Herk's running maximum, three comparisons a value
+// whatever the radius. Values are never negative, so 0 pads the ends.
+void RunningMax(const float* in, float* out, int count, std::ptrdiff_t step, int radius, std::vector<float>& ahead,
+                std::vector<float>& behind)
+{
+    const int window = 2 * radius + 1;
+    const int padded = ((count + 2 * radius + window - 1) / window) * window;
+    ahead.assign(std::size_t(padded), 0);
+    behind.assign(std::size_t(padded), 0);
+    auto value = [&](int i) {
+        return i >= radius && i < radius + count ? in[std::ptrdiff_t(i - radius) * step] : 0.0f;
+    };
+    for (int start = 0; start < padded; start += window) {
+        float best = 0;
+        for (int i = start; i < start + window; ++i)
+            ahead[std::size_t(i)] = best = std::max(best, value(i));
+        best = 0;
+        for (int i = start + window - 1; i >= start; --i)
+            behind[std::size_t(i)] = best = std::max(best, value(i));
+    }
+    // The window of value i (padded index i + radius) is padded i .. i + 2r.
+    for (int i = 0; i < count; ++i)
+        out[std::ptrdiff_t(i) * step] = std::max(behind[std::size_t(i)], ahead[std::size_t(i + 2 * radius)]);
+}
+
 // The largest of `in` within `radius` cells each way (a square), in two
 // passes of one dimension each.
 std::vector<float> BoxMax(const std::vector<float>& in, int cols, int rows, int radius)
 {
     std::vector<float> across(in.size()), out(in.size());
+    std::vector<float> ahead, behind;
     for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < cols; ++x) {
-            float best = 0;
-            for (int k = std::max(0, x - radius); k <= std::min(cols - 1, x + radius); ++k)
-                best = std::max(best, in[std::size_t(y) * std::size_t(cols) + std::size_t(k)]);
-            across[std::size_t(y) * std::size_t(cols) + std::size_t(x)] = best;
-        }
-    for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < cols; ++x) {
-            float best = 0;
-            for (int k = std::max(0, y - radius); k <= std::min(rows - 1, y + radius); ++k)
-                best = std::max(best, across[std::size_t(k) * std::size_t(cols) + std::size_t(x)]);
-            out[std::size_t(y) * std::size_t(cols) + std::size_t(x)] = best;
-        }
+        RunningMax(&in[std::size_t(y) * std::size_t(cols)], &across[std::size_t(y) * std::size_t(cols)], cols, 1,
+                   radius, ahead, behind);
+    for (int x = 0; x < cols; ++x)
+        RunningMax(&across[std::size_t(x)], &out[std::size_t(x)], rows, cols, radius, ahead, behind);
     return out;
 }
 
 // The cells of `page`, their ink smoothed over `smoothRadius` cells. The
 // paper's grey is the brightest cell far around, so uneven light, a grey
 // scanner background or a shadow over part of a photo count as paper.
-CellMap MakeCells(const GreyImage& page, int fx, int fy, int smoothRadius)
+CellMap MakeCells(const GreyImage& page, int fx, int fy, int smoothRadius, int paperRadius, int x0 = 0, int y0 = 0,
+                  int x1 = -1, int y1 = -1)
 {
+    x1 = x1 < 0 ? page.Width : x1, y1 = y1 < 0 ? page.Height : y1;
     CellMap cells;
     cells.Fx = fx, cells.Fy = fy;
-    cells.Cols = std::max(1, page.Width / fx);
-    cells.Rows = std::max(1, page.Height / fy);
+    cells.X0 = x0, cells.Y0 = y0;
+    cells.Cols = std::max(1, (x1 - x0) / fx);
+    cells.Rows = std::max(1, (y1 - y0) / fy);
     const std::size_t count = std::size_t(cells.Cols) * std::size_t(cells.Rows);
     std::vector<float> mean(count, 0), brightest(count, 0);
     std::vector<std::uint32_t> sum(std::size_t(cells.Cols));
@@ -96,12 +118,12 @@ CellMap MakeCells(const GreyImage& page, int fx, int fy, int smoothRadius)
     for (int cy = 0; cy < cells.Rows; ++cy) {
         std::fill(sum.begin(), sum.end(), 0);
         std::fill(top.begin(), top.end(), 0);
-        for (int y = cy * fy; y < std::min(page.Height, (cy + 1) * fy); ++y) {
+        for (int y = y0 + cy * fy; y < std::min(y1, y0 + (cy + 1) * fy); ++y) {
             const std::uint8_t* row = &page.Pixels[std::size_t(y) * std::size_t(page.Width)];
             for (int cx = 0; cx < cells.Cols; ++cx) {
                 std::uint32_t s = 0;
                 std::uint8_t t = 0;
-                for (int x = cx * fx; x < std::min(page.Width, (cx + 1) * fx); ++x) {
+                for (int x = x0 + cx * fx; x < std::min(x1, x0 + (cx + 1) * fx); ++x) {
                     s += row[x];
                     t = std::max(t, row[x]);
                 }
@@ -109,16 +131,15 @@ CellMap MakeCells(const GreyImage& page, int fx, int fy, int smoothRadius)
                 top[std::size_t(cx)] = std::max(top[std::size_t(cx)], t);
             }
         }
-        const int h = std::min(page.Height, (cy + 1) * fy) - cy * fy;
+        const int h = std::min(y1, y0 + (cy + 1) * fy) - (y0 + cy * fy);
         for (int cx = 0; cx < cells.Cols; ++cx) {
-            const int w = std::min(page.Width, (cx + 1) * fx) - cx * fx;
+            const int w = std::min(x1, x0 + (cx + 1) * fx) - (x0 + cx * fx);
             const std::size_t i = std::size_t(cy) * std::size_t(cells.Cols) + std::size_t(cx);
             mean[i] = float(sum[std::size_t(cx)]) / float(std::max(1, w * h));
             brightest[i] = top[std::size_t(cx)];
         }
     }
-    // The paper: the brightest over about a thirtieth of the page, smoothed.
-    const int paperRadius = std::max(2, std::min(cells.Cols, cells.Rows) / 30);
+    // The paper: the brightest over `paperRadius` cells, smoothed.
     const std::vector<float> paper =
         BoxMean(BoxMax(brightest, cells.Cols, cells.Rows, paperRadius), cells.Cols, cells.Rows, paperRadius);
     std::vector<float> ink(count);
@@ -283,32 +304,32 @@ std::array<Point, 4> Outline(const CellMap& cells, const std::vector<std::uint8_
     for (int y = int(std::ceil(from)); y <= int(to); ++y)
         for (int x = blob.MinX; x <= blob.MaxX; ++x)
             if (isOn(x, y)) {
-                left.push_back(
-                    {(y + 0.5) * cells.Fy, (x - 0.5 + Crossing(ink(x - 1, y), ink(x, y), threshold)) * cells.Fx});
+                left.push_back({cells.Y0 + (y + 0.5) * cells.Fy,
+                                cells.X0 + (x - 0.5 + Crossing(ink(x - 1, y), ink(x, y), threshold)) * cells.Fx});
                 break;
             }
     middle(extreme[1].Y, extreme[2].Y, from, to);
     for (int y = int(std::ceil(from)); y <= int(to); ++y)
         for (int x = blob.MaxX; x >= blob.MinX; --x)
             if (isOn(x, y)) {
-                right.push_back(
-                    {(y + 0.5) * cells.Fy, (x + 1.5 - Crossing(ink(x + 1, y), ink(x, y), threshold)) * cells.Fx});
+                right.push_back({cells.Y0 + (y + 0.5) * cells.Fy,
+                                 cells.X0 + (x + 1.5 - Crossing(ink(x + 1, y), ink(x, y), threshold)) * cells.Fx});
                 break;
             }
     middle(extreme[0].X, extreme[1].X, from, to);
     for (int x = int(std::ceil(from)); x <= int(to); ++x)
         for (int y = blob.MinY; y <= blob.MaxY; ++y)
             if (isOn(x, y)) {
-                top.push_back(
-                    {(x + 0.5) * cells.Fx, (y - 0.5 + Crossing(ink(x, y - 1), ink(x, y), threshold)) * cells.Fy});
+                top.push_back({cells.X0 + (x + 0.5) * cells.Fx,
+                               cells.Y0 + (y - 0.5 + Crossing(ink(x, y - 1), ink(x, y), threshold)) * cells.Fy});
                 break;
             }
     middle(extreme[3].X, extreme[2].X, from, to);
     for (int x = int(std::ceil(from)); x <= int(to); ++x)
         for (int y = blob.MaxY; y >= blob.MinY; --y)
             if (isOn(x, y)) {
-                bottom.push_back(
-                    {(x + 0.5) * cells.Fx, (y + 1.5 - Crossing(ink(x, y + 1), ink(x, y), threshold)) * cells.Fy});
+                bottom.push_back({cells.X0 + (x + 0.5) * cells.Fx,
+                                  cells.Y0 + (y + 1.5 - Crossing(ink(x, y + 1), ink(x, y), threshold)) * cells.Fy});
                 break;
             }
     const Line l = FitLine(left, 2.0 * cells.Fx), r = FitLine(right, 2.0 * cells.Fx);
@@ -534,7 +555,9 @@ ScanReading ReadScan(const GreyImage& page)
     // First a rough look, to learn how large the pattern is.
     const double rough = std::max(1.0, std::sqrt(double(page.Width) * page.Height / 250000.0));
     auto [fx, fy] = cellSizes(rough);
-    CellMap cells = MakeCells(page, fx, fy, 1);
+    // The paper is the brightest within about a thirtieth of the page.
+    const auto paperRadius = [&](int f) { return std::max(2, std::min(page.Width, page.Height) / 30 / f); };
+    CellMap cells = MakeCells(page, fx, fy, 1, paperRadius(std::max(fx, fy)));
     std::vector<Blob> blobs = Blobs(Opened(cells, 0.2f), cells.Cols, cells.Rows);
     if (blobs.empty())
         throw ScanRefusal("no share pattern found");
@@ -546,8 +569,21 @@ ScanReading ReadScan(const GreyImage& page)
 
     // Then cells of about half a subpixel, smoothed over three subpixels,
     // at half the pattern's own darkness.
+    // Only around the pattern: the rest of the page is paper, text and marks.
+    // With another dark area of about its size the whole page is looked at,
+    // to tell a second share from a shadow.
+    const Blob& found = blobs[0];
+    int x0 = 0, y0 = 0, x1 = page.Width, y1 = page.Height;
+    if (blobs.size() == 1 || blobs[1].Cells <= blobs[0].Cells / 3) {
+        const int marginX = int(0.1 * acrossPx + 12 * subpixel);
+        const int marginY = int(0.1 * downPx * squash + 12 * subpixel * squash);
+        x0 = std::max(0, found.MinX * cells.Fx - marginX), y0 = std::max(0, found.MinY * cells.Fy - marginY);
+        x1 = std::min(page.Width, (found.MaxX + 1) * cells.Fx + marginX);
+        y1 = std::min(page.Height, (found.MaxY + 1) * cells.Fy + marginY);
+    }
     std::tie(fx, fy) = cellSizes(std::max(1.0, subpixel * 0.5));
-    cells = MakeCells(page, fx, fy, std::max(1, int(std::lround(1.5 * subpixel / fx))));
+    cells =
+        MakeCells(page, fx, fy, std::max(1, int(std::lround(1.5 * subpixel / fx))), paperRadius(fx), x0, y0, x1, y1);
     blobs = Blobs(Opened(cells, 0.2f), cells.Cols, cells.Rows);
     if (blobs.empty())
         throw ScanRefusal("no share pattern found");
