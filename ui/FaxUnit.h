@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +13,7 @@ class QDragEnterEvent;
 class QDropEvent;
 class QKeyEvent;
 class QPushButton;
+struct ScanReading;
 class TRadioGroup;
 class TShareView;
 
@@ -70,8 +72,21 @@ public:
     int ReferenzItemIndex() const;
     // The view of share `share` (1 to 6).
     TShareView* ShareViewOf(int share) const;
-    // Whether the last loading read share `share` (1 to 6) completely.
-    bool ShareLoaded(int share) const { return share >= 1 && share <= loadedShares_; }
+    // Whether share `share` (1 to 6) was read completely, by the last loading
+    // or from a picture since.
+    bool ShareLoaded(int share) const { return share >= 1 && share <= FaxCount && loaded_[std::size_t(share - 1)]; }
+
+    // "Fax aus Bild einlesen": share `share` becomes what was read from a
+    // picture of its page, in memory, as if read from its file: its
+    // subpixels, its block map and the designed size; its view shows it.
+    // Nothing is written.
+    void FaxAusBildSetzen(int share, const ScanReading& reading);
+    // Reads the picture at `path`: one page into share `share`, or with
+    // `share` 0 its pages into shares 1, 2, ... Raises on a picture without
+    // a share, naming the file and page; then no share has changed.
+    void FaxeAusBildEinlesen(const QString& path, int share);
+    // The module that decodes pictures: faxkey's, beside the program.
+    std::string ImageModule;
 
     // The folder the shares are read from and the foils written to: the
     // designed ../faxe until the user names another.
@@ -92,11 +107,12 @@ signals:
     void ShareFolderOpened();
 
 private:
-    // How many shares, counted from share 1, the last loading read completely.
-    int loadedShares_ = 0;
+    // The shares read completely, by the last loading or from a picture.
+    std::array<bool, FaxCount> loaded_{};
 
     void keyPressEvent(QKeyEvent* event) override;
-    // A dropped folder or share file opens its folder.
+    // A dropped folder or share file opens its folder; a dropped picture
+    // (TIFF, PNG, JPEG) is read as shares, onto the view it lands on.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 };

@@ -18,6 +18,11 @@ QString ShareFolderOf(const QString& path);
 // anything else: text, remote addresses, files from different folders.
 std::optional<QString> DroppedShareFolder(const QMimeData& data);
 
+// The one picture file (.tif, .tiff, .png, .jpg, .jpeg, in any case) that
+// `data` names, if it names exactly one: a fax, a scan or a photo of a page
+// to read shares from.
+std::optional<QString> DroppedPicture(const QMimeData& data);
+
 // Asks for a folder in the dialog "Faxordner öffnen", starting in `start`;
 // empty when the user cancels.
 QString AskShareFolder(QWidget* parent, const QString& start);

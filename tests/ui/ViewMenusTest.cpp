@@ -3,6 +3,7 @@
 // its work shows.
 
 #include "MenuFixture.h"
+#include "ErrorBox.h"
 #include "RememberNothing.h"
 #include "ZoomWindow.h"
 
@@ -13,7 +14,25 @@ namespace {
 
 const QStringList ItemTexts{QStringLiteral("Vergrößern"), QStringLiteral("Folie auflegen"),
                             QStringLiteral("Schlüssel aus allen sechs auflegen"), QStringLiteral("Bild speichern …"), QStringLiteral("Drucken …"),
-                            QStringLiteral("Als PDF speichern …")};
+                            QStringLiteral("Als PDF speichern …"), QStringLiteral("Fax aus Bild einlesen …"),
+                            QStringLiteral("Faxe aus Bild einlesen …")};
+
+// Share `share` of the sample set as a bare print, three pixels a subpixel,
+// in a grey map at `path`.
+void WritePrintedShare(const QString& path, int share)
+{
+    constexpr int Scale = 3, Margin = 40;
+    const int width = 152 * Scale + 2 * Margin, height = 112 * Scale + 2 * Margin;
+    const SampleSet set = MakeSampleSet();
+    QByteArray grey(width * height, '\xf0');
+    for (int y = 0; y < 112 * Scale; ++y)
+        for (int x = 0; x < 152 * Scale; ++x)
+            if (set.Shares[share](x / Scale, y / Scale))
+                grey[(y + Margin) * width + x + Margin] = '\x20';
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("P5\n" + QByteArray::number(width) + " " + QByteArray::number(height) + "\n255\n" + grey);
+}
 
 } // namespace
 
@@ -31,6 +50,7 @@ private slots:
     void designedWindowGainsNoControl();
     void printingNeedsALoadedShare_data();
     void printingNeedsALoadedShare();
+    void aShareIsReadFromAPictureOfItsPage();
 
 private:
     MenuFixture W;
@@ -184,3 +204,40 @@ void ViewMenusTest::printingNeedsALoadedShare()
 
 QTEST_MAIN(ViewMenusTest)
 #include "ViewMenusTest.moc"
+
+// "Fax aus Bild einlesen": the picture's share takes the view's slot in
+// memory, shown as a share read from a file, nothing written; a picture
+// without a share is refused in the error box, naming the file and page,
+// and changes nothing.
+void ViewMenusTest::aShareIsReadFromAPictureOfItsPage()
+{
+    W.Start();
+    W.Form->ImageModule = FAXE_IMAGE_MODULE;
+    const QString picture = W.Path(QStringLiteral("fax5.pgm"));
+    WritePrintedShare(picture, 5);
+    const auto before = std::filesystem::directory_iterator(W.Folders->Faxe());
+    const std::size_t files = std::size_t(std::distance(before, std::filesystem::directory_iterator()));
+
+    RunHandler([&] { W.Form->FaxeAusBildEinlesen(picture, 3); });
+    const SampleSet set = MakeSampleSet();
+    QVERIFY(W.Store().FaxPixels[3] == set.Shares[5]);
+    QVERIFY(W.Store().FaxPixels[5] == set.Shares[5]);
+    QVERIFY(W.Form->ShareLoaded(3));
+    const QImage shown = ShareView(*W.Form, 3)->Picture();
+    QCOMPARE(Black(shown.pixel(0, 0)), set.Shares[5](0, 0));
+    QCOMPARE(Black(shown.pixel(1, 0)), set.Shares[5](1, 0));
+    QCOMPARE(std::size_t(std::distance(std::filesystem::directory_iterator(W.Folders->Faxe()),
+                                       std::filesystem::directory_iterator())),
+             files);
+
+    const QString blank = W.Path(QStringLiteral("blank.pgm"));
+    QFile file(blank);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("P5\n300 200\n255\n" + QByteArray(300 * 200, '\xf0'));
+    file.close();
+    BoxAnswers boxes;
+    RunHandler([&] { W.Form->FaxeAusBildEinlesen(blank, 4); });
+    QCOMPARE(boxes.Errors.size(), 1);
+    QVERIFY2(boxes.Errors[0].startsWith(blank + QStringLiteral(", Seite 1: ")), qPrintable(boxes.Errors[0]));
+    QVERIFY(W.Store().FaxPixels[4] == set.Shares[4]);
+}
