@@ -427,10 +427,11 @@ double BandInk(const Sampler& grey, const Homography& grid, bool below)
     return n == 0 ? 0 : sum / n;
 }
 
-// The corners moved until the blocks' diagonals are clearest: first the
-// whole grid by up to a subpixel and a half each way, then each corner on
-// its own in ever smaller steps.
-std::array<Point, 4> Refine(const Sampler& grey, std::array<Point, 4> corners)
+// The corners moved until the blocks' diagonals are clearest: from afar
+// first the whole grid by up to a subpixel and a quarter each way, then each
+// corner on its own in ever smaller steps; from near by only the smaller
+// steps.
+std::array<Point, 4> Refine(const Sampler& grey, std::array<Point, 4> corners, bool fromAfar)
 {
     // In grid coordinates, so that a step is a fraction of a subpixel
     // whatever the picture's resolution: the corners moved by (du, dv) of
@@ -441,7 +442,7 @@ std::array<Point, 4> Refine(const Sampler& grey, std::array<Point, 4> corners)
     // find. On a sharp picture the clarity is flat over a good part of a
     // subpixel, so of equal ones the smallest move wins.
     double best = -1, bestU = 0, bestV = 0;
-    for (double du = -1.25; du <= 1.2501; du += 0.25)
+    for (double du = -1.25; fromAfar && du <= 1.2501; du += 0.25)
         for (double dv = -1.25; dv <= 1.2501; dv += 0.25) {
             const double clarity = Clarity(grey, grid, 3, du, dv);
             const bool nearer = std::fabs(du) + std::fabs(dv) < std::fabs(bestU) + std::fabs(bestV);
@@ -451,8 +452,11 @@ std::array<Point, 4> Refine(const Sampler& grey, std::array<Point, 4> corners)
     for (std::size_t k = 0; k < 4; ++k)
         corners[k] = grid.Map(GridCorners[k].X + bestU, GridCorners[k].Y + bestV);
     grid = gridOf(corners);
+    // From near by, the grid is already within a quarter of a subpixel.
     best = Clarity(grey, grid, 2);
     for (double step : {0.5, 0.25, 0.125, 0.0625}) {
+        if (!fromAfar && step > 0.25)
+            continue;
         for (int round = 0; round < 4; ++round) {
             bool moved = false;
             for (std::size_t k = 0; k < 4; ++k)
@@ -626,7 +630,7 @@ ScanReading ReadScan(const GreyImage& page)
         gridCorners[k] = corners[(k + std::size_t(turn / 90)) % 4];
     // Refined again once on the right blocks: a corner off by a block
     // has pulled the others while it was.
-    gridCorners = Refine(grey, WholeBlocks(grey, Refine(grey, gridCorners)));
+    gridCorners = Refine(grey, WholeBlocks(grey, Refine(grey, gridCorners, true)), false);
     reading.Grid = HomographyOf(GridCorners, gridCorners);
     reading.TurnDegrees = turn;
 
