@@ -8,13 +8,19 @@
 #include "ZoomWindow.h"
 
 #include <QAccessible>
+#include <QMimeData>
 #include <QRadioButton>
+#include <QUrl>
 
 namespace {
 
-const QStringList ItemTexts{QStringLiteral("Vergrößern"), QStringLiteral("Folie auflegen"),
-                            QStringLiteral("Schlüssel aus allen sechs auflegen"), QStringLiteral("Bild speichern …"), QStringLiteral("Drucken …"),
-                            QStringLiteral("Als PDF speichern …"), QStringLiteral("Fax aus Bild einlesen …"),
+const QStringList ItemTexts{QStringLiteral("Vergrößern"),
+                            QStringLiteral("Folie auflegen"),
+                            QStringLiteral("Schlüssel aus allen sechs auflegen"),
+                            QStringLiteral("Bild speichern …"),
+                            QStringLiteral("Drucken …"),
+                            QStringLiteral("Als PDF speichern …"),
+                            QStringLiteral("Fax aus Bild einlesen …"),
                             QStringLiteral("Faxe aus Bild einlesen …")};
 
 // Share `share` of the sample set as a bare print, three pixels a subpixel,
@@ -51,6 +57,7 @@ private slots:
     void printingNeedsALoadedShare_data();
     void printingNeedsALoadedShare();
     void aShareIsReadFromAPictureOfItsPage();
+    void aPictureDroppedOnAViewIsReadIntoItsShare();
 
 private:
     MenuFixture W;
@@ -172,7 +179,7 @@ void ViewMenusTest::designedWindowGainsNoControl()
 void ViewMenusTest::printingNeedsALoadedShare_data()
 {
     QTest::addColumn<int>("missing");
-    QTest::addColumn<int>("loaded");  // shares 1 to `loaded` were read
+    QTest::addColumn<int>("loaded"); // shares 1 to `loaded` were read
     QTest::newRow("all six read") << 0 << 6;
     QTest::newRow("share 3 missing") << 3 << 2;
     QTest::newRow("share 1 missing") << 1 << 0;
@@ -240,4 +247,27 @@ void ViewMenusTest::aShareIsReadFromAPictureOfItsPage()
     QCOMPARE(boxes.Errors.size(), 1);
     QVERIFY2(boxes.Errors[0].startsWith(blank + QStringLiteral(", Seite 1: ")), qPrintable(boxes.Errors[0]));
     QVERIFY(W.Store().FaxPixels[4] == set.Shares[4]);
+}
+
+// A PNG dropped on view 4 is read into share 4, once the drop is over.
+void ViewMenusTest::aPictureDroppedOnAViewIsReadIntoItsShare()
+{
+    W.Start();
+    W.Form->ImageModule = FAXE_IMAGE_MODULE;
+    const QString pgm = W.Path(QStringLiteral("fax2.pgm"));
+    WritePrintedShare(pgm, 2);
+    const QString png = W.Path(QStringLiteral("fax2.png"));
+    QVERIFY(QImage(pgm).save(png));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(png)});
+    const QPoint at = ShareView(*W.Form, 4)->geometry().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(W.Form.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(W.Form.get(), &drop);
+    QVERIFY(drop.isAccepted());
+    const SampleSet set = MakeSampleSet();
+    QTRY_VERIFY(W.Store().FaxPixels[4] == set.Shares[2]);
+    QVERIFY(W.Store().FaxPixels[1] == set.Shares[1]);
 }
