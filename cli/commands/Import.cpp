@@ -28,11 +28,12 @@ constexpr Option<ImportArguments> Options[]{
          int share = 0;
          const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), share);
          if (error != std::errc() || end != value.data() + value.size() || share < 1 || share > FaxCount)
-             throw UsageError("--share takes a share number from 1 to 6, not " + Quoted(value));
+             throw UsageError(Fill(Tr("--share takes a share number from 1 to 6, not {1}"), {Quoted(value)}));
          args.FirstShare = share;
      }},
     {"--png", Takes::Value, Given::Once,
      [](ImportArguments& args, const std::string& value) { args.PictureFolder = value; }},
+    {"--quiet", Takes::Nothing, Given::Once, [](ImportArguments& args, const std::string&) { args.Quiet = true; }},
 };
 
 constexpr CommandOptions<ImportArguments> Words{
@@ -42,7 +43,7 @@ constexpr CommandOptions<ImportArguments> Words{
     .Finish =
         [](ImportArguments& args) {
             if (args.Pictures.empty())
-                throw UsageError("import needs at least one picture of a share");
+                throw UsageError(Tr("import needs at least one picture of a share"));
         },
     .DoubleDashEndsOptions = true,
 };
@@ -77,29 +78,32 @@ struct PageRead {
 const Command ImportCommand{
     "import",
     ReadThenRun<ReadImportArguments, RunImport>,
-    R"HELP(  import [--faxe DIR] [--share N] [--png DIR] PICTURE...
-      Reads shares back from received faxes, scans or photos of printed
-      pages: TIFF (fax G3 and G4, LZW, uncompressed, several pages, any
-      resolution such as 204 x 98 dpi), PNG, JPEG, PBM, PGM or PPM. Every
-      page of every PICTURE, in order, becomes share N, N + 1, ... (N is 1
-      unless --share N is given), written as DIR/crypt<N>_fax.pbm exactly
-      as the window writes a share: 152 x 112 subpixels, every block one of
-      the two diagonals. The page may be tilted by a few degrees, seen at
-      an angle, blurred, speckled or streaked, turned by a quarter or
-      upside down (the caption under a printed page tells which way up;
-      without one, several shares are turned to agree with each other), at
-      1.5 picture pixels per subpixel or more.
-      Prints a line per share: the page it came from, the grid found
-      (picture pixels per subpixel across and down, its tilt, the turn and
-      how it was decided) and the blocks the reader could not tell apart
-      ("unsure"; its guess is written). Every page is read before anything
-      is written; the shares are then written as one set, the folder made
-      if missing. A page with no share, or with two, or more pages than
-      shares, is refused with the file and page named and exit status 1,
-      nothing written.
-      --png DIR  also writes import<N>.png: the page with the grid found
-                 laid over it, unsure blocks framed in red
-)HELP",
+    TrLater("import [--faxe DIR] [--share N] [--png DIR] [--quiet] PICTURE..."),
+    TrLater("reads shares back from received faxes, scans and photos of their printed page"),
+    TrLater(R"HELP(Reads shares back from received faxes, scans or photos of printed pages:
+TIFF (fax G3 and G4, LZW, uncompressed, several pages, any resolution such
+as 204 x 98 dpi), PNG, JPEG, PBM, PGM or PPM. Every page of every PICTURE,
+in order, becomes share N, N + 1, ... (N is 1 unless --share N is given),
+written as DIR/crypt<N>_fax.pbm exactly as the window writes a share:
+152 x 112 subpixels, every block one of the two diagonals. The page may be
+tilted by a few degrees, seen at an angle, blurred, speckled or streaked,
+turned by a quarter or upside down (the caption under a printed page tells
+which way up; without one, several shares are turned to agree with each
+other), at 1.5 picture pixels per subpixel or more. Prints a line per
+share: the page it came from, the grid found (picture pixels per subpixel
+across and down, its tilt, the turn and how it was decided) and the blocks
+the reader could not tell apart ("unsure"; its guess is written). Every
+page is read before anything is written; the shares are then written as
+one set, the folder made if missing. A page with no share, or with two, or
+more pages than shares, is refused with the file and page named and exit
+status 1, nothing written.
+
+  --faxe DIR   writes the shares into DIR instead of ../faxe
+  --share N    the first page becomes share N (1 to 6)
+  --png DIR    also writes import<N>.png: the page with the grid found laid
+               over it, unsure blocks framed in red
+  --quiet      prints no lines; errors still
+)HELP"),
 };
 
 ImportArguments ReadImportArguments(std::span<const std::string> words)
@@ -109,8 +113,8 @@ ImportArguments ReadImportArguments(std::span<const std::string> words)
 
 std::string ImportLine(int share, const std::string& picture, int page, const ScanReading& reading)
 {
-    std::string turn =
-        reading.TurnDegrees == 0 ? Tr("upright") : Tr("turned by ") + std::to_string(reading.TurnDegrees) + "°";
+    std::string turn = reading.TurnDegrees == 0 ? std::string(Tr("upright"))
+                                                : Fill(Tr("turned by {1}°"), {std::to_string(reading.TurnDegrees)});
     switch (reading.Turn) {
     case TurnFrom::Caption:
         turn += Tr(" (by the caption)");
@@ -122,10 +126,10 @@ std::string ImportLine(int share, const std::string& picture, int page, const Sc
         turn += Tr(" (no caption: assumed)");
         break;
     }
-    return ShareName(share) + ": " + ShownPath(picture) + Tr(" page ") + std::to_string(page) + Tr(", grid ") +
-           Fixed(reading.PixelsAcross, 2) + " x " + Fixed(reading.PixelsDown, 2) + Tr(" pixels per subpixel, tilt ") +
-           Fixed(reading.TiltDegrees, 1) + "°, " + turn + ", " + std::to_string(reading.UnsureBlocks) +
-           Tr(" unsure blocks");
+    return Fill(Tr("{1}: {2} page {3}, grid {4} x {5} pixels per subpixel, tilt {6}°, {7}, {8} unsure blocks"),
+                {ShareName(share), ShownPath(picture), std::to_string(page), Fixed(reading.PixelsAcross, 2),
+                 Fixed(reading.PixelsDown, 2), Fixed(reading.TiltDegrees, 1), turn,
+                 std::to_string(reading.UnsureBlocks)});
 }
 
 int RunImport(const ImportArguments& args, Output& output)
@@ -139,8 +143,9 @@ int RunImport(const ImportArguments& args, Output& output)
         pictures.push_back(OpenPictureFile(path));
         const int pages = pictures.back().Pages;
         if (share + pages - 1 > FaxCount)
-            throw std::runtime_error(ShownPath(path) + Tr(": page ") + std::to_string(FaxCount - share + 2) +
-                                     Tr(" would be share ") + std::to_string(FaxCount + 1) + Tr(", and there are six"));
+            throw std::runtime_error(
+                Fill(Tr("{1}: page {2} would be share {3}, and there are six"),
+                     {ShownPath(path), std::to_string(FaxCount - share + 2), std::to_string(FaxCount + 1)}));
         share += pages;
     }
     std::vector<RunFile> files;
@@ -160,8 +165,8 @@ int RunImport(const ImportArguments& args, Output& output)
             try {
                 read.Reading = std::make_unique<ScanReading>(ReadScan(read.Image));
             } catch (const ScanRefusal& refusal) {
-                throw std::runtime_error(ShownPath(picture.Path) + Tr(": page ") + std::to_string(page) + ": " +
-                                         refusal.what());
+                throw std::runtime_error(
+                    Fill(Tr("{1}: page {2}: {3}"), {ShownPath(picture.Path), std::to_string(page), refusal.what()}));
             }
             if (args.PictureFolder.empty())
                 read.Image = {};

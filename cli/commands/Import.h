@@ -16,6 +16,7 @@ struct ImportArguments {
     int FirstShare = 1; // the first page becomes this share, the next the one after
     std::string PictureFolder; // where the pictures of the grids found go; none when empty
     std::vector<std::string> Pictures;
+    bool Quiet = false; // no lines
 };
 
 extern const Command ImportCommand;

@@ -5,6 +5,7 @@
 #include "InputFile.h"
 #include "Module.h"
 #include "Quoting.h"
+#include "Translation.h"
 
 #include <stdexcept>
 
@@ -17,9 +18,9 @@ PictureFile OpenPictureFile(const std::string& path)
     for (;;) {
         const std::size_t have = file.Bytes.size();
         if (have >= MaxPictureBytes)
-            throw std::runtime_error(ShownPath(path) + ": the file is larger than " +
-                                     std::to_string(MaxPictureBytes >> 20) +
-                                     " MiB, more than a picture of a page needs");
+            throw std::runtime_error(
+                Fill(Tr("{1}: the file is larger than {2} MiB, more than a picture of a page needs"),
+                     {ShownPath(path), std::to_string(MaxPictureBytes >> 20)}));
         file.Bytes.resize(std::min(MaxPictureBytes, std::max<std::size_t>(have * 2, 1 << 16)));
         const std::size_t got = source(file.Bytes.data() + have, file.Bytes.size() - have);
         file.Bytes.resize(have + got);
@@ -40,6 +41,6 @@ GreyImage DecodePage(const PictureFile& file, int page)
     std::string problem;
     if (!ModuleFunctionOf<decltype(FaxkeyImagePage)>("image", "FaxkeyImagePage")(file.Bytes, page - 1, MaxPagePixels,
                                                                                  image, problem))
-        throw std::runtime_error(ShownPath(file.Path) + ": page " + std::to_string(page) + ": " + problem);
+        throw std::runtime_error(Fill(Tr("{1}: page {2}: {3}"), {ShownPath(file.Path), std::to_string(page), problem}));
     return image;
 }

@@ -216,9 +216,9 @@ TEST_F(ImportTest, BadPicturesAreRefusedAndNothingIsWritten)
         {{truncated.string()}, truncated.string() + ": the TIFF file's first page is not readable"},
         {{half.string()}, half.string() + ": page 2: the file is damaged or cut short"},
         {{text.string()}, text.string() + ": not a picture file"},
-        {{fifo.string()}, fifo.string() + ": E/A-Fehler 29"},
+        {{fifo.string()}, fifo.string() + ": I/O error 29"},
         {{"--share", "6", fax.string()}, fax.string() + ": page 2 would be share 7"},
-        {{good.string(), (Root() / "missing.png").string()}, "missing.png: Datei nicht gefunden"},
+        {{good.string(), (Root() / "missing.png").string()}, "missing.png: File not found"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Args.back());
