@@ -7,7 +7,9 @@
 #include <array>
 #include <climits>
 #include <dlfcn.h>
+#include <regex>
 #include <stdexcept>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -34,6 +36,43 @@ std::string Bytes(const std::string& path)
     }
     input.Close();
     return bytes;
+}
+
+// What the module or the reader said, in the window's German: their fixed
+// phrases, longest first so that none is taken for the start of another.
+std::string German(std::string text)
+{
+    static const std::array<std::pair<const char*, const char*>, 12> phrases{{
+        {"no share pattern found (the largest dark area is too small for one)",
+         "kein Faxmuster gefunden (die größte dunkle Fläche ist zu klein dafür)"},
+        {"no share pattern found (the largest dark area is not shaped like one)",
+         "kein Faxmuster gefunden (die größte dunkle Fläche hat nicht seine Form)"},
+        {"no share pattern found (no grid of diagonal blocks)",
+         "kein Faxmuster gefunden (kein Raster diagonaler Blöcke)"},
+        {"not a picture file (TIFF, PNG, JPEG, PBM, PGM or PPM)",
+         "keine Bilddatei (TIFF, PNG, JPEG, PBM, PGM oder PPM)"},
+        {"the page cannot be decoded: the file is damaged or cut short",
+         "die Seite lässt sich nicht lesen: die Datei ist beschädigt oder abgeschnitten"},
+        {"two share patterns found on one page", "zwei Faxmuster auf einer Seite gefunden"},
+        {"the TIFF file's first page is not readable", "die erste Seite der TIFF-Datei ist nicht lesbar"},
+        {"the page's pixels cannot be turned into grey", "die Bildpunkte der Seite lassen sich nicht in Grau wandeln"},
+        {"the picture's header is not readable", "der Kopf des Bildes ist nicht lesbar"},
+        {"the file is damaged or cut short", "die Datei ist beschädigt oder abgeschnitten"},
+        {"no share pattern found", "kein Faxmuster gefunden"},
+        {"the picture is empty", "das Bild ist leer"},
+    }};
+    static const std::regex size(
+        "the page is ([0-9]+) x ([0-9]+) pixels, more than the ([0-9]+) million a page may have");
+    text = std::regex_replace(text, size,
+                              "die Seite hat $1 x $2 Bildpunkte, mehr als die $3 Millionen, die eine Seite haben darf");
+    for (const auto& [english, german] : phrases)
+        if (const std::size_t at = text.find(english); at != std::string::npos) {
+            text.replace(at, std::string_view(english).size(), german);
+            break;
+        }
+    if (text.starts_with("page "))
+        text.replace(0, 4, "Seite");
+    return text;
 }
 
 template <typename Function> Function* Lookup(void* module, const char* name, const std::string& path)
@@ -69,7 +108,7 @@ std::vector<ScanReading> ReadPicturePages(const std::string& path, int count, co
     int pages = 0;
     std::string problem;
     if (!pagesOf(bytes, MaxPagePixels, pages, problem))
-        throw std::runtime_error(path + ": " + problem);
+        throw std::runtime_error(path + ": " + German(problem));
     if (count == 0)
         count = std::min(pages, FaxCount);
     if (pages < count)
@@ -78,11 +117,11 @@ std::vector<ScanReading> ReadPicturePages(const std::string& path, int count, co
     for (int page = 1; page <= count; ++page) {
         GreyImage image;
         if (!pageOf(bytes, page - 1, MaxPagePixels, image, problem))
-            throw std::runtime_error(path + ", Seite " + std::to_string(page) + ": " + problem);
+            throw std::runtime_error(path + ", Seite " + std::to_string(page) + ": " + German(problem));
         try {
             readings.push_back(ReadScan(image));
         } catch (const ScanRefusal& refusal) {
-            throw std::runtime_error(path + ", Seite " + std::to_string(page) + ": " + refusal.what());
+            throw std::runtime_error(path + ", Seite " + std::to_string(page) + ": " + German(refusal.what()));
         }
     }
     std::vector<ScanReading*> all;

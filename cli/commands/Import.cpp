@@ -166,7 +166,7 @@ int RunImport(const ImportArguments& args, Output& output)
                 read.Reading = std::make_unique<ScanReading>(ReadScan(read.Image));
             } catch (const ScanRefusal& refusal) {
                 throw std::runtime_error(
-                    Fill(Tr("{1}: page {2}: {3}"), {ShownPath(picture.Path), std::to_string(page), refusal.what()}));
+                    Fill(Tr("{1}: page {2}: {3}"), {ShownPath(picture.Path), std::to_string(page), PictureProblemText(refusal.what())}));
             }
             if (args.PictureFolder.empty())
                 read.Image = {};

@@ -29,3 +29,7 @@ PictureFile OpenPictureFile(const std::string& path);
 // Page `page` (from 1) decoded to grey. Raises std::runtime_error naming the
 // file and the page.
 GreyImage DecodePage(const PictureFile& file, int page);
+
+// What the picture module or the share reader said (in English), in the
+// user's language: its fixed phrases looked up with Tr.
+std::string PictureProblemText(const std::string& english);

@@ -231,6 +231,17 @@ TEST_F(ImportTest, BadPicturesAreRefusedAndNothingIsWritten)
     }
 }
 
+// The refusals are in the user's language.
+TEST_F(ImportTest, RefusalsAreInTheLocalesLanguage)
+{
+    const fs::path blank = Root() / "blank.pgm";
+    WriteBytes(blank, "P5\n300 200\n255\n" + std::string(300 * 200, '\xf0'));
+    const FaxkeyRun german =
+        Run({"import", "--faxe", Got().string(), blank.string()}, [] { ::setenv("LANGUAGE", "de", 1); });
+    EXPECT_EQ(german.Status, 1);
+    EXPECT_NE(german.Err.find(blank.string() + ": Seite 1: kein Faxmuster gefunden"), std::string::npos) << german.Err;
+}
+
 TEST_F(ImportTest, UsageErrors)
 {
     for (const std::vector<std::string>& args :

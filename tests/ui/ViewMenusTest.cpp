@@ -245,7 +245,7 @@ void ViewMenusTest::aShareIsReadFromAPictureOfItsPage()
     BoxAnswers boxes;
     RunHandler([&] { W.Form->FaxeAusBildEinlesen(blank, 4); });
     QCOMPARE(boxes.Errors.size(), 1);
-    QVERIFY2(boxes.Errors[0].startsWith(blank + QStringLiteral(", Seite 1: ")), qPrintable(boxes.Errors[0]));
+    QCOMPARE(boxes.Errors[0], blank + QStringLiteral(", Seite 1: kein Faxmuster gefunden."));
     QVERIFY(W.Store().FaxPixels[4] == set.Shares[4]);
 }
 
