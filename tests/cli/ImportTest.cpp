@@ -7,6 +7,7 @@
 
 #include <leptonica/allheaders.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -222,12 +223,23 @@ TEST_F(ImportTest, BadPicturesAreRefusedAndNothingIsWritten)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Args.back());
-        const FaxkeyRun run = Import(c.Args);
+        std::vector<std::string> args{"import", "--faxe", Got().string()};
+        args.insert(args.end(), c.Args.begin(), c.Args.end());
+        const FaxkeyRun run = Run(args, [] {
+        // The sanitizers reserve terabytes of address space and cannot start under a limit.
+#if !defined(__SANITIZE_ADDRESS__)
+            const rlimit limit{512 << 20, 512 << 20};
+            if (::setrlimit(RLIMIT_AS, &limit) != 0)
+                ::_exit(126);
+#endif
+        });
         EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
         EXPECT_NE(run.Err.find(c.Says), std::string::npos) << run.Err;
         EXPECT_EQ(run.Out, "");
         EXPECT_FALSE(fs::exists(Got())) << "nothing written";
-        EXPECT_LT(run.MaxRssKb, 200 * 1024) << "memory grew with the size a header claimed";
+#if !defined(__SANITIZE_ADDRESS__)
+        EXPECT_LT(run.MaxRssKb, 64 * 1024) << "memory grew with the size a header claimed";
+#endif
     }
 }
 
