@@ -86,6 +86,34 @@ TEST_F(ShareSetTest, TheKeyIsThatOfTheSharesAndWorkedOutAnewAfterEachReading)
     EXPECT_TRUE(shares.Key().Key == otherKey.Key);
 }
 
+// A share read from a picture fills the place a failed reading left, and the
+// key follows it.
+TEST_F(ShareSetTest, ASharePutInCountsAsReadAndTheKeyFollowsIt)
+{
+    WriteShares(4);
+    ShareSet shares;
+    EXPECT_EQ(ErrorCodeOf([&] { shares.Load(); }), 2);
+    ASSERT_FALSE(shares.AllLoaded());
+
+    WriteShares();
+    const auto whole = std::make_unique<FaxStore>();
+    LoadShares(*whole, [] {});
+    for (int share = 4; share <= FaxCount; ++share)
+        shares.PutShare(share, whole->FaxPixels[share], whole->FaxBlocks[share]);
+    EXPECT_TRUE(shares.AllLoaded());
+    EXPECT_TRUE(shares.Key().Key == EstimateKey(*whole).Key);
+
+    // Another share put in: the key is worked out anew, not the old one kept.
+    const KeyEstimate before = shares.Key();
+    shares.PutShare(2, whole->FaxPixels[5], whole->FaxBlocks[5]);
+    auto changed = std::make_unique<FaxStore>(*whole);
+    changed->FaxPixels[2] = whole->FaxPixels[5];
+    changed->FaxBlocks[2] = whole->FaxBlocks[5];
+    const KeyEstimate expected = EstimateKey(*changed);
+    ASSERT_FALSE(expected.Key == before.Key) << "the change must move the key for this test to tell";
+    EXPECT_TRUE(shares.Key().Key == expected.Key);
+}
+
 TEST_F(ShareSetTest, AFoilIsThereOnlyAsARegularFileOfAnOpenFolder)
 {
     WriteShares();

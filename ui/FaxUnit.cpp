@@ -5,6 +5,7 @@
 #include "EInOutError.h"
 #include "ErrorBox.h"
 #include "Foil.h"
+#include "PictureImport.h"
 #include "PixelFileWriter.h"
 #include "RadioGroup.h"
 #include "ShareFolder.h"
@@ -112,6 +113,7 @@ FaxShowMethod FaxShowOf(int share)
 
 TFaxForm::TFaxForm(QWidget* parent)
     : QWidget(parent)
+    , ImageModule(ImageModuleBesideProgram())
 {
     setWindowTitle(QStringLiteral("Fax (qel 05)"));
     // The designed frame is 513 x 341 with its caption bar; its client area
@@ -361,11 +363,28 @@ void TFaxForm::ChooseShareFolder()
         RunHandler([this, &chosen] { OpenShareFolder(chosen); });
 }
 
+void TFaxForm::FaxAusBildSetzen(int share, const ScanReading& reading)
+{
+    shares_.PutShare(share, reading.Pixels, reading.Bits);
+    const FaxStore& store = shares_.Store();
+    (this->*FaxShowOf(share))(true, store.FaxWidth, store.FaxHeight, 1);
+}
+
+void TFaxForm::FaxeAusBildEinlesen(const QString& path, int share)
+{
+    // Every page read before any share changes.
+    const std::vector<ScanReading> readings = ReadPicturePages(QFile::encodeName(path).toStdString(), share ? 1 : 0, ImageModule);
+    const int first = share ? share : 1;
+    for (std::size_t i = 0; i < readings.size(); ++i)
+        FaxAusBildSetzen(first + int(i), readings[i]);
+}
+
 void TFaxForm::dragEnterEvent(QDragEnterEvent* event)
 {
     // Taken as a copy, whatever was proposed: a move would tell a file
     // manager that it may delete the files it dragged.
-    if (DroppedShareFolder(*event->mimeData()) && (event->possibleActions() & Qt::CopyAction)) {
+    if ((DroppedShareFolder(*event->mimeData()) || DroppedPicture(*event->mimeData()))
+        && (event->possibleActions() & Qt::CopyAction)) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
     }
@@ -373,6 +392,29 @@ void TFaxForm::dragEnterEvent(QDragEnterEvent* event)
 
 void TFaxForm::dropEvent(QDropEvent* event)
 {
+    if (const std::optional<QString> picture = DroppedPicture(*event->mimeData());
+        picture && (event->possibleActions() & Qt::CopyAction)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        int share = 0;
+        for (int n = 1; n <= FaxCount; ++n)
+            if (ShareViewOf(n)->geometry().contains(event->position().toPoint()))
+                share = n;
+        // One page onto the view it landed on; several into shares 1, 2, ...
+        QMetaObject::invokeMethod(
+            this,
+            [this, path = *picture, share] {
+                RunHandler([this, &path, share] {
+                    const std::vector<ScanReading> readings =
+                        ReadPicturePages(QFile::encodeName(path).toStdString(), 0, ImageModule);
+                    const int first = readings.size() == 1 && share ? share : 1;
+                    for (std::size_t i = 0; i < readings.size(); ++i)
+                        FaxAusBildSetzen(first + int(i), readings[i]);
+                });
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     const std::optional<QString> folder = DroppedShareFolder(*event->mimeData());
     if (!folder || !(event->possibleActions() & Qt::CopyAction))
         return;

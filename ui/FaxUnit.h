@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +13,7 @@ class QDragEnterEvent;
 class QDropEvent;
 class QKeyEvent;
 class QPushButton;
+struct ScanReading;
 class TRadioGroup;
 class TShareView;
 
@@ -73,8 +75,21 @@ public:
     const ShareSet& Shares() const { return shares_; }
     const FaxStore& Store() const { return shares_.Store(); }
     const std::string& ShareFolder() const { return shares_.Folder(); }
-    // Whether the last loading read share `share` (1 to 6) completely.
+    // Whether share `share` (1 to 6) was read completely, by the last
+    // loading or from a picture since.
     bool ShareLoaded(int share) const { return shares_.ShareLoaded(share); }
+
+    // "Fax aus Bild einlesen": share `share` becomes what was read from a
+    // picture of its page, in memory, as if read from its file: its
+    // subpixels, its block map and the designed size; its view shows it.
+    // Nothing is written.
+    void FaxAusBildSetzen(int share, const ScanReading& reading);
+    // Reads the picture at `path`: one page into share `share`, or with
+    // `share` 0 its pages into shares 1, 2, ... Raises on a picture without
+    // a share, naming the file and page; then no share has changed.
+    void FaxeAusBildEinlesen(const QString& path, int share);
+    // The module that decodes pictures: faxkey's, beside the program.
+    std::string ImageModule;
 
     // Takes the folder `path` stands for (a folder, or a share file's folder)
     // for the next loading, to be named in the views' tool tips; reads nothing.
@@ -105,7 +120,8 @@ private:
     bool folderNamed_ = false;
 
     void keyPressEvent(QKeyEvent* event) override;
-    // A dropped folder or share file opens its folder.
+    // A dropped folder or share file opens its folder; a dropped picture
+    // (TIFF, PNG, JPEG) is read as shares, onto the view it lands on.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 };

@@ -126,6 +126,19 @@ QString AskPngFile(QWidget* parent, const std::string& folder, const QString& su
                        QStringLiteral("PNG-Bilder (*.png)"), QStringLiteral("png"));
 }
 
+QString AskPictureFile(QWidget* parent, const std::string& folder, const QString& title)
+{
+    // Qt's own dialog, as for every file the window asks for.
+    QFileDialog dialog(parent, title, SuggestedPath(folder, QString()),
+                       QStringLiteral("Bilder (*.tif *.tiff *.png *.jpg *.jpeg *.pbm *.pgm *.ppm);;Alle Dateien (*)"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
 std::optional<PdfFileChoice> AskPdfFile(QWidget* parent, const std::string& folder, const QString& suggestedName)
 {
     const std::optional<double> size = AskSubpixelMm(parent, QStringLiteral("Als PDF speichern"));

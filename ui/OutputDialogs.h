@@ -17,6 +17,10 @@ class QWidget;
 // Empty when the user cancels.
 QString AskPngFile(QWidget* parent, const std::string& folder, const QString& suggestedName);
 
+// Asks, under `title`, for a picture of a share's page to read (TIFF, PNG,
+// JPEG, PBM, PGM, PPM), starting in `folder`; empty when the user cancels.
+QString AskPictureFile(QWidget* parent, const std::string& folder, const QString& title);
+
 // The answer of "Als PDF speichern": where, and how large a subpixel is.
 struct PdfFileChoice {
     QString Path;

@@ -53,6 +53,19 @@ std::optional<QString> DroppedShareFolder(const QMimeData& data)
     return folder;
 }
 
+std::optional<QString> DroppedPicture(const QMimeData& data)
+{
+    const QList<QUrl> urls = data.urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile())
+        return std::nullopt;
+    const QString path = urls.front().toLocalFile();
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    for (const char* picture : {"tif", "tiff", "png", "jpg", "jpeg"})
+        if (suffix == QLatin1String(picture) && QFileInfo(path).isFile())
+            return path;
+    return std::nullopt;
+}
+
 QString AskShareFolder(QWidget* parent, const QString& start)
 {
     // Qt's own dialog: what it would keep of the run goes nowhere

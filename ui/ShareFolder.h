@@ -29,6 +29,11 @@ QString NoFolderOpenText();
 // What the views of a window without a folder say: how to open one.
 QString NoFolderHint();
 
+// The one picture file (.tif, .tiff, .png, .jpg, .jpeg, in any case) that
+// `data` names, if it names exactly one: a fax, a scan or a photo of a page
+// to read shares from.
+std::optional<QString> DroppedPicture(const QMimeData& data);
+
 // Asks for a folder in the dialog "Faxordner öffnen", starting in `start`;
 // empty when the user cancels.
 QString AskShareFolder(QWidget* parent, const QString& start);

@@ -96,6 +96,18 @@ QMenu* ViewMenus::Open(int share, QPoint globalPos, bool fromKeyboard)
         if (const std::optional<PdfFileChoice> choice = AskPdfFile(&form_, form_.ShareFolder(), pdfName))
             SaveViewPdf(share, choice->Path, choice->SubpixelMm);
     });
+    // A share from a picture of its page, in memory until a foil is made or
+    // the view saved.
+    add(QStringLiteral("Fax aus Bild einlesen …"), true, [this, share] {
+        if (const QString path = AskPictureFile(&form_, form_.ShareFolder(), QStringLiteral("Fax aus Bild einlesen"));
+            !path.isEmpty())
+            form_.FaxeAusBildEinlesen(path, share);
+    });
+    add(QStringLiteral("Faxe aus Bild einlesen …"), true, [this] {
+        if (const QString path = AskPictureFile(&form_, form_.ShareFolder(), QStringLiteral("Faxe aus Bild einlesen"));
+            !path.isEmpty())
+            form_.FaxeAusBildEinlesen(path, 0);
+    });
     if (fromKeyboard) {
         for (QAction* action : menu->actions())
             if (action->isEnabled()) {

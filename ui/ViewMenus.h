@@ -19,8 +19,9 @@ class ZoomWindow;
 // to Alt+6 for view 1 to 6, or the menu key or Shift+F10 for the view of the
 // reference share. Its items
 // enlarge the view in a window of its own, lay the reference's foil or the
-// key worked out from all six shares on the share, and save and print what
-// the view shows. Nothing here changes the store or a control of the window.
+// key worked out from all six shares on the share, save and print what the
+// view shows, and read shares from a picture of their printed page. Only
+// that last changes the store, as reading a share file would.
 class ViewMenus : public QObject {
     Q_OBJECT
 

@@ -32,28 +32,48 @@ void ShareSet::SetFolder(std::string folder)
 {
     folder_ = std::move(folder);
     hasFolder_ = true;
-    loaded_ = 0;
+    read_ = {};
     failure_.reset();
     key_.reset();
 }
 
 void ShareSet::Load(const std::function<void()>& redraw)
 {
-    loaded_ = 0;
+    read_ = {};
     failure_.reset();
     key_.reset();
     try {
         LoadShares(
             *store_,
             [this, &redraw] {
-                ++loaded_;
+                read_[std::size_t(LoadedShares())] = true;
                 redraw();
             },
             folder_);
     } catch (const EInOutError& error) {
-        failure_ = Failure{loaded_ + 1, error.Path(), error.Code(), error.what()};
+        failure_ = Failure{LoadedShares() + 1, error.Path(), error.Code(), error.what()};
         throw;
     }
+}
+
+void ShareSet::PutShare(int share, const PixelGrid& pixels, const BlockGrid& bits)
+{
+    assert(share >= 1 && share <= FaxCount);
+    FaxStore& store = *store_;
+    store.FaxPixels[share] = pixels;
+    store.FaxBlocks[share] = bits;
+    store.FaxWidth = MaxPixelCols, store.FaxHeight = MaxPixelRows;
+    store.BlockCols = MaxBlockCols, store.BlockRows = MaxBlockRows;
+    read_[std::size_t(share - 1)] = true;
+    key_.reset();
+}
+
+int ShareSet::LoadedShares() const
+{
+    int count = 0;
+    while (count < FaxCount && read_[std::size_t(count)])
+        ++count;
+    return count;
 }
 
 bool ShareSet::FoilExists(int reference) const

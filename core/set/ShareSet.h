@@ -5,6 +5,7 @@
 #include "KeyRecovery.h"
 #include "KeyReport.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -50,10 +51,17 @@ public:
     // what was read stays, the failure is noted and EInOutError raised.
     void Load(const std::function<void()>& redraw = [] {});
 
-    // How many shares, counted from share 1, the last reading read completely.
-    int LoadedShares() const { return loaded_; }
-    bool ShareLoaded(int share) const { return share >= 1 && share <= loaded_; }
-    bool AllLoaded() const { return loaded_ == FaxCount; }
+    // A share read elsewhere (from a picture of its page) takes share
+    // `share`'s place in memory, at the designed size, as if read from its
+    // file; nothing is written. The key is worked out anew.
+    void PutShare(int share, const PixelGrid& pixels, const BlockGrid& bits);
+
+    // How many shares, counted from share 1, are read completely.
+    int LoadedShares() const;
+    // Whether share `share` (1 to 6) was read completely, by the last
+    // reading or put in since.
+    bool ShareLoaded(int share) const { return share >= 1 && share <= FaxCount && read_[std::size_t(share - 1)]; }
+    bool AllLoaded() const { return LoadedShares() == FaxCount; }
     const std::optional<Failure>& LoadFailure() const { return failure_; }
 
     // "<folder>/crypt<share>_fax.pbm", "<folder>/folie<reference>.pbm".
@@ -73,7 +81,7 @@ private:
     bool hasFolder_ = true;
     std::string folder_;
     std::unique_ptr<FaxStore> store_;
-    int loaded_ = 0;
+    std::array<bool, FaxCount> read_{};
     std::optional<Failure> failure_;
     mutable std::unique_ptr<KeyResult> key_;
 };

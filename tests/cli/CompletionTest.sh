@@ -31,7 +31,7 @@ expect()
 expect "commands" "analyse" "$(offered faxkey an)"
 expect "top options" "$(printf '%s\n' --help --version)" "$(offered faxkey --)"
 
-for command in analyse check sample encrypt recover compare; do
+for command in analyse check sample encrypt recover compare import; do
     usage=$(LANG=C "$faxkey" "$command" --help | head -n 1)
     named=$( (grep -o -- '--[a-z]*' <<<"$usage"; printf '%s\n' --quiet --help) | LC_ALL=C sort -u)
     # encrypt's usage shows no "--", which it offers before messages.

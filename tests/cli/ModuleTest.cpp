@@ -29,17 +29,30 @@ TEST_F(ModuleTest, EachCommandLoadsTheLibrariesItUsesAndNoOthers)
     WriteSamples();
     const std::string message = (Root() / "m.pbm").string();
     WriteBytes(message, "P1\n2 1\n10\n");
+    // Share 1 as a bare print, three pixels a subpixel, in a grey map.
+    const std::string picture = (Root() / "print.pgm").string();
+    {
+        constexpr int Scale = 3, Margin = 40;
+        const int width = 152 * Scale + 2 * Margin, height = 112 * Scale + 2 * Margin;
+        std::string grey(std::size_t(width) * std::size_t(height), '\xf0');
+        for (int y = 0; y < 112 * Scale; ++y)
+            for (int x = 0; x < 152 * Scale; ++x)
+                if (Samples().Shares[1](x / Scale, y / Scale))
+                    grey[std::size_t(y + Margin) * std::size_t(width) + std::size_t(x + Margin)] = '\x20';
+        WriteBytes(picture, "P5\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n" + grey);
+    }
     struct Case {
         const char* Name;
         std::vector<std::string> Args;
         std::vector<std::string> Loaded, NotLoaded;
     };
     const std::vector<Case> cases{
-        {"analyse", {"analyse", "--all"}, {}, {"faxkey-", "spng", "hpdf", "netpbm", "png16", "libz"}},
+        {"analyse", {"analyse", "--all"}, {}, {"faxkey-", "spng", "hpdf", "netpbm", "png16", "libz", "lept"}},
         {"pictures", {"analyse", "--png", "../pictures"}, {"faxkey-png.so", "libspng"}, {"hpdf", "netpbm"}},
         {"pdf", {"analyse", "--pdf", "../f.pdf"}, {"faxkey-pdf.so", "libhpdf"}, {"spng", "netpbm"}},
         {"encrypt a pbm", {"encrypt", "../made", message, "A", "B", "C", "D", "E", "--seed", "1"},
          {"faxkey-netpbm.so", "libnetpbm"}, {"spng", "hpdf"}},
+        {"import", {"import", "--faxe", "../got", picture}, {"faxkey-image.so", "liblept"}, {"hpdf", "netpbm", "spng"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

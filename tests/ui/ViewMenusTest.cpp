@@ -3,6 +3,7 @@
 // its work shows.
 
 #include "MenuFixture.h"
+#include "ErrorBox.h"
 #include "RememberNothing.h"
 #include "ZoomWindow.h"
 
@@ -11,13 +12,37 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QMimeData>
 #include <QRadioButton>
+#include <QUrl>
 
 namespace {
 
-const QStringList ItemTexts{QStringLiteral("Vergrößern"), QStringLiteral("Folie auflegen"),
-                            QStringLiteral("Schlüssel aus allen sechs auflegen"), QStringLiteral("Bild speichern …"), QStringLiteral("Drucken …"),
-                            QStringLiteral("Als PDF speichern …")};
+const QStringList ItemTexts{QStringLiteral("Vergrößern"),
+                            QStringLiteral("Folie auflegen"),
+                            QStringLiteral("Schlüssel aus allen sechs auflegen"),
+                            QStringLiteral("Bild speichern …"),
+                            QStringLiteral("Drucken …"),
+                            QStringLiteral("Als PDF speichern …"),
+                            QStringLiteral("Fax aus Bild einlesen …"),
+                            QStringLiteral("Faxe aus Bild einlesen …")};
+
+// Share `share` of the sample set as a bare print, three pixels a subpixel,
+// in a grey map at `path`.
+void WritePrintedShare(const QString& path, int share)
+{
+    constexpr int Scale = 3, Margin = 40;
+    const int width = 152 * Scale + 2 * Margin, height = 112 * Scale + 2 * Margin;
+    const SampleSet set = MakeSampleSet();
+    QByteArray grey(width * height, '\xf0');
+    for (int y = 0; y < 112 * Scale; ++y)
+        for (int x = 0; x < 152 * Scale; ++x)
+            if (set.Shares[share](x / Scale, y / Scale))
+                grey[(y + Margin) * width + x + Margin] = '\x20';
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("P5\n" + QByteArray::number(width) + " " + QByteArray::number(height) + "\n255\n" + grey);
+}
 
 } // namespace
 
@@ -37,6 +62,8 @@ private slots:
     void designedWindowGainsNoControl();
     void printingNeedsALoadedShare_data();
     void printingNeedsALoadedShare();
+    void aShareIsReadFromAPictureOfItsPage();
+    void aPictureDroppedOnAViewIsReadIntoItsShare();
 
 private:
     MenuFixture W;
@@ -225,7 +252,7 @@ void ViewMenusTest::designedWindowGainsNoControl()
 void ViewMenusTest::printingNeedsALoadedShare_data()
 {
     QTest::addColumn<int>("missing");
-    QTest::addColumn<int>("loaded");  // shares 1 to `loaded` were read
+    QTest::addColumn<int>("loaded"); // shares 1 to `loaded` were read
     QTest::newRow("all six read") << 0 << 6;
     QTest::newRow("share 3 missing") << 3 << 2;
     QTest::newRow("share 1 missing") << 1 << 0;
@@ -257,3 +284,63 @@ void ViewMenusTest::printingNeedsALoadedShare()
 
 QTEST_MAIN(ViewMenusTest)
 #include "ViewMenusTest.moc"
+
+// "Fax aus Bild einlesen": the picture's share takes the view's slot in
+// memory, shown as a share read from a file, nothing written; a picture
+// without a share is refused in the error box, naming the file and page,
+// and changes nothing.
+void ViewMenusTest::aShareIsReadFromAPictureOfItsPage()
+{
+    W.Start();
+    W.Form->ImageModule = FAXE_IMAGE_MODULE;
+    const QString picture = W.Path(QStringLiteral("fax5.pgm"));
+    WritePrintedShare(picture, 5);
+    const auto before = std::filesystem::directory_iterator(W.Folders->Faxe());
+    const std::size_t files = std::size_t(std::distance(before, std::filesystem::directory_iterator()));
+
+    RunHandler([&] { W.Form->FaxeAusBildEinlesen(picture, 3); });
+    const SampleSet set = MakeSampleSet();
+    QVERIFY(W.Store().FaxPixels[3] == set.Shares[5]);
+    QVERIFY(W.Store().FaxPixels[5] == set.Shares[5]);
+    QVERIFY(W.Form->ShareLoaded(3));
+    const QImage shown = ShareView(*W.Form, 3)->Picture();
+    QCOMPARE(Black(shown.pixel(0, 0)), set.Shares[5](0, 0));
+    QCOMPARE(Black(shown.pixel(1, 0)), set.Shares[5](1, 0));
+    QCOMPARE(std::size_t(std::distance(std::filesystem::directory_iterator(W.Folders->Faxe()),
+                                       std::filesystem::directory_iterator())),
+             files);
+
+    const QString blank = W.Path(QStringLiteral("blank.pgm"));
+    QFile file(blank);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("P5\n300 200\n255\n" + QByteArray(300 * 200, '\xf0'));
+    file.close();
+    BoxAnswers boxes;
+    RunHandler([&] { W.Form->FaxeAusBildEinlesen(blank, 4); });
+    QCOMPARE(boxes.Errors.size(), 1);
+    QCOMPARE(boxes.Errors[0], blank + QStringLiteral(", Seite 1: kein Faxmuster gefunden."));
+    QVERIFY(W.Store().FaxPixels[4] == set.Shares[4]);
+}
+
+// A PNG dropped on view 4 is read into share 4, once the drop is over.
+void ViewMenusTest::aPictureDroppedOnAViewIsReadIntoItsShare()
+{
+    W.Start();
+    W.Form->ImageModule = FAXE_IMAGE_MODULE;
+    const QString pgm = W.Path(QStringLiteral("fax2.pgm"));
+    WritePrintedShare(pgm, 2);
+    const QString png = W.Path(QStringLiteral("fax2.png"));
+    QVERIFY(QImage(pgm).save(png));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(png)});
+    const QPoint at = ShareView(*W.Form, 4)->geometry().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(W.Form.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(W.Form.get(), &drop);
+    QVERIFY(drop.isAccepted());
+    const SampleSet set = MakeSampleSet();
+    QTRY_VERIFY(W.Store().FaxPixels[4] == set.Shares[2]);
+    QVERIFY(W.Store().FaxPixels[1] == set.Shares[1]);
+}
