@@ -265,6 +265,28 @@ int KeySearch::NeighbourCostChange(int c0, int r0, int cols, int rows) const
     return change;
 }
 
+int KeySearch::NeighbourCostChange(const KeyMove& window) const
+{
+    return NeighbourCostChange(window.C, window.R, window.Cols, window.Rows);
+}
+
+std::int64_t KeySearch::NeighbourCost() const
+{
+    std::int64_t cost = 0;
+    for (int c = 0; c < cols_; ++c) {
+        for (int r = 0; r < rows_; ++r) {
+            const unsigned ink = ink_[std::size_t(Index(c, r))];
+            cost += InkCost * CountOf(ink);
+            // Each pair once: the neighbours right, below and diagonally below.
+            constexpr std::array<std::array<int, 2>, 4> Later{{{1, -1}, {1, 0}, {1, 1}, {0, 1}}};
+            for (const auto& step : Later)
+                if (Inside(c + step[0], r + step[1]))
+                    cost += EdgeCost * CountOf(ink ^ ink_[std::size_t(Index(c + step[0], r + step[1]))]);
+        }
+    }
+    return cost;
+}
+
 bool KeySearch::WindowUnsettled(int c0, int r0, int cols, int rows) const
 {
     for (int c = c0; c < c0 + cols; ++c)

@@ -49,6 +49,10 @@ public:
     // What `move` would change the cost by, from the state kept up to date.
     int CostChange(const KeyMove& move) const;
     void Apply(const KeyMove& move);
+    // The first round's cost from scratch, and what a window's flip would
+    // change it by.
+    std::int64_t NeighbourCost() const;
+    int NeighbourCostChange(const KeyMove& window) const;
     // Every move Settle tries.
     std::vector<KeyMove> Moves() const;
 

@@ -1,0 +1,116 @@
+#include "GeneratedSets.h"
+#include "KeyRecovery.h"
+#include "KeyRecoverySearch.h"
+#include "SplitMix64.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// The accuracy the estimate keeps on our own bold texts, seeds 1 to 100
+// (exact in all 100 when written): a wrong count in any round of the search
+// loses sets here before it shows anywhere else.
+TEST(EstimateKey, BoldTextSetsOfFixedSeedsComeOutExact)
+{
+    int exact = 0;
+    for (std::uint64_t seed = 1; seed <= 100; ++seed) {
+        const GeneratedSet set = MakeGeneratedSet(SetKind::BoldTexts, seed);
+        exact += EstimateKey(set.ShareBlocks, MaxBlockCols, MaxBlockRows).Key == set.Key;
+    }
+    EXPECT_GE(exact, 95);
+}
+
+// A search run as EstimateKey runs it, on sets where the search has most to
+// do.
+std::unique_ptr<KeySearch> SearchedSet(SetKind kind, std::uint64_t seed)
+{
+    const GeneratedSet set = MakeGeneratedSet(kind, seed);
+    auto search = std::make_unique<KeySearch>(set.ShareBlocks, MaxBlockCols, MaxBlockRows);
+    search->SettleByNeighbours();
+    for (int round = 0; round < 2; ++round) {
+        search->LearnPatterns();
+        search->Anneal(60, 60, 0.3);
+        search->Settle();
+    }
+    return search;
+}
+
+int LoweringMoves(const KeySearch& search)
+{
+    int lowering = 0;
+    for (const KeyMove& move : search.Moves())
+        lowering += search.CostChange(move) < 0;
+    return lowering;
+}
+
+TEST(KeySearch, EndsWhereNoSingleMoveLowersTheCost)
+{
+    // From random keys the greedy end has the most flips to follow up.
+    const GeneratedSet set = MakeGeneratedSet(SetKind::DenseTexts, 2);
+    std::uint64_t random = 5;
+    for (int state = 0; state < 40; ++state) {
+        SCOPED_TRACE("random key " + std::to_string(state));
+        BlockGrid key;
+        for (bool& bit : key.Cells)
+            bit = NextRandom(random) % 2 != 0;
+        KeySearch search(set.ShareBlocks, MaxBlockCols, MaxBlockRows);
+        search.LearnPatterns();
+        search.SetKey(key);
+        search.Settle();
+        EXPECT_EQ(LoweringMoves(search), 0);
+    }
+    for (const SetKind kind : {SetKind::DenseTexts, SetKind::BoldTexts}) {
+        for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+            SCOPED_TRACE(std::string(KindName(kind)) + " " + std::to_string(seed));
+            EXPECT_EQ(LoweringMoves(*SearchedSet(kind, seed)), 0);
+        }
+    }
+}
+
+// The change a move is said to make, kept up to date flip by flip, is the
+// change of the cost counted from scratch, from random keys on, for windows
+// everywhere (at the edges too) and regions.
+TEST(KeySearch, CostChangeOfAMoveIsTheRecountedCostsChange)
+{
+    const GeneratedSet set = MakeGeneratedSet(SetKind::DenseTexts, 4);
+    for (const auto& [cols, rows] : {std::pair{MaxBlockCols, MaxBlockRows}, std::pair{61, 43}}) {
+        SCOPED_TRACE(std::to_string(cols) + " x " + std::to_string(rows));
+        KeySearch search(set.ShareBlocks, cols, rows);
+        search.LearnPatterns(); // patterns of a reading of many kinds of ink
+        std::uint64_t random = 17;
+        for (int state = 0; state < 4; ++state) {
+            BlockGrid key = set.Key;
+            for (int c = 0; c < cols; ++c)
+                for (int r = 0; r < rows; ++r)
+                    if (NextRandom(random) % 4 == 0)
+                        key(c, r) = !key(c, r);
+            search.SetKey(key);
+            const std::vector<KeyMove> moves = search.Moves();
+            std::int64_t cost = search.Cost();
+            std::int64_t neighbourCost = search.NeighbourCost();
+            for (int step = 0; step < 300; ++step) {
+                const KeyMove& move = moves[NextRandom(random) % moves.size()];
+                SCOPED_TRACE("move at " + std::to_string(move.C) + "," + std::to_string(move.R) + " "
+                             + std::to_string(move.Cols) + " x " + std::to_string(move.Rows) + ", region "
+                             + std::to_string(move.Region));
+                const int change = search.CostChange(move);
+                const int neighbourChange = move.Region < 0 ? search.NeighbourCostChange(move) : 0;
+                search.Apply(move);
+                const std::int64_t recounted = search.Cost();
+                ASSERT_EQ(change, recounted - cost);
+                cost = recounted;
+                // The first round's cost, for the windows it flips.
+                const std::int64_t neighbourRecounted = search.NeighbourCost();
+                if (move.Region < 0) {
+                    ASSERT_EQ(neighbourChange, neighbourRecounted - neighbourCost);
+                }
+                neighbourCost = neighbourRecounted;
+            }
+        }
+    }
+}
+
+} // namespace
