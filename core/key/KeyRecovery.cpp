@@ -9,7 +9,7 @@ namespace {
 // Two rounds of annealing, the patterns learnt anew before each from the
 // key the round before left.
 constexpr int PatternRounds = 2;
-constexpr int AnnealSweeps = 60;
+constexpr int AnnealSweeps = 30;
 constexpr double HotTemperature = 60;
 constexpr double ColdTemperature = 0.3;
 

@@ -544,6 +544,29 @@ void KeySearch::Anneal(int sweeps, double hot, double cold)
     }
 }
 
+// Where several messages' strokes cross, the two readings differ only in
+// which messages' strokes carry on, and the learnt patterns tell that
+// less well than their costs say. Certain where at most two messages are
+// black at a block and at most three have ink within one block of it;
+// every further black message, and every further message with ink around,
+// takes ten points; two or more messages black all around the block, an
+// area of overlap, take twenty.
+int KeySearch::CrowdingConfidence(int c, int r) const
+{
+    unsigned around = 0;
+    bool overlapAllAround = true;
+    for (int nc = c - 1; nc <= c + 1; ++nc) {
+        for (int nr = r - 1; nr <= r + 1; ++nr) {
+            const unsigned ink = Inside(nc, nr) ? ink_[std::size_t(Index(nc, nr))] : 0U;
+            around |= ink;
+            overlapAllAround = overlapAllAround && CountOf(ink) >= 2;
+        }
+    }
+    const int crowding = std::max(0, CountOf(ink_[std::size_t(Index(c, r))]) - 2) + std::max(0, CountOf(around) - 3)
+        + (overlapAllAround ? 2 : 0);
+    return std::max(50, 100 - 10 * crowding);
+}
+
 KeyEstimate KeySearch::Estimate() const
 {
     // The least any move through a block would add to the cost: how much
@@ -599,8 +622,9 @@ KeyEstimate KeySearch::Estimate() const
             const auto i = std::size_t(Index(c, r));
             estimate.Key(c, r) = key_[i] != 0;
             const std::int64_t margin = std::max(0, least[i]);
-            estimate.Confidence(c, r) = std::uint8_t(std::min<std::int64_t>(
-                100, 50 + (100 - 50 - (100 - SureConfidence)) * margin / UnsureMargin));
+            const auto byCost = std::min<std::int64_t>(
+                100, 50 + (100 - 50 - (100 - SureConfidence)) * margin / UnsureMargin);
+            estimate.Confidence(c, r) = std::uint8_t(std::min<std::int64_t>(byCost, CrowdingConfidence(c, r)));
         }
     }
     return estimate;

@@ -80,6 +80,7 @@ private:
     // scratch_ which of their bits they are.
     void GatherRegion(int region, int reading) const;
     bool WindowUnsettled(int c0, int r0, int cols, int rows) const;
+    int CrowdingConfidence(int c, int r) const;
     template <typename ChangeOf>
     void FlipWindows(int reach, ChangeOf changeOf);
     int RegionBlocks(int region) const { return regionStart_[std::size_t(region) + 1] - regionStart_[std::size_t(region)]; }
