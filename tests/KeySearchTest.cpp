@@ -72,7 +72,7 @@ TEST(KeySearch, EndsWhereNoSingleMoveLowersTheCost)
 
 // The change a move is said to make, kept up to date flip by flip, is the
 // change of the cost counted from scratch, from random keys on, for windows
-// everywhere (at the edges too) and regions.
+// everywhere (at the edges too), regions and shapes.
 TEST(KeySearch, CostChangeOfAMoveIsTheRecountedCostsChange)
 {
     const GeneratedSet set = MakeGeneratedSet(SetKind::DenseTexts, 4);
@@ -93,18 +93,19 @@ TEST(KeySearch, CostChangeOfAMoveIsTheRecountedCostsChange)
             std::int64_t neighbourCost = search.NeighbourCost();
             for (int step = 0; step < 300; ++step) {
                 const KeyMove& move = moves[NextRandom(random) % moves.size()];
-                SCOPED_TRACE("move at " + std::to_string(move.C) + "," + std::to_string(move.R) + " "
-                             + std::to_string(move.Cols) + " x " + std::to_string(move.Rows) + ", region "
-                             + std::to_string(move.Region));
+                SCOPED_TRACE("move at " + std::to_string(move.C) + "," + std::to_string(move.R) + " " +
+                             std::to_string(move.Cols) + " x " + std::to_string(move.Rows) + ", region " +
+                             std::to_string(move.Region) + ", shape of " + std::to_string(move.Shape.size()));
                 const int change = search.CostChange(move);
-                const int neighbourChange = move.Region < 0 ? search.NeighbourCostChange(move) : 0;
+                const bool window = move.Region < 0 && move.Shape.empty();
+                const int neighbourChange = window ? search.NeighbourCostChange(move) : 0;
                 search.Apply(move);
                 const std::int64_t recounted = search.Cost();
                 ASSERT_EQ(change, recounted - cost);
                 cost = recounted;
                 // The first round's cost, for the windows it flips.
                 const std::int64_t neighbourRecounted = search.NeighbourCost();
-                if (move.Region < 0) {
+                if (window) {
                     ASSERT_EQ(neighbourChange, neighbourRecounted - neighbourCost);
                 }
                 neighbourCost = neighbourRecounted;

@@ -45,6 +45,10 @@ constexpr int MaxAnnealedRegion = 400;
 // in 20,000 tries.
 constexpr int FrozenTemperatures = 10;
 constexpr int SweepsPerLook = 8;
+// Shapes the greedy end tries: larger than a window, and smaller than the
+// blank paper around everything.
+constexpr int MinShape = 5;
+constexpr int MaxShape = 2000;
 // A block is unsure when a move through it adds less than this to the cost:
 // when a reading the shares allow as well is at most about e^3 times less
 // likely under the learnt patterns.
@@ -55,9 +59,15 @@ struct WindowShape {
 };
 constexpr std::array<WindowShape, 4> WindowShapes{{{1, 1}, {2, 1}, {1, 2}, {2, 2}}};
 
-constexpr std::size_t ShapeIndex(int cols, int rows) { return std::size_t(cols - 1 + 2 * (rows - 1)); }
+constexpr std::size_t ShapeIndex(int cols, int rows)
+{
+    return std::size_t(cols - 1 + 2 * (rows - 1));
+}
 
-constexpr int Index(int c, int r) { return c * MaxBlockRows + r; }
+constexpr int Index(int c, int r)
+{
+    return c * MaxBlockRows + r;
+}
 
 // How many of the six messages a 6-bit set holds; a table, since the
 // processors the tool runs on need not have an instruction for it.
@@ -68,7 +78,10 @@ constexpr std::array<std::uint8_t, 1U << FaxCount> MessageCounts = [] {
     return counts;
 }();
 
-constexpr int CountOf(unsigned messages) { return MessageCounts[messages]; }
+constexpr int CountOf(unsigned messages)
+{
+    return MessageCounts[messages];
+}
 
 // The bit of block (c, r) in the 3 x 3 pattern around a centre.
 constexpr unsigned PatternBit(int c, int r, int centreC, int centreR)
@@ -96,7 +109,10 @@ constexpr WindowMasks MasksOfWindows = [] {
 // so that a set always gives the same key.
 class Random {
 public:
-    explicit Random(std::uint64_t seed) : state_(seed | 1U) {}
+    explicit Random(std::uint64_t seed)
+        : state_(seed | 1U)
+    {
+    }
     std::uint32_t Next()
     {
         state_ ^= state_ >> 12;
@@ -126,7 +142,8 @@ const std::array<std::int32_t, UniformSteps>& NegativeLogs()
 } // namespace
 
 KeySearch::KeySearch(const PerShare<BlockGrid>& shareBlocks, std::int32_t cols, std::int32_t rows)
-    : cols_(ClampToGrid(cols, MaxBlockCols)), rows_(ClampToGrid(rows, MaxBlockRows))
+    : cols_(ClampToGrid(cols, MaxBlockCols))
+    , rows_(ClampToGrid(rows, MaxBlockRows))
 {
     // FNV-1a over the share bits within the size, the annealing's seed.
     seed_ = 0xCBF29CE484222325ULL;
@@ -258,8 +275,9 @@ int KeySearch::NeighbourCostChange(int c0, int r0, int cols, int rows) const
             for (int oc = c; oc < c0 + cols; ++oc)
                 for (int orow = r0; orow < r0 + rows; ++orow)
                     if (Index(oc, orow) > Index(c, r))
-                        change -= 2 * EdgeCost
-                            * (FaxCount - 2 * CountOf(ink_[std::size_t(Index(c, r))] ^ ink_[std::size_t(Index(oc, orow))]));
+                        change -= 2 * EdgeCost *
+                                  (FaxCount -
+                                   2 * CountOf(ink_[std::size_t(Index(c, r))] ^ ink_[std::size_t(Index(oc, orow))]));
         }
     }
     return change;
@@ -299,8 +317,7 @@ bool KeySearch::WindowUnsettled(int c0, int r0, int cols, int rows) const
 // Sweeps the window places until no flip lowers the cost. A window's cost
 // change depends only on blocks at most `reach` away, so after the first
 // sweep only windows near a flip of the sweep before are tried.
-template <typename ChangeOf>
-void KeySearch::FlipWindows(int reach, ChangeOf changeOf)
+template <typename ChangeOf> void KeySearch::FlipWindows(int reach, ChangeOf changeOf)
 {
     PerBlock<std::uint8_t> near{};
     PerBlock<std::uint8_t> nearNext{};
@@ -323,8 +340,8 @@ void KeySearch::FlipWindows(int reach, ChangeOf changeOf)
         for (const WindowShape shape : WindowShapes) {
             for (int c = 0; c + shape.Cols <= cols_; ++c) {
                 for (int r = 0; r + shape.Rows <= rows_; ++r) {
-                    if (!any(near, c, r, shape) || !WindowUnsettled(c, r, shape.Cols, shape.Rows)
-                        || changeOf(c, r, shape.Cols, shape.Rows) >= 0)
+                    if (!any(near, c, r, shape) || !WindowUnsettled(c, r, shape.Cols, shape.Rows) ||
+                        changeOf(c, r, shape.Cols, shape.Rows) >= 0)
                         continue;
                     FlipWindow(c, r, shape.Cols, shape.Rows);
                     mark(near, c, r, shape);
@@ -390,6 +407,20 @@ int KeySearch::WindowCostChange(int c0, int r0, int cols, int rows) const
     return change;
 }
 
+void KeySearch::GatherBlock(int i) const
+{
+    flips_.push_back(i);
+    const int bc = i / MaxBlockRows, br = i % MaxBlockRows;
+    for (int c = std::max(0, bc - 1); c < std::min(cols_, bc + 2); ++c) {
+        for (int r = std::max(0, br - 1); r < std::min(rows_, br + 2); ++r) {
+            std::uint16_t& mask = scratch_[std::size_t(Index(c, r))];
+            if (mask == 0)
+                touched_.push_back(Index(c, r));
+            mask |= std::uint16_t(PatternBit(bc, br, c, r));
+        }
+    }
+}
+
 void KeySearch::GatherRegion(int region, int reading) const
 {
     touched_.clear();
@@ -398,24 +429,22 @@ void KeySearch::GatherRegion(int region, int reading) const
     const unsigned wanted = reading == 0 ? bits_[std::size_t(first)] : bits_[std::size_t(first)] ^ AllMessages;
     for (int k = regionStart_[std::size_t(region)]; k < regionStart_[std::size_t(region) + 1]; ++k) {
         const int i = regionBlocks_[std::size_t(k)];
-        if (ink_[std::size_t(i)] == wanted)
-            continue;
-        flips_.push_back(i);
-        const int bc = i / MaxBlockRows, br = i % MaxBlockRows;
-        for (int c = std::max(0, bc - 1); c < std::min(cols_, bc + 2); ++c) {
-            for (int r = std::max(0, br - 1); r < std::min(rows_, br + 2); ++r) {
-                std::uint16_t& mask = scratch_[std::size_t(Index(c, r))];
-                if (mask == 0)
-                    touched_.push_back(Index(c, r));
-                mask |= std::uint16_t(PatternBit(bc, br, c, r));
-            }
-        }
+        if (ink_[std::size_t(i)] != wanted)
+            GatherBlock(i);
     }
 }
 
-int KeySearch::RegionCostChange(int region, int reading) const
+void KeySearch::GatherShape(const std::vector<std::int32_t>& shape) const
 {
-    GatherRegion(region, reading);
+    touched_.clear();
+    flips_.clear();
+    for (const std::int32_t i : shape)
+        GatherBlock(i);
+}
+
+// Leaves scratch_ clear again.
+int KeySearch::GatheredCostChange() const
+{
     int change = 0;
     for (const std::int32_t i : touched_) {
         const std::uint16_t mask = scratch_[std::size_t(i)];
@@ -426,8 +455,31 @@ int KeySearch::RegionCostChange(int region, int reading) const
     return change;
 }
 
+void KeySearch::FlipGathered()
+{
+    for (const std::int32_t i : flips_)
+        FlipBlockBits(i);
+    for (const std::int32_t i : touched_) {
+        const std::uint16_t mask = scratch_[std::size_t(i)];
+        for (std::uint16_t& code : codes_[std::size_t(i)])
+            code ^= mask;
+        scratch_[std::size_t(i)] = 0;
+        UpdateBlock(i / MaxBlockRows, i % MaxBlockRows);
+    }
+}
+
+int KeySearch::RegionCostChange(int region, int reading) const
+{
+    GatherRegion(region, reading);
+    return GatheredCostChange();
+}
+
 int KeySearch::CostChange(const KeyMove& move) const
 {
+    if (!move.Shape.empty()) {
+        GatherShape(move.Shape);
+        return GatheredCostChange();
+    }
     return move.Region >= 0 ? RegionCostChange(move.Region, move.Reading)
                             : WindowCostChange(move.C, move.R, move.Cols, move.Rows);
 }
@@ -457,20 +509,15 @@ void KeySearch::FlipWindow(int c0, int r0, int cols, int rows)
 void KeySearch::FlipRegion(int region, int reading)
 {
     GatherRegion(region, reading);
-    for (const std::int32_t i : flips_)
-        FlipBlockBits(i);
-    for (const std::int32_t i : touched_) {
-        const std::uint16_t mask = scratch_[std::size_t(i)];
-        for (std::uint16_t& code : codes_[std::size_t(i)])
-            code ^= mask;
-        scratch_[std::size_t(i)] = 0;
-        UpdateBlock(i / MaxBlockRows, i % MaxBlockRows);
-    }
+    FlipGathered();
 }
 
 void KeySearch::Apply(const KeyMove& move)
 {
-    if (move.Region >= 0)
+    if (!move.Shape.empty()) {
+        GatherShape(move.Shape);
+        FlipGathered();
+    } else if (move.Region >= 0)
         FlipRegion(move.Region, move.Reading);
     else
         FlipWindow(move.C, move.R, move.Cols, move.Rows);
@@ -482,12 +529,65 @@ std::vector<KeyMove> KeySearch::Moves() const
     for (const WindowShape shape : WindowShapes)
         for (int c = 0; c + shape.Cols <= cols_; ++c)
             for (int r = 0; r + shape.Rows <= rows_; ++r)
-                moves.push_back({-1, 0, c, r, shape.Cols, shape.Rows});
+                moves.push_back({-1, 0, c, r, shape.Cols, shape.Rows, {}});
     for (int region = 0; region + 1 < int(regionStart_.size()); ++region)
         if (RegionBlocks(region) > 1)
             for (int reading = 0; reading < 2; ++reading)
-                moves.push_back({region, reading, 0, 0, 1, 1});
+                moves.push_back({region, reading, 0, 0, 1, 1, {}});
+    for (KeyMove& shape : ShapeMoves())
+        moves.push_back(std::move(shape));
     return moves;
+}
+
+std::vector<KeyMove> KeySearch::ShapeMoves() const
+{
+    std::vector<KeyMove> moves;
+    PerBlock<std::uint8_t> seen{};
+    std::vector<std::int32_t> blocks;
+    for (int message = 0; message < FaxCount; ++message) {
+        const unsigned bit = 1U << message;
+        seen.fill(0);
+        for (int c = 0; c < cols_; ++c) {
+            for (int r = 0; r < rows_; ++r) {
+                if (seen[std::size_t(Index(c, r))])
+                    continue;
+                const unsigned colour = ink_[std::size_t(Index(c, r))] & bit;
+                blocks.assign(1, Index(c, r));
+                seen[std::size_t(Index(c, r))] = 1;
+                // The list itself is the queue of the flood fill.
+                for (std::size_t next = 0; next < blocks.size(); ++next) {
+                    const int i = blocks[next];
+                    const int bc = i / MaxBlockRows, br = i % MaxBlockRows;
+                    constexpr std::array<std::array<int, 2>, 4> Steps{{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
+                    for (const auto& step : Steps) {
+                        const int nc = bc + step[0], nr = br + step[1];
+                        const auto n = std::size_t(Index(nc, nr));
+                        if (Inside(nc, nr) && !seen[n] && (ink_[n] & bit) == colour) {
+                            seen[n] = 1;
+                            blocks.push_back(Index(nc, nr));
+                        }
+                    }
+                }
+                if (int(blocks.size()) >= MinShape && int(blocks.size()) <= MaxShape)
+                    moves.push_back({-1, 0, 0, 0, 1, 1, blocks});
+            }
+        }
+    }
+    return moves;
+}
+
+bool KeySearch::FlipShapes()
+{
+    bool flipped = false;
+    for (const KeyMove& move : ShapeMoves()) {
+        // An earlier flip may have changed the shape; the move stays a set
+        // of blocks, and its change is counted as the key is now.
+        if (CostChange(move) < 0) {
+            Apply(move);
+            flipped = true;
+        }
+    }
+    return flipped;
 }
 
 void KeySearch::Settle()
@@ -503,6 +603,7 @@ void KeySearch::Settle()
                 }
             }
         }
+        flipped = FlipShapes() || flipped;
         if (!flipped)
             return;
     }
@@ -522,15 +623,15 @@ void KeySearch::Anneal(int sweeps, double hot, double cold)
             moves.clear();
             for (int region = 0; region + 1 < int(regionStart_.size()); ++region)
                 for (int reading = 0; reading < 2; ++reading)
-                    if (RegionBlocks(region) > 1 && RegionBlocks(region) <= MaxAnnealedRegion
-                        && RegionCostChange(region, reading) < frozen && !flips_.empty())
-                        moves.push_back({region, reading, 0, 0, 1, 1});
+                    if (RegionBlocks(region) > 1 && RegionBlocks(region) <= MaxAnnealedRegion &&
+                        RegionCostChange(region, reading) < frozen && !flips_.empty())
+                        moves.push_back({region, reading, 0, 0, 1, 1, {}});
             for (const WindowShape shape : WindowShapes)
                 for (int c = 0; c + shape.Cols <= cols_; ++c)
                     for (int r = 0; r + shape.Rows <= rows_; ++r)
-                        if (WindowUnsettled(c, r, shape.Cols, shape.Rows)
-                            && WindowCostChange(c, r, shape.Cols, shape.Rows) < frozen)
-                            moves.push_back({-1, 0, c, r, shape.Cols, shape.Rows});
+                        if (WindowUnsettled(c, r, shape.Cols, shape.Rows) &&
+                            WindowCostChange(c, r, shape.Cols, shape.Rows) < frozen)
+                            moves.push_back({-1, 0, c, r, shape.Cols, shape.Rows, {}});
         }
         for (const KeyMove& move : moves) {
             const int change = CostChange(move);
@@ -562,8 +663,8 @@ int KeySearch::CrowdingConfidence(int c, int r) const
             overlapAllAround = overlapAllAround && CountOf(ink) >= 2;
         }
     }
-    const int crowding = std::max(0, CountOf(ink_[std::size_t(Index(c, r))]) - 2) + std::max(0, CountOf(around) - 3)
-        + (overlapAllAround ? 2 : 0);
+    const int crowding = std::max(0, CountOf(ink_[std::size_t(Index(c, r))]) - 2) + std::max(0, CountOf(around) - 3) +
+                         (overlapAllAround ? 2 : 0);
     return std::max(50, 100 - 10 * crowding);
 }
 
@@ -591,6 +692,11 @@ KeyEstimate KeySearch::Estimate() const
             for (const std::int32_t i : flips_)
                 least[std::size_t(i)] = std::min(least[std::size_t(i)], change);
         }
+    }
+    for (const KeyMove& move : ShapeMoves()) {
+        const int change = CostChange(move);
+        for (const std::int32_t i : move.Shape)
+            least[std::size_t(i)] = std::min(least[std::size_t(i)], change);
     }
     // A shape that two to four messages share exactly and that stands alone
     // on blank paper: the other reading has it in the other messages, just
@@ -622,8 +728,8 @@ KeyEstimate KeySearch::Estimate() const
             const auto i = std::size_t(Index(c, r));
             estimate.Key(c, r) = key_[i] != 0;
             const std::int64_t margin = std::max(0, least[i]);
-            const auto byCost = std::min<std::int64_t>(
-                100, 50 + (100 - 50 - (100 - SureConfidence)) * margin / UnsureMargin);
+            const auto byCost =
+                std::min<std::int64_t>(100, 50 + (100 - 50 - (100 - SureConfidence)) * margin / UnsureMargin);
             estimate.Confidence(c, r) = std::uint8_t(std::min<std::int64_t>(byCost, CrowdingConfidence(c, r)));
         }
     }

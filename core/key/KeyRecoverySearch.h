@@ -10,21 +10,29 @@
 // move. EstimateKey is the only user in the tool.
 //
 // A move flips the key bits of a set of blocks: a window of 1 x 1 up to
-// 2 x 2 blocks, or a region. A region is a connected area (each block
+// 2 x 2 blocks, a region, or a shape. A region is a connected area (each block
 // beside the next, left, right, above or below) where the six share bits
 // are the same up to a common flip: there, all six messages are alike from
 // block to block, and the key is one bit for the whole region, whichever it
 // is. The cost of a key is what the six messages read with it cost under
 // the 3 x 3 ink patterns learnt from the set, in whole numbers.
+//
+// A shape is a connected area (as a region's) of one message's ink, or of
+// its white, as the key reads it now. Where several messages' ink lies on
+// top of each other, the reading wrong over the whole overlap makes holes in
+// the messages black there and a shape of its own in the others; the overlap
+// is many regions, none of which alone reads better the other way, but the
+// false shape, or the hole, is one shape.
 
 // A region move reads the whole region one way: it flips the blocks of the
 // region that read otherwise now. Reading 0 has the messages of the
 // region's first block as its share bits say, reading 1 all six inverted.
 struct KeyMove {
-    std::int32_t Region = -1;          // a region's number, or -1 for a window
-    std::int32_t Reading = 0;          // a region's reading
-    std::int32_t C = 0, R = 0;         // a window's top-left block
-    std::int32_t Cols = 1, Rows = 1;   // a window's size
+    std::int32_t Region = -1; // a region's number, or -1 for a window or a shape
+    std::int32_t Reading = 0; // a region's reading
+    std::int32_t C = 0, R = 0; // a window's top-left block
+    std::int32_t Cols = 1, Rows = 1; // a window's size
+    std::vector<std::int32_t> Shape; // a shape's blocks (column * MaxBlockRows + row); empty otherwise
 };
 
 class KeySearch {
@@ -55,6 +63,8 @@ public:
     int NeighbourCostChange(const KeyMove& window) const;
     // Every move Settle tries.
     std::vector<KeyMove> Moves() const;
+    // The shapes of the key now, as moves.
+    std::vector<KeyMove> ShapeMoves() const;
 
     BlockGrid Key() const;
     void SetKey(const BlockGrid& key);
@@ -62,8 +72,7 @@ public:
 
 private:
     static constexpr int CellCount = MaxBlockCols * MaxBlockRows;
-    template <typename T>
-    using PerBlock = std::array<T, CellCount>;
+    template <typename T> using PerBlock = std::array<T, CellCount>;
 
     bool Inside(int c, int r) const { return c >= 0 && r >= 0 && c < cols_ && r < rows_; }
     void FindRegions();
@@ -79,19 +88,27 @@ private:
     // `reading`, in touched_ the centres whose patterns see them and in
     // scratch_ which of their bits they are.
     void GatherRegion(int region, int reading) const;
+    void GatherBlock(int i) const;
+    void GatherShape(const std::vector<std::int32_t>& shape) const;
+    int GatheredCostChange() const;
+    void FlipGathered();
+    // Flips every shape that lowers the cost; whether it flipped any.
+    bool FlipShapes();
     bool WindowUnsettled(int c0, int r0, int cols, int rows) const;
     int CrowdingConfidence(int c, int r) const;
-    template <typename ChangeOf>
-    void FlipWindows(int reach, ChangeOf changeOf);
-    int RegionBlocks(int region) const { return regionStart_[std::size_t(region) + 1] - regionStart_[std::size_t(region)]; }
+    template <typename ChangeOf> void FlipWindows(int reach, ChangeOf changeOf);
+    int RegionBlocks(int region) const
+    {
+        return regionStart_[std::size_t(region) + 1] - regionStart_[std::size_t(region)];
+    }
 
     int cols_;
     int rows_;
     std::uint64_t seed_ = 0;
-    PerBlock<std::uint8_t> bits_{};      // the six share bits, share n in bit n - 1
+    PerBlock<std::uint8_t> bits_{}; // the six share bits, share n in bit n - 1
     PerBlock<std::uint8_t> key_{};
-    PerBlock<std::uint8_t> ink_{};       // the six messages read with the key
-    PerBlock<int> flipChange_{};         // round 1: a block's flip alone
+    PerBlock<std::uint8_t> ink_{}; // the six messages read with the key
+    PerBlock<int> flipChange_{}; // round 1: a block's flip alone
     PerBlock<std::uint8_t> unsettled_{};
     PerBlock<std::array<std::uint16_t, FaxCount>> codes_{}; // each centre's pattern in each message
     std::array<int, 1 << 9> patternCost_{};
