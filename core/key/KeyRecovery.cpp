@@ -7,9 +7,10 @@
 namespace {
 
 // Two rounds of annealing, the patterns learnt anew before each from the
-// key the round before left.
+// key the round before left. Short: with shapes in the greedy end, 8 sweeps
+// read our own generator's sets as well as 30 did, in half the time.
 constexpr int PatternRounds = 2;
-constexpr int AnnealSweeps = 30;
+constexpr int AnnealSweeps = 8;
 constexpr double HotTemperature = 60;
 constexpr double ColdTemperature = 0.3;
 
