@@ -1,3 +1,4 @@
+#include "ForeignSets.h"
 #include "GeneratedSets.h"
 #include "KeyRecovery.h"
 #include "KeyRecoverySearch.h"
@@ -21,6 +22,19 @@ TEST(EstimateKey, BoldTextSetsOfFixedSeedsComeOutExact)
         exact += EstimateKey(set.ShareBlocks, MaxBlockCols, MaxBlockRows).Key == set.Key;
     }
     EXPECT_GE(exact, 95);
+}
+
+// Icons Debian ships, thresholded: where several messages' pictures lie on
+// top of each other, only flipping a whole shape finds the key (exact in 18
+// of these 20 sets when written, in 5 without shapes).
+TEST(EstimateKey, IconSetsOfFixedSeedsComeOutExactMostly)
+{
+    int exact = 0;
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        const ForeignSet set = MakeForeignSet(ForeignKind::Pictures, seed);
+        exact += EstimateKey(set.ShareBlocks, MaxBlockCols, MaxBlockRows).Key == set.Key;
+    }
+    EXPECT_GE(exact, 14);
 }
 
 // A search run as EstimateKey runs it, on sets where the search has most to
