@@ -25,8 +25,9 @@ TEST(EstimateKey, BoldTextSetsOfFixedSeedsComeOutExact)
 }
 
 // Icons Debian ships, thresholded: where several messages' pictures lie on
-// top of each other, only flipping a whole shape finds the key (exact in 18
-// of these 20 sets when written, in 5 without shapes).
+// top of each other, only flipping a whole shape finds the key (exact in all
+// 20 of these sets when written, in 18 with shapes of single messages only,
+// in 5 without shapes).
 TEST(EstimateKey, IconSetsOfFixedSeedsComeOutExactMostly)
 {
     int exact = 0;
@@ -34,7 +35,7 @@ TEST(EstimateKey, IconSetsOfFixedSeedsComeOutExactMostly)
         const ForeignSet set = MakeForeignSet(ForeignKind::Pictures, seed);
         exact += EstimateKey(set.ShareBlocks, MaxBlockCols, MaxBlockRows).Key == set.Key;
     }
-    EXPECT_GE(exact, 14);
+    EXPECT_GE(exact, 19);
 }
 
 // A search run as EstimateKey runs it, on sets where the search has most to

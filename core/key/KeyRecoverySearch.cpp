@@ -544,8 +544,12 @@ std::vector<KeyMove> KeySearch::ShapeMoves() const
     std::vector<KeyMove> moves;
     PerBlock<std::uint8_t> seen{};
     std::vector<std::int32_t> blocks;
-    for (int message = 0; message < FaxCount; ++message) {
-        const unsigned bit = 1U << message;
+    // Each message alone (other == message), then each pair.
+    for (int family = 0; family < FaxCount * FaxCount; ++family) {
+        const int message = family / FaxCount, other = family % FaxCount;
+        if (other < message)
+            continue;
+        const unsigned bit = (1U << message) | (1U << other);
         seen.fill(0);
         for (int c = 0; c < cols_; ++c) {
             for (int r = 0; r < rows_; ++r) {

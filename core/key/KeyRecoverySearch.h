@@ -17,12 +17,14 @@
 // is. The cost of a key is what the six messages read with it cost under
 // the 3 x 3 ink patterns learnt from the set, in whole numbers.
 //
-// A shape is a connected area (as a region's) of one message's ink, or of
-// its white, as the key reads it now. Where several messages' ink lies on
-// top of each other, the reading wrong over the whole overlap makes holes in
-// the messages black there and a shape of its own in the others; the overlap
-// is many regions, none of which alone reads better the other way, but the
-// false shape, or the hole, is one shape.
+// A shape is a connected area (as a region's) where one message, or two,
+// keep the colours they have at its first block, as the key reads it now.
+// Where several messages' ink lies on top of each other, the reading wrong
+// over the whole overlap makes holes in the messages black there and a
+// shape of its own in the others; the overlap is many regions, none of
+// which alone reads better the other way, but the false shape, or the hole,
+// is one shape, or where the false shape runs on into true ink, the part of
+// it where a second message keeps its colour.
 
 // A region move reads the whole region one way: it flips the blocks of the
 // region that read otherwise now. Reading 0 has the messages of the
