@@ -45,9 +45,10 @@ constexpr int MaxAnnealedRegion = 400;
 // in 20,000 tries.
 constexpr int FrozenTemperatures = 10;
 constexpr int SweepsPerLook = 8;
-// Shapes the greedy end tries: larger than a window, and smaller than the
-// blank paper around everything.
-constexpr int MinShape = 5;
+// Shapes the greedy end tries: more than one block (a corner of three or a
+// diagonal pair is no window), and smaller than the blank paper around
+// everything.
+constexpr int MinShape = 2;
 constexpr int MaxShape = 2000;
 // A block is unsure when a move through it adds less than this to the cost:
 // when a reading the shares allow as well is at most about e^3 times less
