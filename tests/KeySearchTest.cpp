@@ -38,6 +38,41 @@ TEST(EstimateKey, IconSetsOfFixedSeedsComeOutExactMostly)
     EXPECT_GE(exact, 19);
 }
 
+// What the estimate says of its blocks must hold where it goes wrong: most
+// wrong blocks are marked unsure, and hardly any block marked sure is wrong.
+// Four full lines of text keep wrong blocks in nearly every set; icon sets
+// 21 to 80 hold three of the few with a wrong patch. When written: 97 % and
+// 0.03 % on the texts, 83 % and 0.14 % on the icons; with the unsure blocks
+// of a region not spread over all of it 53 % and 0.32 % on the icons.
+TEST(EstimateKey, WrongBlocksAreMostlyMarkedUnsureAndSureBlocksRight)
+{
+    struct Case {
+        ForeignKind Kind;
+        std::uint64_t FirstSeed, LastSeed;
+        double LeastUnsureOfWrong, MostWrongOfSure;
+    };
+    for (const Case c :
+         {Case{ForeignKind::DenseText, 1, 10, 0.9, 0.001}, Case{ForeignKind::Pictures, 21, 80, 0.75, 0.002}}) {
+        SCOPED_TRACE(std::string(ForeignKindName(c.Kind)));
+        long wrong = 0, wrongUnsure = 0, sure = 0, wrongSure = 0;
+        for (std::uint64_t seed = c.FirstSeed; seed <= c.LastSeed; ++seed) {
+            const ForeignSet set = MakeForeignSet(c.Kind, seed);
+            const KeyEstimate estimate = EstimateKey(set.ShareBlocks, MaxBlockCols, MaxBlockRows);
+            for (std::size_t i = 0; i < set.Key.Cells.size(); ++i) {
+                const bool bad = estimate.Key.Cells[i] != set.Key.Cells[i];
+                const bool unsure = estimate.Confidence.Cells[i] < SureConfidence;
+                wrong += bad;
+                wrongUnsure += bad && unsure;
+                sure += !unsure;
+                wrongSure += bad && !unsure;
+            }
+        }
+        ASSERT_GT(wrong, 0);
+        EXPECT_GE(double(wrongUnsure) / double(wrong), c.LeastUnsureOfWrong) << wrongUnsure << " of " << wrong;
+        EXPECT_LE(double(wrongSure) / double(sure), c.MostWrongOfSure) << wrongSure << " of " << sure;
+    }
+}
+
 // A search run as EstimateKey runs it, on sets where the search has most to
 // do.
 std::unique_ptr<KeySearch> SearchedSet(SetKind kind, std::uint64_t seed)

@@ -738,5 +738,16 @@ KeyEstimate KeySearch::Estimate() const
             estimate.Confidence(c, r) = std::uint8_t(std::min<std::int64_t>(byCost, CrowdingConfidence(c, r)));
         }
     }
+    // The key is one bit for a whole region: a region the estimate is
+    // unsure of somewhere, it is unsure of everywhere. Not the blank paper.
+    for (int region = 0; region + 1 < int(regionStart_.size()); ++region) {
+        if (RegionBlocks(region) > MaxAnnealedRegion)
+            continue;
+        std::uint8_t lowest = 100;
+        for (int k = regionStart_[std::size_t(region)]; k < regionStart_[std::size_t(region) + 1]; ++k)
+            lowest = std::min(lowest, estimate.Confidence.Cells[std::size_t(regionBlocks_[std::size_t(k)])]);
+        for (int k = regionStart_[std::size_t(region)]; k < regionStart_[std::size_t(region) + 1]; ++k)
+            estimate.Confidence.Cells[std::size_t(regionBlocks_[std::size_t(k)])] = lowest;
+    }
     return estimate;
 }
