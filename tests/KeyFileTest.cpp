@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -82,6 +83,39 @@ TEST_F(KeyFileTest, AFoilFileReadsBackAsItsBlocksLikeAShare)
     EXPECT_EQ(odd.Height, 111);
     EXPECT_EQ(odd.Blocks(74, 54), key(74, 54));
     EXPECT_FALSE(odd.Blocks(75, 0));
+}
+
+// Shares 76 pixels wide or 56 high have foils of that size: they are foils,
+// not keys, even of exactly the key file's 76 x 56 pixels, which a foil of
+// 76 x 56 shares has; the key file itself has no diagonal patterns.
+TEST_F(KeyFileTest, FoilsOfNarrowOrLowSharesReadBackAsFoils)
+{
+    const BlockGrid key = TestKey();
+    struct Case {
+        int Width, Height;
+    };
+    for (const Case c : {Case{76, 112}, Case{152, 56}, Case{76, 56}, Case{78, 56}}) {
+        SCOPED_TRACE(std::to_string(c.Width) + " x " + std::to_string(c.Height));
+        auto foil = std::make_unique<PixelGrid>();
+        DrawKeyAsFoil(key, c.Width / 2, c.Height / 2, *foil);
+        WritePixelFile(PathOf("foil.pbm"), *foil, c.Width, c.Height);
+        const KeyBlocks read = ReadKeyBlocks(PathOf("foil.pbm"));
+        EXPECT_TRUE(read.FromFoil);
+        EXPECT_EQ(read.Cols, c.Width / 2);
+        EXPECT_EQ(read.Rows, c.Height / 2);
+        for (int col = 0; col < c.Width / 2; ++col)
+            for (int row = 0; row < c.Height / 2; ++row)
+                ASSERT_EQ(read.Blocks(col, row), key(col, row)) << col << "," << row;
+    }
+    // Key files of a blank and a full key have no diagonals either.
+    for (const bool bit : {false, true}) {
+        BlockGrid plain;
+        plain.Cells.fill(bit);
+        WriteBytes(PathOf("plain.pbm"), KeyFileText(plain));
+        const KeyBlocks read = ReadKeyBlocks(PathOf("plain.pbm"));
+        EXPECT_FALSE(read.FromFoil);
+        EXPECT_EQ(read.Blocks, plain);
+    }
 }
 
 TEST_F(KeyFileTest, AFileThatCannotBeReadRaisesTheReadersError)

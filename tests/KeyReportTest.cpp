@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -70,6 +71,36 @@ TEST(CompareKey, CountsWrongBlocksAndWhereTheyFallOnEachMessage)
             EXPECT_EQ(comparison.Messages[share].Lost, 0);
             EXPECT_EQ(comparison.Messages[share].Specks, 0);
         }
+    }
+}
+
+// A wrong block at each of the eight places around one block of ink is a
+// speck beside it (the ink on its left, right, above, below or at a corner);
+// on the ink it is lost; two blocks off it is neither.
+TEST(CompareKey, ASpeckIsAWrongBlockAtAnyOfTheEightPlacesAroundTheInk)
+{
+    struct Case {
+        int DC, DR;
+        int Lost, Specks;
+    };
+    const Case cases[]{
+        {-1, -1, 0, 1}, {0, -1, 0, 1}, {1, -1, 0, 1}, {-1, 0, 0, 1}, {1, 0, 0, 1}, {-1, 1, 0, 1},
+        {0, 1, 0, 1},   {1, 1, 0, 1},  {0, 0, 1, 0},  {2, 0, 0, 0},  {-2, 1, 0, 0}, {0, 2, 0, 0},
+    };
+    const BlockGrid key = MakeSampleKey(8);
+    PerShare<BlockGrid> shares;
+    for (int share = 1; share <= FaxCount; ++share)
+        shares[share] = key;
+    shares[1](20, 20) = !key(20, 20); // message 1: one black block
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.DC) + "," + std::to_string(c.DR));
+        BlockGrid wrong = key;
+        wrong(20 + c.DC, 20 + c.DR) = !wrong(20 + c.DC, 20 + c.DR);
+        const KeyComparison comparison = CompareKey(wrong, key, shares, MaxBlockCols, MaxBlockRows);
+        EXPECT_EQ(comparison.Wrong, 1);
+        EXPECT_EQ(comparison.Messages[1].Lost, c.Lost);
+        EXPECT_EQ(comparison.Messages[1].Specks, c.Specks);
+        EXPECT_EQ(comparison.Messages[2].Specks, 0);
     }
 }
 

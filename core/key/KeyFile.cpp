@@ -24,6 +24,24 @@ void DrawKeyAsFoil(const BlockGrid& key, std::int32_t cols, std::int32_t rows, P
 
 namespace {
 
+// Whether every 2 x 2 block of a key file's size is one of the two diagonal
+// patterns: the foil of shares of 76 x 56 pixels. A key file's pixels are
+// the key's bits, one per block, and all its blocks being diagonals is as
+// likely as 1,064 throws of an eight-sided die all coming up the same two
+// faces.
+bool AllDiagonals(const PixelGrid& pixels)
+{
+    for (int c = 0; c < KeyFileCols / 2; ++c) {
+        for (int r = 0; r < KeyFileRows / 2; ++r) {
+            const BlockPattern& pattern = PatternOf(BlockBitOf(pixels(2 * c, 2 * r)));
+            if (pixels(2 * c + 1, 2 * r) != pattern.TopRight || pixels(2 * c, 2 * r + 1) != pattern.BottomLeft
+                || pixels(2 * c + 1, 2 * r + 1) != pattern.BottomRight)
+                return false;
+        }
+    }
+    return true;
+}
+
 // The block bits of the picture read.
 KeyBlocks KeyBlocksOf(const PixelPicture& picture)
 {
@@ -31,7 +49,7 @@ KeyBlocks KeyBlocksOf(const PixelPicture& picture)
     KeyBlocks read;
     read.Width = picture.Width;
     read.Height = picture.Height;
-    read.FromFoil = !(read.Width == KeyFileCols && read.Height == KeyFileRows);
+    read.FromFoil = !(read.Width == KeyFileCols && read.Height == KeyFileRows) || AllDiagonals(pixels);
     // A size line may claim a negative size; nothing is read for it.
     read.Cols = ClampToGrid(read.FromFoil ? read.Width / 2 : read.Width, MaxBlockCols);
     read.Rows = ClampToGrid(read.FromFoil ? read.Height / 2 : read.Height, MaxBlockRows);

@@ -33,9 +33,10 @@ struct KeyBlocks {
 };
 
 // Reads the file at `path` as the share files are read. A file of exactly
-// KeyFileCols x KeyFileRows pixels is a key; any other is a foil (or a
-// share), its blocks read like a share's. Raises EInOutError for a failing
-// file step.
+// KeyFileCols x KeyFileRows pixels is a key, unless every 2 x 2 block of it
+// is a diagonal pattern: then, as any file of another size, it is a foil
+// (or a share), its blocks read like a share's. Raises EInOutError for a
+// failing file step.
 KeyBlocks ReadKeyBlocks(const std::string& path);
 
 // The same from any byte source (standard input); `path` is what its errors

@@ -11,9 +11,21 @@
 // so at every block the six share bits are the six messages' bits, or all six
 // inverted: the key bit only chooses which. The estimate is the key under
 // which the six messages read with it look most like pictures: little ink,
-// and ink that comes in strokes and shapes. Where three or more messages are
-// black at the same blocks, the shares hardly tell the two choices apart;
-// those blocks are the ones the estimate is unsure of.
+// and ink that comes in strokes and shapes (KeyRecoverySearch.h).
+//
+// A block is unsure when another reading is nearly as good: a move of the
+// search through it (its region or its shape read the other way, or a
+// window of up to 2 x 2 blocks flipped) would cost less than three factors
+// e of likelihood;
+// or it lies in a shape that two to four messages share exactly and that
+// stands alone on blank paper, which the other reading puts in the other
+// messages, as well formed; or messages crowd there (more than two black at
+// it, more than three with ink within one block, or two or more black all
+// around it); or another block of its region (KeyRecoverySearch.h) is
+// unsure, since the key is one bit for the whole region. One limit no
+// reading can mark: ink common to all six messages that touches blank paper
+// (a shared letterhead) is, share by share, exactly blank paper, and reads
+// as blank paper.
 
 // How sure the estimate is of each block's key bit: 50 (a coin toss) to 100
 // (certain), in percent, stored like the block grids (column after column).

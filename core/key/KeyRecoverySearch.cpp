@@ -1,0 +1,753 @@
+#include "KeyRecoverySearch.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
+
+// The search runs in rounds. The first, on a cost of its own (every black
+// block of a message costs InkCost, every pair of neighbouring blocks that
+// differ in a message EdgeCost), flips windows greedily from "fewer messages
+// black" and settles most of the key. Each later round learns how often
+// each 3 x 3 ink pattern occurs in the six messages read with the key so
+// far, anneals under those pattern costs with region and window moves, and
+// ends greedily, so that no single move lowers the cost any more. Greedy
+// flips alone stop in readings a whole region's flip would better, which
+// the true key beats under the same costs; annealing gets out of them.
+//
+// Flipping a key bit inverts all six messages at that block. So a move
+// changes nothing between two of its own blocks: only its blocks' ink and
+// its border count.
+
+namespace {
+
+constexpr unsigned AllMessages = (1U << FaxCount) - 1;
+
+constexpr int InkCost = 2;
+constexpr int EdgeCost = 1;
+
+// Pattern costs are whole numbers, PatternScale per factor e of rarity, so
+// that the estimate is the same on every machine.
+constexpr int PatternScale = 64;
+constexpr int PatternCount = 1 << 9;
+// Added to every pattern's count, so that a pattern the messages never show
+// is rare but possible.
+constexpr double PatternPrior = 0.5;
+// Every greedy flip lowers the cost, so the sweeps end on their own; this
+// only bounds the time a pathological set can take.
+constexpr int MaxSweeps = 50;
+// Regions larger than this (the blank paper around everything) are never
+// flipped while annealing: that would blacken a whole page in five
+// messages. The greedy end still tries them.
+constexpr int MaxAnnealedRegion = 400;
+// While annealing, moves that cost more than this many temperatures are left
+// out until the next look at all moves: they would be taken less than once
+// in 20,000 tries.
+constexpr int FrozenTemperatures = 10;
+constexpr int SweepsPerLook = 8;
+// Shapes the greedy end tries: more than one block (a corner of three or a
+// diagonal pair is no window), and smaller than the blank paper around
+// everything.
+constexpr int MinShape = 2;
+constexpr int MaxShape = 2000;
+// A block is unsure when a move through it adds less than this to the cost:
+// when a reading the shares allow as well is at most about e^3 times less
+// likely under the learnt patterns.
+constexpr int UnsureMargin = 3 * PatternScale;
+
+struct WindowShape {
+    int Cols, Rows;
+};
+constexpr std::array<WindowShape, 4> WindowShapes{{{1, 1}, {2, 1}, {1, 2}, {2, 2}}};
+
+constexpr std::size_t ShapeIndex(int cols, int rows)
+{
+    return std::size_t(cols - 1 + 2 * (rows - 1));
+}
+
+constexpr int Index(int c, int r)
+{
+    return c * MaxBlockRows + r;
+}
+
+// How many of the six messages a 6-bit set holds; a table, since the
+// processors the tool runs on need not have an instruction for it.
+constexpr std::array<std::uint8_t, 1U << FaxCount> MessageCounts = [] {
+    std::array<std::uint8_t, 1U << FaxCount> counts{};
+    for (unsigned set = 0; set < counts.size(); ++set)
+        counts[set] = std::uint8_t(std::popcount(set));
+    return counts;
+}();
+
+constexpr int CountOf(unsigned messages)
+{
+    return MessageCounts[messages];
+}
+
+// The bit of block (c, r) in the 3 x 3 pattern around a centre.
+constexpr unsigned PatternBit(int c, int r, int centreC, int centreR)
+{
+    return 1U << ((c - centreC + 1) * 3 + (r - centreR + 1));
+}
+
+// For every window shape, the window's blocks in the pattern of each centre
+// that sees them: centre (c0 - 1 + i, r0 - 1 + j) for the window at (c0, r0).
+using WindowMasks = std::array<std::array<std::array<std::uint16_t, 4>, 4>, WindowShapes.size()>;
+constexpr WindowMasks MasksOfWindows = [] {
+    WindowMasks masks{};
+    for (const WindowShape shape : WindowShapes)
+        for (int i = 0; i < shape.Cols + 2; ++i)
+            for (int j = 0; j < shape.Rows + 2; ++j)
+                for (int c = 0; c < shape.Cols; ++c)
+                    for (int r = 0; r < shape.Rows; ++r)
+                        if (c - (i - 1) >= -1 && c - (i - 1) <= 1 && r - (j - 1) >= -1 && r - (j - 1) <= 1)
+                            masks[ShapeIndex(shape.Cols, shape.Rows)][std::size_t(i)][std::size_t(j)] |=
+                                std::uint16_t(PatternBit(c, r, i - 1, j - 1));
+    return masks;
+}();
+
+// The random numbers of the annealing: xorshift64*, seeded from the shares,
+// so that a set always gives the same key.
+class Random {
+public:
+    explicit Random(std::uint64_t seed)
+        : state_(seed | 1U)
+    {
+    }
+    std::uint32_t Next()
+    {
+        state_ ^= state_ >> 12;
+        state_ ^= state_ << 25;
+        state_ ^= state_ >> 27;
+        return std::uint32_t((state_ * 0x2545F4914F6CDD1DULL) >> 32);
+    }
+
+private:
+    std::uint64_t state_;
+};
+
+// -ln u for u = (i + 0.5) / 4096, times 1024, rounded: a move costing d is
+// taken when d < T * -ln u, in whole numbers.
+constexpr int UniformSteps = 4096;
+const std::array<std::int32_t, UniformSteps>& NegativeLogs()
+{
+    static const std::array<std::int32_t, UniformSteps> table = [] {
+        std::array<std::int32_t, UniformSteps> logs{};
+        for (int i = 0; i < UniformSteps; ++i)
+            logs[std::size_t(i)] = std::int32_t(std::lround(-std::log((i + 0.5) / UniformSteps) * 1024));
+        return logs;
+    }();
+    return table;
+}
+
+} // namespace
+
+KeySearch::KeySearch(const PerShare<BlockGrid>& shareBlocks, std::int32_t cols, std::int32_t rows)
+    : cols_(ClampToGrid(cols, MaxBlockCols))
+    , rows_(ClampToGrid(rows, MaxBlockRows))
+{
+    // FNV-1a over the share bits within the size, the annealing's seed.
+    seed_ = 0xCBF29CE484222325ULL;
+    for (int c = 0; c < cols_; ++c) {
+        for (int r = 0; r < rows_; ++r) {
+            const auto i = std::size_t(Index(c, r));
+            for (int share = 1; share <= FaxCount; ++share)
+                if (shareBlocks[share].Cells[i])
+                    bits_[i] |= std::uint8_t(1U << (share - 1));
+            seed_ = (seed_ ^ bits_[i]) * 0x100000001B3ULL;
+            key_[i] = CountOf(bits_[i]) * 2 > FaxCount;
+        }
+    }
+    FindRegions();
+    Recount();
+}
+
+void KeySearch::FindRegions()
+{
+    regionOf_.fill(-1);
+    regionStart_.clear();
+    regionBlocks_.clear();
+    for (int c = 0; c < cols_; ++c) {
+        for (int r = 0; r < rows_; ++r) {
+            if (regionOf_[std::size_t(Index(c, r))] >= 0)
+                continue;
+            const auto region = std::int32_t(regionStart_.size());
+            regionStart_.push_back(std::int32_t(regionBlocks_.size()));
+            regionOf_[std::size_t(Index(c, r))] = region;
+            regionBlocks_.push_back(Index(c, r));
+            // The list itself is the queue of the flood fill.
+            for (std::size_t next = std::size_t(regionStart_.back()); next < regionBlocks_.size(); ++next) {
+                const int i = regionBlocks_[next];
+                const int bc = i / MaxBlockRows, br = i % MaxBlockRows;
+                constexpr std::array<std::array<int, 2>, 4> Steps{{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
+                for (const auto& step : Steps) {
+                    const int nc = bc + step[0], nr = br + step[1];
+                    if (!Inside(nc, nr))
+                        continue;
+                    const auto n = std::size_t(Index(nc, nr));
+                    const unsigned differ = unsigned(bits_[n] ^ bits_[std::size_t(i)]);
+                    if (regionOf_[n] < 0 && (differ == 0 || differ == AllMessages)) {
+                        regionOf_[n] = region;
+                        regionBlocks_.push_back(Index(nc, nr));
+                    }
+                }
+            }
+        }
+    }
+    regionStart_.push_back(std::int32_t(regionBlocks_.size()));
+}
+
+BlockGrid KeySearch::Key() const
+{
+    BlockGrid key;
+    for (int c = 0; c < cols_; ++c)
+        for (int r = 0; r < rows_; ++r)
+            key(c, r) = key_[std::size_t(Index(c, r))] != 0;
+    return key;
+}
+
+void KeySearch::SetKey(const BlockGrid& key)
+{
+    for (int c = 0; c < cols_; ++c)
+        for (int r = 0; r < rows_; ++r)
+            key_[std::size_t(Index(c, r))] = key(c, r) ? 1 : 0;
+    Recount();
+}
+
+void KeySearch::Recount()
+{
+    for (int c = 0; c < cols_; ++c) {
+        for (int r = 0; r < rows_; ++r) {
+            const auto i = std::size_t(Index(c, r));
+            ink_[i] = std::uint8_t(key_[i] ? bits_[i] ^ AllMessages : bits_[i]);
+        }
+    }
+    for (int c = 0; c < cols_; ++c) {
+        for (int r = 0; r < rows_; ++r) {
+            UpdateBlock(c, r);
+            std::array<std::uint16_t, FaxCount>& codes = codes_[std::size_t(Index(c, r))];
+            codes.fill(0);
+            for (int nc = c - 1; nc <= c + 1; ++nc) {
+                for (int nr = r - 1; nr <= r + 1; ++nr) {
+                    if (!Inside(nc, nr))
+                        continue;
+                    const unsigned ink = ink_[std::size_t(Index(nc, nr))];
+                    for (int message = 0; message < FaxCount; ++message)
+                        if (ink & (1U << message))
+                            codes[std::size_t(message)] |= std::uint16_t(PatternBit(nc, nr, c, r));
+                }
+            }
+        }
+    }
+}
+
+// What a block's flip alone changes in the first round's cost, and whether
+// any flip through it could lower either cost: a block where at most one
+// message is black, and at most one at each of its neighbours, would have
+// five or six black messages in a nearly empty place, which neither cost
+// ever prefers.
+void KeySearch::UpdateBlock(int c, int r)
+{
+    const unsigned ink = ink_[std::size_t(Index(c, r))];
+    int change = InkCost * (FaxCount - 2 * CountOf(ink));
+    bool settled = CountOf(ink) <= 1;
+    for (int nc = c - 1; nc <= c + 1; ++nc) {
+        for (int nr = r - 1; nr <= r + 1; ++nr) {
+            if ((nc == c && nr == r) || !Inside(nc, nr))
+                continue;
+            const unsigned other = ink_[std::size_t(Index(nc, nr))];
+            change += EdgeCost * (FaxCount - 2 * CountOf(ink ^ other));
+            settled = settled && CountOf(other) <= 1;
+        }
+    }
+    flipChange_[std::size_t(Index(c, r))] = change;
+    unsettled_[std::size_t(Index(c, r))] = !settled;
+}
+
+// Round 1: the window's blocks each flipped alone, less what they counted
+// between themselves: flipped together, the window's own pairs stay as they
+// are, and each block's flip alone counted each pair once from either side.
+int KeySearch::NeighbourCostChange(int c0, int r0, int cols, int rows) const
+{
+    int change = 0;
+    for (int c = c0; c < c0 + cols; ++c) {
+        for (int r = r0; r < r0 + rows; ++r) {
+            change += flipChange_[std::size_t(Index(c, r))];
+            for (int oc = c; oc < c0 + cols; ++oc)
+                for (int orow = r0; orow < r0 + rows; ++orow)
+                    if (Index(oc, orow) > Index(c, r))
+                        change -= 2 * EdgeCost *
+                                  (FaxCount -
+                                   2 * CountOf(ink_[std::size_t(Index(c, r))] ^ ink_[std::size_t(Index(oc, orow))]));
+        }
+    }
+    return change;
+}
+
+int KeySearch::NeighbourCostChange(const KeyMove& window) const
+{
+    return NeighbourCostChange(window.C, window.R, window.Cols, window.Rows);
+}
+
+std::int64_t KeySearch::NeighbourCost() const
+{
+    std::int64_t cost = 0;
+    for (int c = 0; c < cols_; ++c) {
+        for (int r = 0; r < rows_; ++r) {
+            const unsigned ink = ink_[std::size_t(Index(c, r))];
+            cost += InkCost * CountOf(ink);
+            // Each pair once: the neighbours right, below and diagonally below.
+            constexpr std::array<std::array<int, 2>, 4> Later{{{1, -1}, {1, 0}, {1, 1}, {0, 1}}};
+            for (const auto& step : Later)
+                if (Inside(c + step[0], r + step[1]))
+                    cost += EdgeCost * CountOf(ink ^ ink_[std::size_t(Index(c + step[0], r + step[1]))]);
+        }
+    }
+    return cost;
+}
+
+bool KeySearch::WindowUnsettled(int c0, int r0, int cols, int rows) const
+{
+    for (int c = c0; c < c0 + cols; ++c)
+        for (int r = r0; r < r0 + rows; ++r)
+            if (unsettled_[std::size_t(Index(c, r))])
+                return true;
+    return false;
+}
+
+// Sweeps the window places until no flip lowers the cost. A window's cost
+// change depends only on blocks at most `reach` away, so after the first
+// sweep only windows near a flip of the sweep before are tried.
+template <typename ChangeOf> void KeySearch::FlipWindows(int reach, ChangeOf changeOf)
+{
+    PerBlock<std::uint8_t> near{};
+    PerBlock<std::uint8_t> nearNext{};
+    near.fill(1);
+    const auto mark = [this, reach](PerBlock<std::uint8_t>& marks, int c0, int r0, WindowShape shape) {
+        for (int c = std::max(0, c0 - reach); c < std::min(cols_, c0 + shape.Cols + reach); ++c)
+            for (int r = std::max(0, r0 - reach); r < std::min(rows_, r0 + shape.Rows + reach); ++r)
+                marks[std::size_t(Index(c, r))] = 1;
+    };
+    const auto any = [](const PerBlock<std::uint8_t>& marks, int c0, int r0, WindowShape shape) {
+        for (int c = c0; c < c0 + shape.Cols; ++c)
+            for (int r = r0; r < r0 + shape.Rows; ++r)
+                if (marks[std::size_t(Index(c, r))])
+                    return true;
+        return false;
+    };
+    for (int sweep = 0; sweep < MaxSweeps; ++sweep) {
+        bool flipped = false;
+        nearNext.fill(0);
+        for (const WindowShape shape : WindowShapes) {
+            for (int c = 0; c + shape.Cols <= cols_; ++c) {
+                for (int r = 0; r + shape.Rows <= rows_; ++r) {
+                    if (!any(near, c, r, shape) || !WindowUnsettled(c, r, shape.Cols, shape.Rows) ||
+                        changeOf(c, r, shape.Cols, shape.Rows) >= 0)
+                        continue;
+                    FlipWindow(c, r, shape.Cols, shape.Rows);
+                    mark(near, c, r, shape);
+                    mark(nearNext, c, r, shape);
+                    flipped = true;
+                }
+            }
+        }
+        if (!flipped)
+            return;
+        near = nearNext;
+    }
+}
+
+void KeySearch::SettleByNeighbours()
+{
+    FlipWindows(1, [this](int c, int r, int cols, int rows) { return NeighbourCostChange(c, r, cols, rows); });
+}
+
+void KeySearch::LearnPatterns()
+{
+    std::array<int, PatternCount> counts{};
+    for (int c = 0; c < cols_; ++c)
+        for (int r = 0; r < rows_; ++r)
+            for (const std::uint16_t code : codes_[std::size_t(Index(c, r))])
+                ++counts[code];
+    const double total = double(cols_) * rows_ * FaxCount + PatternCount * PatternPrior;
+    for (int pattern = 0; pattern < PatternCount; ++pattern) {
+        const double share = (counts[std::size_t(pattern)] + PatternPrior) / total;
+        patternCost_[std::size_t(pattern)] = int(std::lround(-std::log(share) * PatternScale));
+    }
+}
+
+std::int64_t KeySearch::Cost() const
+{
+    std::int64_t cost = 0;
+    for (int c = 0; c < cols_; ++c) {
+        for (int r = 0; r < rows_; ++r) {
+            for (int message = 0; message < FaxCount; ++message) {
+                unsigned code = 0;
+                for (int nc = c - 1; nc <= c + 1; ++nc)
+                    for (int nr = r - 1; nr <= r + 1; ++nr)
+                        if (Inside(nc, nr) && (ink_[std::size_t(Index(nc, nr))] & (1U << message)))
+                            code |= PatternBit(nc, nr, c, r);
+                cost += patternCost_[code];
+            }
+        }
+    }
+    return cost;
+}
+
+int KeySearch::WindowCostChange(int c0, int r0, int cols, int rows) const
+{
+    int change = 0;
+    const auto& masks = MasksOfWindows[ShapeIndex(cols, rows)];
+    for (int c = std::max(0, c0 - 1); c < std::min(cols_, c0 + cols + 1); ++c) {
+        for (int r = std::max(0, r0 - 1); r < std::min(rows_, r0 + rows + 1); ++r) {
+            const auto mask = masks[std::size_t(c - c0 + 1)][std::size_t(r - r0 + 1)];
+            for (const std::uint16_t code : codes_[std::size_t(Index(c, r))])
+                change += patternCost_[code ^ mask] - patternCost_[code];
+        }
+    }
+    return change;
+}
+
+void KeySearch::GatherBlock(int i) const
+{
+    flips_.push_back(i);
+    const int bc = i / MaxBlockRows, br = i % MaxBlockRows;
+    for (int c = std::max(0, bc - 1); c < std::min(cols_, bc + 2); ++c) {
+        for (int r = std::max(0, br - 1); r < std::min(rows_, br + 2); ++r) {
+            std::uint16_t& mask = scratch_[std::size_t(Index(c, r))];
+            if (mask == 0)
+                touched_.push_back(Index(c, r));
+            mask |= std::uint16_t(PatternBit(bc, br, c, r));
+        }
+    }
+}
+
+void KeySearch::GatherRegion(int region, int reading) const
+{
+    touched_.clear();
+    flips_.clear();
+    const int first = regionBlocks_[std::size_t(regionStart_[std::size_t(region)])];
+    const unsigned wanted = reading == 0 ? bits_[std::size_t(first)] : bits_[std::size_t(first)] ^ AllMessages;
+    for (int k = regionStart_[std::size_t(region)]; k < regionStart_[std::size_t(region) + 1]; ++k) {
+        const int i = regionBlocks_[std::size_t(k)];
+        if (ink_[std::size_t(i)] != wanted)
+            GatherBlock(i);
+    }
+}
+
+void KeySearch::GatherShape(const std::vector<std::int32_t>& shape) const
+{
+    touched_.clear();
+    flips_.clear();
+    for (const std::int32_t i : shape)
+        GatherBlock(i);
+}
+
+// Leaves scratch_ clear again.
+int KeySearch::GatheredCostChange() const
+{
+    int change = 0;
+    for (const std::int32_t i : touched_) {
+        const std::uint16_t mask = scratch_[std::size_t(i)];
+        for (const std::uint16_t code : codes_[std::size_t(i)])
+            change += patternCost_[code ^ mask] - patternCost_[code];
+        scratch_[std::size_t(i)] = 0;
+    }
+    return change;
+}
+
+void KeySearch::FlipGathered()
+{
+    for (const std::int32_t i : flips_)
+        FlipBlockBits(i);
+    for (const std::int32_t i : touched_) {
+        const std::uint16_t mask = scratch_[std::size_t(i)];
+        for (std::uint16_t& code : codes_[std::size_t(i)])
+            code ^= mask;
+        scratch_[std::size_t(i)] = 0;
+        UpdateBlock(i / MaxBlockRows, i % MaxBlockRows);
+    }
+}
+
+int KeySearch::RegionCostChange(int region, int reading) const
+{
+    GatherRegion(region, reading);
+    return GatheredCostChange();
+}
+
+int KeySearch::CostChange(const KeyMove& move) const
+{
+    if (!move.Shape.empty()) {
+        GatherShape(move.Shape);
+        return GatheredCostChange();
+    }
+    return move.Region >= 0 ? RegionCostChange(move.Region, move.Reading)
+                            : WindowCostChange(move.C, move.R, move.Cols, move.Rows);
+}
+
+void KeySearch::FlipBlockBits(int i)
+{
+    key_[std::size_t(i)] ^= 1U;
+    ink_[std::size_t(i)] ^= AllMessages;
+}
+
+void KeySearch::FlipWindow(int c0, int r0, int cols, int rows)
+{
+    for (int c = c0; c < c0 + cols; ++c)
+        for (int r = r0; r < r0 + rows; ++r)
+            FlipBlockBits(Index(c, r));
+    const auto& masks = MasksOfWindows[ShapeIndex(cols, rows)];
+    for (int c = std::max(0, c0 - 1); c < std::min(cols_, c0 + cols + 1); ++c) {
+        for (int r = std::max(0, r0 - 1); r < std::min(rows_, r0 + rows + 1); ++r) {
+            UpdateBlock(c, r);
+            const auto mask = masks[std::size_t(c - c0 + 1)][std::size_t(r - r0 + 1)];
+            for (std::uint16_t& code : codes_[std::size_t(Index(c, r))])
+                code ^= mask;
+        }
+    }
+}
+
+void KeySearch::FlipRegion(int region, int reading)
+{
+    GatherRegion(region, reading);
+    FlipGathered();
+}
+
+void KeySearch::Apply(const KeyMove& move)
+{
+    if (!move.Shape.empty()) {
+        GatherShape(move.Shape);
+        FlipGathered();
+    } else if (move.Region >= 0)
+        FlipRegion(move.Region, move.Reading);
+    else
+        FlipWindow(move.C, move.R, move.Cols, move.Rows);
+}
+
+std::vector<KeyMove> KeySearch::Moves() const
+{
+    std::vector<KeyMove> moves;
+    for (const WindowShape shape : WindowShapes)
+        for (int c = 0; c + shape.Cols <= cols_; ++c)
+            for (int r = 0; r + shape.Rows <= rows_; ++r)
+                moves.push_back({-1, 0, c, r, shape.Cols, shape.Rows, {}});
+    for (int region = 0; region + 1 < int(regionStart_.size()); ++region)
+        if (RegionBlocks(region) > 1)
+            for (int reading = 0; reading < 2; ++reading)
+                moves.push_back({region, reading, 0, 0, 1, 1, {}});
+    for (KeyMove& shape : ShapeMoves())
+        moves.push_back(std::move(shape));
+    return moves;
+}
+
+std::vector<KeyMove> KeySearch::ShapeMoves() const
+{
+    std::vector<KeyMove> moves;
+    PerBlock<std::uint8_t> seen{};
+    std::vector<std::int32_t> blocks;
+    // Each message alone (other == message), then each pair.
+    for (int family = 0; family < FaxCount * FaxCount; ++family) {
+        const int message = family / FaxCount, other = family % FaxCount;
+        if (other < message)
+            continue;
+        const unsigned bit = (1U << message) | (1U << other);
+        seen.fill(0);
+        for (int c = 0; c < cols_; ++c) {
+            for (int r = 0; r < rows_; ++r) {
+                if (seen[std::size_t(Index(c, r))])
+                    continue;
+                const unsigned colour = ink_[std::size_t(Index(c, r))] & bit;
+                blocks.assign(1, Index(c, r));
+                seen[std::size_t(Index(c, r))] = 1;
+                // The list itself is the queue of the flood fill.
+                for (std::size_t next = 0; next < blocks.size(); ++next) {
+                    const int i = blocks[next];
+                    const int bc = i / MaxBlockRows, br = i % MaxBlockRows;
+                    constexpr std::array<std::array<int, 2>, 4> Steps{{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
+                    for (const auto& step : Steps) {
+                        const int nc = bc + step[0], nr = br + step[1];
+                        const auto n = std::size_t(Index(nc, nr));
+                        if (Inside(nc, nr) && !seen[n] && (ink_[n] & bit) == colour) {
+                            seen[n] = 1;
+                            blocks.push_back(Index(nc, nr));
+                        }
+                    }
+                }
+                if (int(blocks.size()) >= MinShape && int(blocks.size()) <= MaxShape)
+                    moves.push_back({-1, 0, 0, 0, 1, 1, blocks});
+            }
+        }
+    }
+    return moves;
+}
+
+bool KeySearch::FlipShapes()
+{
+    bool flipped = false;
+    for (const KeyMove& move : ShapeMoves()) {
+        // An earlier flip may have changed the shape; the move stays a set
+        // of blocks, and its change is counted as the key is now.
+        if (CostChange(move) < 0) {
+            Apply(move);
+            flipped = true;
+        }
+    }
+    return flipped;
+}
+
+void KeySearch::Settle()
+{
+    for (int pass = 0; pass < MaxSweeps; ++pass) {
+        FlipWindows(2, [this](int c, int r, int cols, int rows) { return WindowCostChange(c, r, cols, rows); });
+        bool flipped = false;
+        for (int region = 0; region + 1 < int(regionStart_.size()); ++region) {
+            for (int reading = 0; reading < 2 && RegionBlocks(region) > 1; ++reading) {
+                if (RegionCostChange(region, reading) < 0) {
+                    FlipRegion(region, reading);
+                    flipped = true;
+                }
+            }
+        }
+        flipped = FlipShapes() || flipped;
+        if (!flipped)
+            return;
+    }
+}
+
+void KeySearch::Anneal(int sweeps, double hot, double cold)
+{
+    Random random(seed_);
+    const std::array<std::int32_t, UniformSteps>& negativeLogs = NegativeLogs();
+    std::vector<KeyMove> moves;
+    for (int sweep = 0; sweep < sweeps; ++sweep) {
+        const double temperature = hot * std::pow(cold / hot, sweeps > 1 ? double(sweep) / (sweeps - 1) : 1.0);
+        const auto scaled = std::int64_t(std::lround(temperature * 256));
+        if (sweep % SweepsPerLook == 0) {
+            // The moves worth trying at this temperature.
+            const auto frozen = std::int64_t(FrozenTemperatures * temperature);
+            moves.clear();
+            for (int region = 0; region + 1 < int(regionStart_.size()); ++region)
+                for (int reading = 0; reading < 2; ++reading)
+                    if (RegionBlocks(region) > 1 && RegionBlocks(region) <= MaxAnnealedRegion &&
+                        RegionCostChange(region, reading) < frozen && !flips_.empty())
+                        moves.push_back({region, reading, 0, 0, 1, 1, {}});
+            for (const WindowShape shape : WindowShapes)
+                for (int c = 0; c + shape.Cols <= cols_; ++c)
+                    for (int r = 0; r + shape.Rows <= rows_; ++r)
+                        if (WindowUnsettled(c, r, shape.Cols, shape.Rows) &&
+                            WindowCostChange(c, r, shape.Cols, shape.Rows) < frozen)
+                            moves.push_back({-1, 0, c, r, shape.Cols, shape.Rows, {}});
+        }
+        for (const KeyMove& move : moves) {
+            const int change = CostChange(move);
+            if (change > 0) {
+                const std::int32_t negativeLog = negativeLogs[random.Next() % UniformSteps];
+                if (std::int64_t(change) << 18 >= scaled * negativeLog)
+                    continue;
+            }
+            Apply(move);
+        }
+    }
+}
+
+// Where several messages' strokes cross, the two readings differ only in
+// which messages' strokes carry on, and the learnt patterns tell that
+// less well than their costs say. Certain where at most two messages are
+// black at a block and at most three have ink within one block of it;
+// every further black message, and every further message with ink around,
+// takes ten points; two or more messages black all around the block, an
+// area of overlap, take twenty.
+int KeySearch::CrowdingConfidence(int c, int r) const
+{
+    unsigned around = 0;
+    bool overlapAllAround = true;
+    for (int nc = c - 1; nc <= c + 1; ++nc) {
+        for (int nr = r - 1; nr <= r + 1; ++nr) {
+            const unsigned ink = Inside(nc, nr) ? ink_[std::size_t(Index(nc, nr))] : 0U;
+            around |= ink;
+            overlapAllAround = overlapAllAround && CountOf(ink) >= 2;
+        }
+    }
+    const int crowding = std::max(0, CountOf(ink_[std::size_t(Index(c, r))]) - 2) + std::max(0, CountOf(around) - 3) +
+                         (overlapAllAround ? 2 : 0);
+    return std::max(50, 100 - 10 * crowding);
+}
+
+KeyEstimate KeySearch::Estimate() const
+{
+    // The least any move through a block would add to the cost: how much
+    // worse the best other reading there is.
+    PerBlock<int> least{};
+    least.fill(std::numeric_limits<int>::max());
+    for (const WindowShape shape : WindowShapes) {
+        for (int c0 = 0; c0 + shape.Cols <= cols_; ++c0) {
+            for (int r0 = 0; r0 + shape.Rows <= rows_; ++r0) {
+                if (!WindowUnsettled(c0, r0, shape.Cols, shape.Rows))
+                    continue;
+                const int change = WindowCostChange(c0, r0, shape.Cols, shape.Rows);
+                for (int c = c0; c < c0 + shape.Cols; ++c)
+                    for (int r = r0; r < r0 + shape.Rows; ++r)
+                        least[std::size_t(Index(c, r))] = std::min(least[std::size_t(Index(c, r))], change);
+            }
+        }
+    }
+    for (int region = 0; region + 1 < int(regionStart_.size()); ++region) {
+        for (int reading = 0; reading < 2 && RegionBlocks(region) > 1; ++reading) {
+            const int change = RegionCostChange(region, reading);
+            for (const std::int32_t i : flips_)
+                least[std::size_t(i)] = std::min(least[std::size_t(i)], change);
+        }
+    }
+    for (const KeyMove& move : ShapeMoves()) {
+        const int change = CostChange(move);
+        for (const std::int32_t i : move.Shape)
+            least[std::size_t(i)] = std::min(least[std::size_t(i)], change);
+    }
+    // A shape that two to four messages share exactly and that stands alone
+    // on blank paper: the other reading has it in the other messages, just
+    // as well formed; only how many messages carry it chose.
+    for (int region = 0; region + 1 < int(regionStart_.size()); ++region) {
+        const int first = regionBlocks_[std::size_t(regionStart_[std::size_t(region)])];
+        const int count = CountOf(ink_[std::size_t(first)]);
+        if (count < 2 || count > FaxCount - 2)
+            continue;
+        bool alone = true;
+        for (int k = regionStart_[std::size_t(region)]; alone && k < regionStart_[std::size_t(region) + 1]; ++k) {
+            const int i = regionBlocks_[std::size_t(k)];
+            const int bc = i / MaxBlockRows, br = i % MaxBlockRows;
+            for (int c = std::max(0, bc - 1); c < std::min(cols_, bc + 2); ++c) {
+                for (int r = std::max(0, br - 1); r < std::min(rows_, br + 2); ++r) {
+                    const auto n = std::size_t(Index(c, r));
+                    alone = alone && (regionOf_[n] == region || ink_[n] == 0 || ink_[n] == AllMessages);
+                }
+            }
+        }
+        if (alone)
+            for (int k = regionStart_[std::size_t(region)]; k < regionStart_[std::size_t(region) + 1]; ++k)
+                least[std::size_t(regionBlocks_[std::size_t(k)])] = 0;
+    }
+    KeyEstimate estimate;
+    estimate.Confidence.Cells.fill(100);
+    for (int c = 0; c < cols_; ++c) {
+        for (int r = 0; r < rows_; ++r) {
+            const auto i = std::size_t(Index(c, r));
+            estimate.Key(c, r) = key_[i] != 0;
+            const std::int64_t margin = std::max(0, least[i]);
+            const auto byCost =
+                std::min<std::int64_t>(100, 50 + (100 - 50 - (100 - SureConfidence)) * margin / UnsureMargin);
+            estimate.Confidence(c, r) = std::uint8_t(std::min<std::int64_t>(byCost, CrowdingConfidence(c, r)));
+        }
+    }
+    // The key is one bit for a whole region: a region the estimate is
+    // unsure of somewhere, it is unsure of everywhere. Not the blank paper.
+    for (int region = 0; region + 1 < int(regionStart_.size()); ++region) {
+        if (RegionBlocks(region) > MaxAnnealedRegion)
+            continue;
+        std::uint8_t lowest = 100;
+        for (int k = regionStart_[std::size_t(region)]; k < regionStart_[std::size_t(region) + 1]; ++k)
+            lowest = std::min(lowest, estimate.Confidence.Cells[std::size_t(regionBlocks_[std::size_t(k)])]);
+        for (int k = regionStart_[std::size_t(region)]; k < regionStart_[std::size_t(region) + 1]; ++k)
+            estimate.Confidence.Cells[std::size_t(regionBlocks_[std::size_t(k)])] = lowest;
+    }
+    return estimate;
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "KeyRecovery.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// The search behind EstimateKey, open so that the tests can drive it move by
+// move. EstimateKey is the only user in the tool.
+//
+// A move flips the key bits of a set of blocks: a window of 1 x 1 up to
+// 2 x 2 blocks, a region, or a shape. A region is a connected area (each block
+// beside the next, left, right, above or below) where the six share bits
+// are the same up to a common flip: there, all six messages are alike from
+// block to block, and the key is one bit for the whole region, whichever it
+// is. The cost of a key is what the six messages read with it cost under
+// the 3 x 3 ink patterns learnt from the set, in whole numbers.
+//
+// A shape is a connected area (as a region's) where one message, or two,
+// keep the colours they have at its first block, as the key reads it now.
+// Where several messages' ink lies on top of each other, the reading wrong
+// over the whole overlap makes holes in the messages black there and a
+// shape of its own in the others; the overlap is many regions, none of
+// which alone reads better the other way, but the false shape, or the hole,
+// is one shape, or where the false shape runs on into true ink, the part of
+// it where a second message keeps its colour.
+
+// A region move reads the whole region one way: it flips the blocks of the
+// region that read otherwise now. Reading 0 has the messages of the
+// region's first block as its share bits say, reading 1 all six inverted.
+struct KeyMove {
+    std::int32_t Region = -1; // a region's number, or -1 for a window or a shape
+    std::int32_t Reading = 0; // a region's reading
+    std::int32_t C = 0, R = 0; // a window's top-left block
+    std::int32_t Cols = 1, Rows = 1; // a window's size
+    std::vector<std::int32_t> Shape; // a shape's blocks (column * MaxBlockRows + row); empty otherwise
+};
+
+class KeySearch {
+public:
+    // The key that makes fewer messages black at every block, over cols x
+    // rows blocks of the six shares' block maps.
+    KeySearch(const PerShare<BlockGrid>& shareBlocks, std::int32_t cols, std::int32_t rows);
+
+    // Round 1: flips windows while that lowers the count of black blocks and
+    // of neighbouring blocks that differ, until none does.
+    void SettleByNeighbours();
+    // Learns the pattern costs from the messages as the key reads them now.
+    void LearnPatterns();
+    // Anneals under the learnt pattern costs, `sweeps` passes over the
+    // moves, from temperature `hot` down to `cold` (in cost units).
+    void Anneal(int sweeps, double hot, double cold);
+    // Takes every move that lowers the cost until none does.
+    void Settle();
+
+    // The pattern cost of the key now, counted from scratch.
+    std::int64_t Cost() const;
+    // What `move` would change the cost by, from the state kept up to date.
+    int CostChange(const KeyMove& move) const;
+    void Apply(const KeyMove& move);
+    // The first round's cost from scratch, and what a window's flip would
+    // change it by.
+    std::int64_t NeighbourCost() const;
+    int NeighbourCostChange(const KeyMove& window) const;
+    // Every move Settle tries.
+    std::vector<KeyMove> Moves() const;
+    // The shapes of the key now, as moves.
+    std::vector<KeyMove> ShapeMoves() const;
+
+    BlockGrid Key() const;
+    void SetKey(const BlockGrid& key);
+    KeyEstimate Estimate() const;
+
+private:
+    static constexpr int CellCount = MaxBlockCols * MaxBlockRows;
+    template <typename T> using PerBlock = std::array<T, CellCount>;
+
+    bool Inside(int c, int r) const { return c >= 0 && r >= 0 && c < cols_ && r < rows_; }
+    void FindRegions();
+    void Recount();
+    void UpdateBlock(int c, int r);
+    int NeighbourCostChange(int c0, int r0, int cols, int rows) const;
+    int WindowCostChange(int c0, int r0, int cols, int rows) const;
+    int RegionCostChange(int region, int reading) const;
+    void FlipWindow(int c0, int r0, int cols, int rows);
+    void FlipRegion(int region, int reading);
+    void FlipBlockBits(int i);
+    // Collects in flips_ the region's blocks that read otherwise than
+    // `reading`, in touched_ the centres whose patterns see them and in
+    // scratch_ which of their bits they are.
+    void GatherRegion(int region, int reading) const;
+    void GatherBlock(int i) const;
+    void GatherShape(const std::vector<std::int32_t>& shape) const;
+    int GatheredCostChange() const;
+    void FlipGathered();
+    // Flips every shape that lowers the cost; whether it flipped any.
+    bool FlipShapes();
+    bool WindowUnsettled(int c0, int r0, int cols, int rows) const;
+    int CrowdingConfidence(int c, int r) const;
+    template <typename ChangeOf> void FlipWindows(int reach, ChangeOf changeOf);
+    int RegionBlocks(int region) const
+    {
+        return regionStart_[std::size_t(region) + 1] - regionStart_[std::size_t(region)];
+    }
+
+    int cols_;
+    int rows_;
+    std::uint64_t seed_ = 0;
+    PerBlock<std::uint8_t> bits_{}; // the six share bits, share n in bit n - 1
+    PerBlock<std::uint8_t> key_{};
+    PerBlock<std::uint8_t> ink_{}; // the six messages read with the key
+    PerBlock<int> flipChange_{}; // round 1: a block's flip alone
+    PerBlock<std::uint8_t> unsettled_{};
+    PerBlock<std::array<std::uint16_t, FaxCount>> codes_{}; // each centre's pattern in each message
+    std::array<int, 1 << 9> patternCost_{};
+    PerBlock<std::int32_t> regionOf_{};
+    std::vector<std::int32_t> regionStart_; // region n's blocks: regionBlocks_[regionStart_[n] .. regionStart_[n + 1])
+    std::vector<std::int32_t> regionBlocks_;
+    mutable PerBlock<std::uint16_t> scratch_{};
+    mutable std::vector<std::int32_t> touched_;
+    mutable std::vector<std::int32_t> flips_;
+};

@@ -1,0 +1,167 @@
+#include "ForeignSets.h"
+#include "GeneratedSets.h"
+#include "KeyRecovery.h"
+#include "KeyRecoverySearch.h"
+#include "SplitMix64.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// The accuracy the estimate keeps on our own bold texts, seeds 1 to 100
+// (exact in all 100 when written): a wrong count in any round of the search
+// loses sets here before it shows anywhere else.
+TEST(EstimateKey, BoldTextSetsOfFixedSeedsComeOutExact)
+{
+    int exact = 0;
+    for (std::uint64_t seed = 1; seed <= 100; ++seed) {
+        const GeneratedSet set = MakeGeneratedSet(SetKind::BoldTexts, seed);
+        exact += EstimateKey(set.ShareBlocks, MaxBlockCols, MaxBlockRows).Key == set.Key;
+    }
+    EXPECT_GE(exact, 95);
+}
+
+// Icons Debian ships, thresholded: where several messages' pictures lie on
+// top of each other, only flipping a whole shape finds the key (exact in all
+// 20 of these sets when written, in 18 with shapes of single messages only,
+// in 5 without shapes).
+TEST(EstimateKey, IconSetsOfFixedSeedsComeOutExactMostly)
+{
+    int exact = 0;
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        const ForeignSet set = MakeForeignSet(ForeignKind::Pictures, seed);
+        exact += EstimateKey(set.ShareBlocks, MaxBlockCols, MaxBlockRows).Key == set.Key;
+    }
+    EXPECT_GE(exact, 19);
+}
+
+// What the estimate says of its blocks must hold where it goes wrong: most
+// wrong blocks are marked unsure, and hardly any block marked sure is wrong.
+// Four full lines of text keep wrong blocks in nearly every set; icon sets
+// 21 to 80 hold three of the few with a wrong patch. When written: 97 % and
+// 0.03 % on the texts, 83 % and 0.14 % on the icons; with the unsure blocks
+// of a region not spread over all of it 53 % and 0.32 % on the icons.
+TEST(EstimateKey, WrongBlocksAreMostlyMarkedUnsureAndSureBlocksRight)
+{
+    struct Case {
+        ForeignKind Kind;
+        std::uint64_t FirstSeed, LastSeed;
+        double LeastUnsureOfWrong, MostWrongOfSure;
+    };
+    for (const Case c :
+         {Case{ForeignKind::DenseText, 1, 10, 0.9, 0.001}, Case{ForeignKind::Pictures, 21, 80, 0.75, 0.002}}) {
+        SCOPED_TRACE(std::string(ForeignKindName(c.Kind)));
+        long wrong = 0, wrongUnsure = 0, sure = 0, wrongSure = 0;
+        for (std::uint64_t seed = c.FirstSeed; seed <= c.LastSeed; ++seed) {
+            const ForeignSet set = MakeForeignSet(c.Kind, seed);
+            const KeyEstimate estimate = EstimateKey(set.ShareBlocks, MaxBlockCols, MaxBlockRows);
+            for (std::size_t i = 0; i < set.Key.Cells.size(); ++i) {
+                const bool bad = estimate.Key.Cells[i] != set.Key.Cells[i];
+                const bool unsure = estimate.Confidence.Cells[i] < SureConfidence;
+                wrong += bad;
+                wrongUnsure += bad && unsure;
+                sure += !unsure;
+                wrongSure += bad && !unsure;
+            }
+        }
+        ASSERT_GT(wrong, 0);
+        EXPECT_GE(double(wrongUnsure) / double(wrong), c.LeastUnsureOfWrong) << wrongUnsure << " of " << wrong;
+        EXPECT_LE(double(wrongSure) / double(sure), c.MostWrongOfSure) << wrongSure << " of " << sure;
+    }
+}
+
+// A search run as EstimateKey runs it, on sets where the search has most to
+// do.
+std::unique_ptr<KeySearch> SearchedSet(SetKind kind, std::uint64_t seed)
+{
+    const GeneratedSet set = MakeGeneratedSet(kind, seed);
+    auto search = std::make_unique<KeySearch>(set.ShareBlocks, MaxBlockCols, MaxBlockRows);
+    search->SettleByNeighbours();
+    for (int round = 0; round < 2; ++round) {
+        search->LearnPatterns();
+        search->Anneal(60, 60, 0.3);
+        search->Settle();
+    }
+    return search;
+}
+
+int LoweringMoves(const KeySearch& search)
+{
+    int lowering = 0;
+    for (const KeyMove& move : search.Moves())
+        lowering += search.CostChange(move) < 0;
+    return lowering;
+}
+
+TEST(KeySearch, EndsWhereNoSingleMoveLowersTheCost)
+{
+    // From random keys the greedy end has the most flips to follow up.
+    const GeneratedSet set = MakeGeneratedSet(SetKind::DenseTexts, 2);
+    std::uint64_t random = 5;
+    for (int state = 0; state < 40; ++state) {
+        SCOPED_TRACE("random key " + std::to_string(state));
+        BlockGrid key;
+        for (bool& bit : key.Cells)
+            bit = NextRandom(random) % 2 != 0;
+        KeySearch search(set.ShareBlocks, MaxBlockCols, MaxBlockRows);
+        search.LearnPatterns();
+        search.SetKey(key);
+        search.Settle();
+        EXPECT_EQ(LoweringMoves(search), 0);
+    }
+    for (const SetKind kind : {SetKind::DenseTexts, SetKind::BoldTexts}) {
+        for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+            SCOPED_TRACE(std::string(KindName(kind)) + " " + std::to_string(seed));
+            EXPECT_EQ(LoweringMoves(*SearchedSet(kind, seed)), 0);
+        }
+    }
+}
+
+// The change a move is said to make, kept up to date flip by flip, is the
+// change of the cost counted from scratch, from random keys on, for windows
+// everywhere (at the edges too), regions and shapes.
+TEST(KeySearch, CostChangeOfAMoveIsTheRecountedCostsChange)
+{
+    const GeneratedSet set = MakeGeneratedSet(SetKind::DenseTexts, 4);
+    for (const auto& [cols, rows] : {std::pair{MaxBlockCols, MaxBlockRows}, std::pair{61, 43}}) {
+        SCOPED_TRACE(std::to_string(cols) + " x " + std::to_string(rows));
+        KeySearch search(set.ShareBlocks, cols, rows);
+        search.LearnPatterns(); // patterns of a reading of many kinds of ink
+        std::uint64_t random = 17;
+        for (int state = 0; state < 4; ++state) {
+            BlockGrid key = set.Key;
+            for (int c = 0; c < cols; ++c)
+                for (int r = 0; r < rows; ++r)
+                    if (NextRandom(random) % 4 == 0)
+                        key(c, r) = !key(c, r);
+            search.SetKey(key);
+            const std::vector<KeyMove> moves = search.Moves();
+            std::int64_t cost = search.Cost();
+            std::int64_t neighbourCost = search.NeighbourCost();
+            for (int step = 0; step < 300; ++step) {
+                const KeyMove& move = moves[NextRandom(random) % moves.size()];
+                SCOPED_TRACE("move at " + std::to_string(move.C) + "," + std::to_string(move.R) + " " +
+                             std::to_string(move.Cols) + " x " + std::to_string(move.Rows) + ", region " +
+                             std::to_string(move.Region) + ", shape of " + std::to_string(move.Shape.size()));
+                const int change = search.CostChange(move);
+                const bool window = move.Region < 0 && move.Shape.empty();
+                const int neighbourChange = window ? search.NeighbourCostChange(move) : 0;
+                search.Apply(move);
+                const std::int64_t recounted = search.Cost();
+                ASSERT_EQ(change, recounted - cost);
+                cost = recounted;
+                // The first round's cost, for the windows it flips.
+                const std::int64_t neighbourRecounted = search.NeighbourCost();
+                if (window) {
+                    ASSERT_EQ(neighbourChange, neighbourRecounted - neighbourCost);
+                }
+                neighbourCost = neighbourRecounted;
+            }
+        }
+    }
+}
+
+} // namespace
