@@ -202,11 +202,13 @@ writes the foil folie<N>.pbm next to the shares and prints
   --ref N        the reference share, 1 to 6
   --all          every reference 1 to 6 in turn
   --png DIR      also writes pictures into DIR (a folder ref<N> per
-                 reference with --all): share<k>.png, diff<k>.png, and.png,
-                 folie.png, overlay<k>.png (foil laid on share k),
-                 xor<k>.png (share k's message) and count.png (how many
-                 other shares differ, with a legend); with a single --faxe
-                 only.
+                 reference with --all), named as the window names them:
+                 crypt<k>_fax.png, crypt<k>_fax-differenzen-ref<N>.png,
+                 crypt<N>_fax-und-ref<N>.png, folie<N>.png,
+                 crypt<k>_fax-folie<N>-papier.png (foil laid on share k),
+                 crypt<k>_fax-folie<N>-sauber.png (share k's message) and
+                 differenzen-anzahl-ref<N>.png (how many other shares
+                 differ, with a legend); with a single --faxe only.
   --pdf FILE     also writes the pages to print, at true size, into FILE:
                  per reference the six shares, the foil, the foil laid on
                  each share as on paper and then cleanly, as the window

@@ -129,9 +129,11 @@ what is asked for:
                  anti-diagonal
   --foil FILE    the key as a foil, in the layout of folie<N>.pbm, to print
                  and lay on any share
-  --png DIR      pictures into DIR: folie.png, overlay<k>.png and xor<k>.png
-                 (share k's message) as analyse draws them, and
-                 confidence.png (how sure each key block is)
+  --png DIR      pictures into DIR: schluessel.png,
+                 crypt<k>_fax-schluessel-papier.png and
+                 crypt<k>_fax-schluessel-sauber.png (share k's message) as
+                 analyse draws them, and schluessel-sicherheit.png (how sure
+                 each key block is)
   --pdf FILE     the pages to print, at true size: the foil, the foil laid
                  on each share as on paper and then cleanly, and the unsure
                  blocks

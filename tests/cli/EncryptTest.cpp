@@ -485,7 +485,8 @@ TEST_F(EncryptTest, AnalyseRecoversUserTextsAsOnTheSampleSet)
         const fs::path folder = Root() / "pictures" / ("ref" + std::to_string(reference));
         for (int share = 1; share <= FaxCount; ++share) {
             SCOPED_TRACE("reference " + std::to_string(reference) + ", share " + std::to_string(share));
-            const DecodedPng picture = DecodePng(ReadBytes(folder / ("xor" + std::to_string(share) + ".png")));
+            const DecodedPng picture = DecodePng(ReadBytes(
+                folder / ("crypt" + std::to_string(share) + "_fax-folie" + std::to_string(reference) + "-sauber.png")));
             ASSERT_EQ(picture.Width, MaxBlockCols * 8);
             ASSERT_EQ(picture.Height, MaxBlockRows * 8);
             int compared = 0;

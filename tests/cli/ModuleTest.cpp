@@ -77,14 +77,14 @@ TEST_F(ModuleTest, ModulesComeOnlyFromBesideFaxkey)
     const FaxkeyRun pictures = RunProgram(program, {"analyse", "--png", "../pictures"}, Work(), searchWork);
     EXPECT_EQ(pictures.Status, 1);
     EXPECT_TRUE(pictures.Err.starts_with("faxkey: the module faxkey-png.so could not be loaded: ")) << pictures.Err;
-    EXPECT_FALSE(fs::exists(Root() / "pictures" / "share1.png"));
+    EXPECT_FALSE(fs::exists(Root() / "pictures" / "crypt1_fax.png"));
 
     // Put where faxkey looks, the same module is used.
     fs::create_directories(Root() / FAXKEY_MODULE_DIR);
     fs::copy_file(built, Root() / FAXKEY_MODULE_DIR / "faxkey-png.so");
     const FaxkeyRun found = RunProgram(program, {"analyse", "--png", "../pictures"}, Work());
     EXPECT_EQ(found.Status, 0) << found.Err;
-    EXPECT_TRUE(fs::exists(Root() / "pictures" / "share1.png"));
+    EXPECT_TRUE(fs::exists(Root() / "pictures" / "crypt1_fax.png"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "CliFixture.h"
 #include "PdfRender.h"
+#include "PngDecode.h"
 
 #include "KeyFile.h"
 #include "ShareReader.h"
@@ -109,13 +110,35 @@ TEST_F(RecoverTest, PicturesAndPagesOfTheRecoveredKey)
     const FaxkeyRun run =
         Run({"recover", "--faxe", "../set", "--foil", "../foil.pbm", "--png", "../pictures", "--pdf", "../pages.pdf"});
     ASSERT_EQ(run.Status, 0) << run.Err;
-    for (const char* name : {"folie.png", "confidence.png", "overlay1.png", "overlay6.png", "xor1.png", "xor6.png"})
+    for (const char* name : {"schluessel.png", "schluessel-sicherheit.png", "crypt1_fax-schluessel-sauber.png",
+                             "crypt6_fax-schluessel-sauber.png"})
         EXPECT_TRUE(ReadBytes(Root() / "pictures" / name).starts_with("\x89PNG")) << name;
+
+    // The key laid on each share as on paper: black wherever the share or
+    // the foil is, subpixel by subpixel.
+    const auto foil = std::make_unique<FaxStore>();
+    ReadShareFile(*foil, (Root() / "foil.pbm").string(), 1);
+    for (int share = 1; share <= FaxCount; ++share) {
+        SCOPED_TRACE("share " + std::to_string(share));
+        const auto read = std::make_unique<FaxStore>();
+        ReadShareFile(*read, (Root() / "set" / ShareName(share)).string(), 1);
+        const DecodedPng paper = DecodePng(
+            ReadBytes(Root() / "pictures" / ("crypt" + std::to_string(share) + "_fax-schluessel-papier.png")));
+        ASSERT_EQ(paper.Width, MaxPixelCols * 4);
+        ASSERT_EQ(paper.Height, MaxPixelRows * 4);
+        int black = 0;
+        for (int x = 0; x < MaxPixelCols; ++x)
+            for (int y = 0; y < MaxPixelRows; ++y) {
+                const bool expected = read->FaxPixels[1](x, y) || foil->FaxPixels[1](x, y);
+                ASSERT_EQ(paper.Black(4 * x + 1, 4 * y + 1), expected) << x << "," << y;
+                black += expected ? 1 : 0;
+            }
+        // Share OR foil is black on more than half the page; XOR would be not.
+        EXPECT_GT(black, MaxPixelCols * MaxPixelRows / 2);
+    }
 
     // The foil, each share under it on paper and cleanly, the unsure blocks.
     EXPECT_EQ(PdfInfo(Root() / "pages.pdf", "Pages"), "14");
-    const auto foil = std::make_unique<FaxStore>();
-    ReadShareFile(*foil, (Root() / "foil.pbm").string(), 1);
     ExpectPageShows(Render(Root() / "pages.pdf", 1, 254), foil->FaxPixels[1], 0.5, 10);
     // Every block sure: the last page shows no block.
     const GreyPage unsure = Render(Root() / "pages.pdf", 14, 254);
