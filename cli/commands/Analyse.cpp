@@ -3,6 +3,7 @@
 #include "FaxeFileNames.h"
 #include "Foil.h"
 #include "Json.h"
+#include "Module.h"
 #include "Options.h"
 #include "PixelFileWriter.h"
 #include "Quoting.h"
@@ -257,6 +258,11 @@ std::vector<RunFile> AnalyseFiles(const AnalyseArguments& args)
 int RunAnalyse(const AnalyseArguments& args, Output& output)
 {
     RefuseCrossedFiles(AnalyseFiles(args));
+    // A module missing or damaged is found before the first foil is written.
+    if (!args.PictureFolder.empty())
+        LoadModules({"png"});
+    if (!args.PdfFile.empty())
+        LoadModules({"pdf"});
     if (IsStandardStream(args.PdfFile))
         output.Silence();
     if (args.Json)

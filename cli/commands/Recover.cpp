@@ -5,6 +5,7 @@
 #include "KeyFile.h"
 #include "KeyRecovery.h"
 #include "KeyReport.h"
+#include "Module.h"
 #include "Options.h"
 #include "PixelFileWriter.h"
 #include "Quoting.h"
@@ -169,6 +170,11 @@ std::vector<RunFile> RecoverFiles(const RecoverArguments& args)
 int RunRecover(const RecoverArguments& args, Output& output)
 {
     RefuseCrossedFiles(RecoverFiles(args));
+    // A module missing or damaged is found before the key or foil is written.
+    if (!args.PictureFolder.empty())
+        LoadModules({"png"});
+    if (!args.PdfFile.empty())
+        LoadModules({"pdf"});
     // The same open set as the window's, with its key worked out once.
     ShareSet shares(ShareFolderOf(args));
     shares.Load();
