@@ -7,6 +7,7 @@
 #include "PngDecode.h"
 
 #include "KeyFile.h"
+#include "PixelFileWriter.h"
 #include "ShareReader.h"
 
 #include <map>
@@ -151,6 +152,32 @@ TEST_F(RecoverTest, PicturesAndPagesOfTheRecoveredKey)
         fs::remove(Root() / rendered);
 }
 
+// The pages are printed at the size asked for: at 1 mm a subpixel the key's
+// foil is 152 mm wide on its page and lies on shares printed at 1 mm.
+TEST_F(RecoverTest, PagesAtAnotherSizeAreDrawnAtThatSize)
+{
+    Encrypt("set", ShortTexts);
+    const FaxkeyRun run = Run({"recover", "--faxe", "../set", "--foil", "../foil.pbm", "--pdf", "../pages.pdf",
+                               "--subpixel", "1.0"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const auto foil = std::make_unique<FaxStore>();
+    ReadShareFile(*foil, (Root() / "foil.pbm").string(), 1);
+    const GreyPage page = Render(Root() / "pages.pdf", 1, 254);
+    ExpectPageShows(page, foil->FaxPixels[1], 1.0, 10);
+    // Its black reaches from the picture's left edge to its right edge.
+    int first = page.Width, last = -1;
+    // Rows clear of the marks, which continue the top and bottom edges.
+    for (int y = 255; y < 250 + 1115; ++y)
+        for (int x = 0; x < page.Width; ++x)
+            if (page.Black(x, y)) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    EXPECT_NEAR(last + 1 - first, 1520, 2);
+    for (const char* rendered : {"pages.pdf-1.pgm"})
+        fs::remove(Root() / rendered);
+}
+
 TEST_F(RecoverTest, CompareCountsTheWrongBlocksOfAKeyOrAFoil)
 {
     Encrypt("set", ShortTexts);
@@ -195,6 +222,10 @@ TEST_F(RecoverTest, WrongCommandLinesAndFilesWriteNothing)
 {
     Encrypt("set", ShortTexts);
     WriteBytes(Root() / "small.pbm", "P1\n4 2\n0 1 0 1\n1 0 1 0\n");
+    // A share of the set cut to its first 100 rows, as a foil's would be.
+    const auto share = std::make_unique<FaxStore>();
+    ReadShareFile(*share, (Root() / "set" / ShareName(1)).string(), 1);
+    WritePixelFile((Root() / "cut.pbm").string(), share->FaxPixels[1], 152, 100);
     struct Case {
         const char* Name;
         std::vector<std::string> Args;
@@ -215,6 +246,11 @@ TEST_F(RecoverTest, WrongCommandLinesAndFilesWriteNothing)
          "faxkey: compare needs a key or foil file to compare (see faxkey --help)\n"},
         {"a file too small to be a key", {"compare", "../small.pbm", "--true", "../set-key.pbm", "--faxe", "../set"}, 2,
          "faxkey: ../small.pbm is 4 x 2 pixels: neither a key of 76 x 56 nor a foil covering the shares' 76 x 56 blocks\n"},
+        // As wide as the shares but cut short: its lowest blocks are missing.
+        {"a foil cut short", {"compare", "../cut.pbm", "--true", "../set-key.pbm", "--faxe", "../set"}, 2,
+         "faxkey: ../cut.pbm is 152 x 100 pixels: neither a key of 76 x 56 nor a foil covering the shares' 76 x 56 blocks\n"},
+        {"a true key cut short", {"compare", "../set-key.pbm", "--true", "../cut.pbm", "--faxe", "../set"}, 2,
+         "faxkey: ../cut.pbm is 152 x 100 pixels: neither a key of 76 x 56 nor a foil covering the shares' 76 x 56 blocks\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
