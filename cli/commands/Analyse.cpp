@@ -9,6 +9,7 @@
 #include "Quoting.h"
 #include "ShareLoading.h"
 #include "StandardStreams.h"
+#include "ShareSizes.h"
 #include "SubpixelSize.h"
 #include "Translation.h"
 #include "pdf/AnalysisPages.h"
@@ -109,14 +110,16 @@ struct FoilResult {
 // One share set: its foils, pictures and pages. Prints its foils' lines to
 // `out` unless `results` takes them, naming each foil by its file name, or
 // by its path when `withFolder` is set, as in a batch.
-void AnalyseSet(const AnalyseArguments& args, const std::string& folder, bool withFolder, std::ostream& out,
+// A share that cannot be one of the set is warned of on `output`'s error
+// stream.
+void AnalyseSet(const AnalyseArguments& args, const std::string& folder, bool withFolder, Output& output,
                 std::vector<FoilResult>* results = nullptr)
 {
+    std::ostream& out = output.Out();
     auto store = std::make_unique<FaxStore>();
     // As the window starts: reference 1, then the shares.
     store->RefFax = 1;
-    LoadShares(
-        *store, [] {}, folder);
+    LoadSharesAndWarn(*store, folder, output);
     std::vector<PrintPage> pages;
 
     for (int reference = FirstReference(args); reference <= LastReference(args); ++reference) {
@@ -146,7 +149,7 @@ int AnalyseAsJson(const AnalyseArguments& args, Output& output)
         json.BeginObject().Key("folder").String(folder);
         std::vector<FoilResult> results;
         try {
-            AnalyseSet(args, folder, true, output.Out(), &results);
+            AnalyseSet(args, folder, true, output, &results);
         } catch (const EInOutError& error) {
             output.FileError(error);
             failed = true;
@@ -269,7 +272,7 @@ int RunAnalyse(const AnalyseArguments& args, Output& output)
         return AnalyseAsJson(args, output);
     const std::vector<std::string> folders = AnalysedFolders(args);
     if (folders.size() == 1) {
-        AnalyseSet(args, folders.front(), false, output.Out());
+        AnalyseSet(args, folders.front(), false, output);
         return ExitSuccess;
     }
     // A failing set is reported with its file and the others still run; the
@@ -278,7 +281,7 @@ int RunAnalyse(const AnalyseArguments& args, Output& output)
     bool failed = false;
     for (const std::string& folder : folders) {
         try {
-            AnalyseSet(args, folder, true, output.Out());
+            AnalyseSet(args, folder, true, output);
         } catch (const EInOutError& error) {
             output.FileError(error);
             failed = true;

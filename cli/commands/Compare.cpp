@@ -9,6 +9,7 @@
 #include "ShareLoading.h"
 #include "StandardStreams.h"
 #include "Translation.h"
+#include "ShareSizes.h"
 
 #include <memory>
 #include <ostream>
@@ -142,8 +143,7 @@ CompareArguments ReadCompareArguments(std::span<const std::string> words)
 int RunCompare(const CompareArguments& args, Output& output)
 {
     const auto store = std::make_unique<FaxStore>();
-    LoadShares(
-        *store, [] {}, args.ShareFolder.empty() ? std::string(DefaultShareFolder) : args.ShareFolder);
+    LoadSharesAndWarn(*store, args.ShareFolder.empty() ? std::string(DefaultShareFolder) : args.ShareFolder, output);
     const auto trueKey = ReadCoveringKey(args.TrueKey, *store);
     JsonWriter json;
     json.BeginObject().Key("files").BeginArray();

@@ -12,6 +12,7 @@
 #include "ReplaceFile.h"
 #include "ShareSet.h"
 #include "StandardStreams.h"
+#include "ShareSizes.h"
 #include "SubpixelSize.h"
 #include "Translation.h"
 #include "pdf/PdfPages.h"
@@ -177,7 +178,7 @@ int RunRecover(const RecoverArguments& args, Output& output)
         LoadModules({"pdf"});
     // The same open set as the window's, with its key worked out once.
     ShareSet shares(ShareFolderOf(args));
-    shares.Load();
+    LoadSetAndWarn(shares, output);
     const FaxStore& store = shares.Store();
     const KeyEstimate& estimate = shares.Key();
     const auto foil = std::make_unique<PixelGrid>();
