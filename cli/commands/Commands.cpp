@@ -93,5 +93,5 @@ std::string CommandHelpText(const std::string& name)
 
 std::string VersionText()
 {
-    return "faxkey " + std::string(FaxeVersion) + '\n';
+    return "faxkey " + std::string(FaxeVersion) + '\n' + Tr("License: MIT (Expat)") + '\n';
 }

@@ -139,7 +139,7 @@ TEST_F(UsageTest, VersionGoesToStandardOutputAndRunsNothing)
         SCOPED_TRACE(args.front());
         const FaxkeyRun run = Run(args);
         EXPECT_EQ(run.Status, 0);
-        EXPECT_EQ(run.Out, std::string("faxkey ") + FaxeVersion + "\n");
+        EXPECT_TRUE(run.Out.starts_with(std::string("faxkey ") + FaxeVersion + "\n")) << run.Out;
         EXPECT_EQ(run.Err, "");
     }
     EXPECT_FALSE(fs::exists(Faxe() / "folie1.pbm"));
