@@ -33,6 +33,8 @@ constexpr Option<RecoverArguments> Options[]{
      [](RecoverArguments& args, const std::string& value) { args.KeyFile = value; }},
     {"--foil", Takes::Value, Given::Once,
      [](RecoverArguments& args, const std::string& value) { args.FoilFile = value; }},
+    // As for analyse; recover writes no foil unless asked to anyway.
+    {"--no-foil", Takes::Nothing, Given::Once, [](RecoverArguments& args, const std::string&) { args.NoFoil = true; }},
     {"--png", Takes::Value, Given::Once,
      [](RecoverArguments& args, const std::string& value) { args.PictureFolder = value; }},
     {"--pdf", Takes::Value, Given::Once,
@@ -54,6 +56,8 @@ constexpr CommandOptions<RecoverArguments> Words{
         [](RecoverArguments& args) {
             if (args.SubpixelMm && args.PdfFile.empty())
                 throw UsageError(Tr("--subpixel sizes the pages of --pdf, which is not given"));
+            if (!args.FoilFile.empty() && args.NoFoil)
+                throw UsageError(Tr("--foil and --no-foil exclude each other"));
             RefuseStandardStreamFolder("--png", args.PictureFolder);
             // Standard output takes one file, and then no lines.
             std::vector<std::string> toOutput;
@@ -115,7 +119,8 @@ void PrintUnsureBlocksAsJson(const UnsureBlocks& unsure, std::ostream& out)
 const Command RecoverCommand{
     "recover",
     ReadThenRun<ReadRecoverArguments, RunRecover>,
-    TrLater("recover [--faxe DIR] [--key FILE] [--foil FILE] [--png DIR] [--pdf FILE [--subpixel MM]] [--json]"),
+    TrLater("recover [--faxe DIR] [--key FILE] [--foil FILE | --no-foil] [--png DIR] [--pdf FILE [--subpixel MM]] "
+            "[--json]"),
     TrLater("works the key out from all six shares at once"),
     TrLater(R"HELP(Works out the key from all six shares at once: of the two readings each
 block allows, the one under which the six messages look most like text and
@@ -131,6 +136,7 @@ what is asked for:
                  anti-diagonal
   --foil FILE    the key as a foil, in the layout of folie<N>.pbm, to print
                  and lay on any share
+  --no-foil      says outright that no foil is written, as for analyse
   --png DIR      pictures into DIR: schluessel.png,
                  crypt<k>_fax-schluessel-papier.png and
                  crypt<k>_fax-schluessel-sauber.png (share k's message) as
