@@ -5,6 +5,7 @@
 #include "Compare.h"
 #include "Encrypt.h"
 #include "FaxeVersion.h"
+#include "Handout.h"
 #include "Quoting.h"
 #include "Recover.h"
 #include "Sample.h"
@@ -17,8 +18,9 @@
 namespace {
 
 // Every command, in the order the help lists them.
-constexpr std::array<const Command*, 6> Commands{&AnalyseCommand, &CheckCommand,   &SampleCommand,
-                                                 &EncryptCommand, &RecoverCommand, &CompareCommand};
+constexpr std::array<const Command*, 7> Commands{&AnalyseCommand, &CheckCommand,   &SampleCommand,
+                                                 &EncryptCommand, &RecoverCommand, &CompareCommand,
+                                                 &HandoutCommand};
 
 constexpr const char* HelpStart = TrLater(R"HELP(Usage: faxkey COMMAND [OPTIONS]
 
