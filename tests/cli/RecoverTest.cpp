@@ -218,6 +218,47 @@ TEST_F(RecoverTest, CompareCountsTheWrongBlocksOfAKeyOrAFoil)
         << foil.Out;
 }
 
+// A set of 76 x 56 subpixels has keys and foils of one size: a file of the
+// shares' size is taken for a foil, the true key for a key, and --as says
+// what the files are where that is wrong.
+TEST_F(RecoverTest, CompareTellsKeysFromFoilsByTheSetsSizeOrIsTold)
+{
+    const fs::path set = Root() / "small";
+    fs::create_directories(set);
+    for (int share = 1; share <= FaxCount; ++share)
+        WritePixelFile((set / ShareName(share)).string(), Samples().Shares[share], 76, 56);
+    WriteBytes(Root() / "key.pbm", KeyFileText(Samples().Key));
+    const auto foil = std::make_unique<PixelGrid>();
+    DrawKeyAsFoil(Samples().Key, 38, 28, *foil);
+    WritePixelFile((Root() / "foil.pbm").string(), *foil, 76, 56);
+
+    struct Case {
+        std::vector<std::string> Args;
+        std::string First; // the first line
+    };
+    const std::vector<Case> cases{
+        {{"compare", "../foil.pbm", "--true", "../key.pbm"}, "../foil.pbm: 0 of 1064 key blocks wrong"},
+        {{"compare", "../key.pbm", "--as", "key", "--true", "../key.pbm"}, "../key.pbm: 0 of 1064 key blocks wrong"},
+        {{"compare", "../foil.pbm", "--as=foil", "--true", "../foil.pbm"}, "../foil.pbm: 0 of 1064 key blocks wrong"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Args[1] + " " + c.Args[2]);
+        std::vector<std::string> args = c.Args;
+        args.insert(args.end(), {"--faxe", "../small"});
+        const FaxkeyRun run = Run(args);
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(Lines(run.Out).front(), c.First) << run.Out;
+    }
+    // The key read as a foil is the wrong reading, and says so.
+    const FaxkeyRun misread = Run({"compare", "../key.pbm", "--true", "../key.pbm", "--faxe", "../small"});
+    ASSERT_EQ(misread.Status, 0) << misread.Err;
+    EXPECT_NE(Lines(misread.Out).front(), "../key.pbm: 0 of 1064 key blocks wrong");
+
+    const FaxkeyRun wrong = Run({"compare", "../key.pbm", "--as", "share", "--true", "../key.pbm", "--faxe", "../small"});
+    EXPECT_EQ(wrong.Status, 2);
+    EXPECT_EQ(wrong.Err, "faxkey: --as takes key or foil, not 'share' (see faxkey --help)\n");
+}
+
 TEST_F(RecoverTest, WrongCommandLinesAndFilesWriteNothing)
 {
     Encrypt("set", ShortTexts);
