@@ -26,6 +26,7 @@ constexpr Option<HandoutArguments> Options[]{
      [](HandoutArguments& args, const std::string& value) { args.SolutionFile = value; }},
     {"--subpixel", Takes::Value, Given::Once,
      [](HandoutArguments& args, const std::string& value) { args.SubpixelMm = ReadSubpixelMm(value); }},
+    {"--quiet", Takes::Nothing, Given::Once, [](HandoutArguments& args, const std::string&) { args.Quiet = true; }},
 };
 
 constexpr CommandOptions<HandoutArguments> Words{

@@ -16,6 +16,7 @@ struct HandoutArguments {
     std::string PdfFile;              // the shares' pages
     std::string SolutionFile;         // the key's pages (foil, messages, unsure blocks); none when empty
     std::optional<double> SubpixelMm; // a subpixel's size on both; DefaultSubpixelMm when none
+    bool Quiet = false; // it prints no results anyway; taken as every command takes it
 };
 
 extern const Command HandoutCommand;
