@@ -37,9 +37,9 @@ std::unique_ptr<FaxStore> SampleAnalysis()
 Pictures SamplePictures()
 {
     Pictures pictures;
-    DrawAnalysisPictures(*SampleAnalysis(), [&](const std::string&, const PngPicture& picture) {
-        pictures.push_back(picture);
-    });
+    const auto store = SampleAnalysis();
+    for (const AnalysisPicture& picture : AnalysisPictureTable(store->RefFax))
+        pictures.push_back(picture.Draw(*store));
     return pictures;
 }
 
@@ -130,10 +130,10 @@ void DrawAll(benchmark::State& state, BenchCheck& check)
     std::size_t count = 0;
     for (auto _ : state) {
         count = 0;
-        DrawAnalysisPictures(*store, [&count](const std::string&, const PngPicture& picture) {
-            benchmark::DoNotOptimize(picture.Pixels.data());
+        for (const AnalysisPicture& picture : AnalysisPictureTable(store->RefFax)) {
+            benchmark::DoNotOptimize(picture.Draw(*store).Pixels.data());
             ++count;
-        });
+        }
     }
     check.Expect(state, count == 26, "wrong number of pictures");
 }

@@ -2,6 +2,7 @@
 
 #include "FaxeFileNames.h"
 #include "KeyFile.h"
+#include "PictureNames.h"
 #include "PrintPage.h"
 #include "ShareReader.h"
 #include "ShareSet.h"
@@ -9,19 +10,6 @@
 #include <algorithm>
 
 namespace {
-
-QString ModeSuffix(OverlayMode mode)
-{
-    switch (mode) {
-    case OverlayMode::Paper:
-        return QStringLiteral("papier");
-    case OverlayMode::Clean:
-        return QStringLiteral("sauber");
-    case OverlayMode::Foil:
-        return {};
-    }
-    return {};
-}
 
 // Unsure blocks of the key alone: black subpixels dark red, white ones pale red.
 constexpr QRgb UnsureBlack = qRgb(160, 0, 0);
@@ -157,11 +145,8 @@ QImage OverlayLaying::Picture() const
 
 QString OverlayLaying::FileStem() const
 {
-    const QString laid =
-        source_ == FoilSource::Key ? QString::fromLatin1(KeyStem) : QString::fromStdString(FoilStem(reference_));
-    if (mode_ == OverlayMode::Foil)
-        return laid;
-    return QString::fromStdString(ShareStem(share_)) + u'-' + laid + u'-' + ModeSuffix(mode_);
+    return QString::fromStdString(source_ == FoilSource::Key ? KeyOverlayPictureStem(share_, mode_)
+                                                             : OverlayPictureStem(share_, reference_, mode_));
 }
 
 PagePicture OverlayLaying::Page() const

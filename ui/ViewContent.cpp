@@ -1,6 +1,6 @@
 #include "ViewContent.h"
 
-#include "FaxeFileNames.h"
+#include "PictureNames.h"
 
 ViewContent ContentDrawn(int share, int scale, int reference)
 {
@@ -11,15 +11,12 @@ ViewContent ContentDrawn(int share, int scale, int reference)
 
 QString ViewPictureName(int share, ViewContent content)
 {
-    const QString name = QString::fromStdString(ShareStem(share));
-    // Maps for two references must not take each other's file names.
-    const QString reference = QStringLiteral("-ref%1").arg(content.Reference);
     switch (content.What) {
-    case ViewContent::Share: return name;
-    case ViewContent::Differences: return name + QStringLiteral("-differenzen") + reference;
-    case ViewContent::And: return name + QStringLiteral("-und") + reference;
+    case ViewContent::Share: return QString::fromStdString(SharePictureStem(share));
+    case ViewContent::Differences: return QString::fromStdString(DifferencesPictureStem(share, content.Reference));
+    case ViewContent::And: return QString::fromStdString(AndPictureStem(content.Reference));
     }
-    return name;
+    return QString::fromStdString(SharePictureStem(share));
 }
 
 QString ViewTitle(int share, ViewContent content)

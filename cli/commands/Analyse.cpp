@@ -3,11 +3,13 @@
 #include "FaxeFileNames.h"
 #include "Foil.h"
 #include "Json.h"
+#include "Module.h"
 #include "Options.h"
 #include "PixelFileWriter.h"
 #include "Quoting.h"
 #include "ShareLoading.h"
 #include "StandardStreams.h"
+#include "ShareSizes.h"
 #include "SubpixelSize.h"
 #include "Translation.h"
 #include "pdf/AnalysisPages.h"
@@ -43,6 +45,12 @@ constexpr AnalyseOption Options[]{
     {"--all", Takes::Nothing, Given::Once, [](AnalyseArguments& args, const std::string&) { args.All = true; }},
     {"--quiet", Takes::Nothing, Given::Once, [](AnalyseArguments& args, const std::string&) { args.Quiet = true; }},
     {"--json", Takes::Nothing, Given::Once, [](AnalyseArguments& args, const std::string&) { args.Json = true; }},
+    // A teacher hands out the share folder: the foil, the solution, can go
+    // elsewhere or nowhere.
+    {"--foil", Takes::Value, Given::Once,
+     [](AnalyseArguments& args, const std::string& value) { args.FoilFile = value; }},
+    {"--no-foil", Takes::Nothing, Given::Once,
+     [](AnalyseArguments& args, const std::string&) { args.NoFoil = true; }},
 };
 
 constexpr CommandOptions<AnalyseArguments> Words{
@@ -62,11 +70,25 @@ constexpr CommandOptions<AnalyseArguments> Words{
                 throw UsageError(Fill(Tr("{1} takes a single --faxe folder"), {"--png"}));
             if (args.ShareFolders.size() > 1 && !args.PdfFile.empty())
                 throw UsageError(Fill(Tr("{1} takes a single --faxe folder"), {"--pdf"}));
+            if (!args.FoilFile.empty() && args.NoFoil)
+                throw UsageError(Tr("--foil and --no-foil exclude each other"));
+            if (!args.FoilFile.empty() && args.All)
+                throw UsageError(Tr("--foil names the foil of one reference, not of --all"));
+            if (!args.FoilFile.empty() && args.ShareFolders.size() > 1)
+                throw UsageError(Fill(Tr("{1} takes a single --faxe folder"), {"--foil"}));
             RefuseStandardStreamFolder("--png", args.PictureFolder);
             if (args.Json && IsStandardStream(args.PdfFile))
                 throw UsageError(Fill(Tr("--json and {1} - both write to standard output"), {"--pdf"}));
         },
 };
+
+// Where the foil of `reference` goes; nowhere when empty.
+std::string FoilPathFor(const AnalyseArguments& args, int reference, const std::string& folder)
+{
+    if (args.NoFoil)
+        return {};
+    return args.FoilFile.empty() ? FoilFileName(reference, folder) : args.FoilFile;
+}
 
 int FirstReference(const AnalyseArguments& args)
 {
@@ -108,22 +130,26 @@ struct FoilResult {
 // One share set: its foils, pictures and pages. Prints its foils' lines to
 // `out` unless `results` takes them, naming each foil by its file name, or
 // by its path when `withFolder` is set, as in a batch.
-void AnalyseSet(const AnalyseArguments& args, const std::string& folder, bool withFolder, std::ostream& out,
+// A share that cannot be one of the set is warned of on `output`'s error
+// stream.
+void AnalyseSet(const AnalyseArguments& args, const std::string& folder, bool withFolder, Output& output,
                 std::vector<FoilResult>* results = nullptr)
 {
+    std::ostream& out = output.Out();
     auto store = std::make_unique<FaxStore>();
     // As the window starts: reference 1, then the shares.
     store->RefFax = 1;
-    LoadShares(
-        *store, [] {}, folder);
+    LoadSharesAndWarn(*store, folder, output);
     std::vector<PrintPage> pages;
 
     for (int reference = FirstReference(args); reference <= LastReference(args); ++reference) {
-        const int flipped = MakeFoil(*store, reference, folder);
+        const int flipped = MakeFoilAt(*store, reference, FoilPathFor(args, reference, folder));
+        // The foil is named as the window names it unless it went elsewhere.
+        const std::string file = args.FoilFile.empty() ? FoilFileName(reference, folder) : args.FoilFile;
         if (results)
-            results->push_back({reference, FoilFileName(reference, folder), flipped});
+            results->push_back({reference, file, flipped});
         else // No flush per line: a batch's lines go out together.
-            out << (withFolder ? ShownPath(FoilFileName(reference, folder)) : FoilName(reference)) << ' ' << flipped
+            out << (withFolder || !args.FoilFile.empty() ? ShownPath(file) : FoilName(reference)) << ' ' << flipped
                 << '\n';
         if (!args.PictureFolder.empty())
             WriteAnalysisPictures(*store, PictureFolderFor(args, reference));
@@ -145,7 +171,7 @@ int AnalyseAsJson(const AnalyseArguments& args, Output& output)
         json.BeginObject().Key("folder").String(folder);
         std::vector<FoilResult> results;
         try {
-            AnalyseSet(args, folder, true, output.Out(), &results);
+            AnalyseSet(args, folder, true, output, &results);
         } catch (const EInOutError& error) {
             output.FileError(error);
             failed = true;
@@ -186,7 +212,8 @@ void BufferBatchLines()
 const Command AnalyseCommand{
     "analyse",
     ReadThenRun<ReadAnalyseArguments, RunAnalyse>,
-    TrLater("analyse [--faxe DIR]... [--ref N | --all] [--png DIR] [--pdf FILE [--subpixel MM]] [--json]"),
+    TrLater("analyse [--faxe DIR]... [--ref N | --all] [--png DIR] [--pdf FILE [--subpixel MM]] "
+            "[--foil FILE | --no-foil] [--json]"),
     TrLater("makes the foil of a reference share, as the window does"),
     TrLater(R"HELP(Runs "Differenzen", "Und Vkn (alle)" and "Folie erstellen" for reference
 share N (1 to 6, default 1), or for every reference in turn with --all,
@@ -202,11 +229,13 @@ writes the foil folie<N>.pbm next to the shares and prints
   --ref N        the reference share, 1 to 6
   --all          every reference 1 to 6 in turn
   --png DIR      also writes pictures into DIR (a folder ref<N> per
-                 reference with --all): share<k>.png, diff<k>.png, and.png,
-                 folie.png, overlay<k>.png (foil laid on share k),
-                 xor<k>.png (share k's message) and count.png (how many
-                 other shares differ, with a legend); with a single --faxe
-                 only.
+                 reference with --all), named as the window names them:
+                 crypt<k>_fax.png, crypt<k>_fax-differenzen-ref<N>.png,
+                 crypt<N>_fax-und-ref<N>.png, folie<N>.png,
+                 crypt<k>_fax-folie<N>-papier.png (foil laid on share k),
+                 crypt<k>_fax-folie<N>-sauber.png (share k's message) and
+                 differenzen-anzahl-ref<N>.png (how many other shares
+                 differ, with a legend); with a single --faxe only.
   --pdf FILE     also writes the pages to print, at true size, into FILE:
                  per reference the six shares, the foil, the foil laid on
                  each share as on paper and then cleanly, as the window
@@ -214,6 +243,10 @@ writes the foil folie<N>.pbm next to the shares and prints
   --subpixel MM  each subpixel on those pages is MM millimetres square (0.1
                  to 1.2, default 0.5), so a foil printed on a transparency
                  lies exactly on its share; only with --pdf.
+  --foil FILE    writes the foil to FILE instead of beside the shares, and
+                 the line names FILE; one reference and a single --faxe only
+  --no-foil      writes no foil, so that nothing is added to the share
+                 folder a class is given (the line still names folie<N>.pbm)
   --json         prints the results as one JSON document instead of lines
                  (see "man faxkey").
 An output that is a share being read, or another output of the run (by any
@@ -229,8 +262,14 @@ AnalyseArguments ReadAnalyseArguments(std::span<const std::string> words)
 
 int MakeFoil(FaxStore& store, int reference, const std::string& folder)
 {
+    return MakeFoilAt(store, reference, FoilFileName(reference, folder));
+}
+
+int MakeFoilAt(FaxStore& store, int reference, const std::string& path)
+{
     BuildFoilFor(store, reference);
-    WriteFolieFile(store, FoilFileName(store.RefFax, folder), Waiting::Allowed);
+    if (!path.empty())
+        WriteFolieFile(store, path, Waiting::Allowed);
     return FlippedBlocks(store);
 }
 
@@ -241,7 +280,8 @@ std::vector<RunFile> AnalyseFiles(const AnalyseArguments& args)
         for (int share = 1; share <= FaxCount; ++share)
             files.push_back({ShareFileName(share, folder), Tr("share"), FileUse::Read});
         for (int reference = FirstReference(args); reference <= LastReference(args); ++reference)
-            files.push_back({FoilFileName(reference, folder), Tr("foil"), FileUse::Write});
+            if (const std::string foil = FoilPathFor(args, reference, folder); !foil.empty())
+                files.push_back({foil, args.FoilFile.empty() ? std::string(Tr("foil")) : "--foil", FileUse::Write});
     }
     if (!args.PictureFolder.empty())
         for (int reference = FirstReference(args); reference <= LastReference(args); ++reference)
@@ -255,13 +295,18 @@ std::vector<RunFile> AnalyseFiles(const AnalyseArguments& args)
 int RunAnalyse(const AnalyseArguments& args, Output& output)
 {
     RefuseCrossedFiles(AnalyseFiles(args));
+    // A module missing or damaged is found before the first foil is written.
+    if (!args.PictureFolder.empty())
+        LoadModules({"png"});
+    if (!args.PdfFile.empty())
+        LoadModules({"pdf"});
     if (IsStandardStream(args.PdfFile))
         output.Silence();
     if (args.Json)
         return AnalyseAsJson(args, output);
     const std::vector<std::string> folders = AnalysedFolders(args);
     if (folders.size() == 1) {
-        AnalyseSet(args, folders.front(), false, output.Out());
+        AnalyseSet(args, folders.front(), false, output);
         return ExitSuccess;
     }
     // A failing set is reported with its file and the others still run; the
@@ -270,7 +315,7 @@ int RunAnalyse(const AnalyseArguments& args, Output& output)
     bool failed = false;
     for (const std::string& folder : folders) {
         try {
-            AnalyseSet(args, folder, true, output.Out());
+            AnalyseSet(args, folder, true, output);
         } catch (const EInOutError& error) {
             output.FileError(error);
             failed = true;

@@ -21,6 +21,8 @@ struct AnalyseArguments {
     std::optional<double> SubpixelMm; // a subpixel's size on those pages; DefaultSubpixelMm when none
     bool Quiet = false; // no result lines
     bool Json = false; // the results as one JSON document
+    std::string FoilFile; // where the one foil goes; folie<N>.pbm beside the shares when empty
+    bool NoFoil = false; // no foil file at all, only what else is asked for
 };
 
 extern const Command AnalyseCommand;
@@ -33,6 +35,9 @@ AnalyseArguments ReadAnalyseArguments(std::span<const std::string> words);
 // and "Folie erstellen", writing the foil file into `folder`. Returns how many
 // blocks the foil flips against the reference share.
 int MakeFoil(FaxStore& store, int reference, const std::string& folder);
+
+// The same, writing the foil to `path`, or nowhere when it is empty.
+int MakeFoilAt(FaxStore& store, int reference, const std::string& path);
 
 // The analyse command: loads each share set, makes the foil for each
 // reference asked for, prints "<foil> <flipped blocks>" per reference and

@@ -6,6 +6,7 @@
 #include "Encrypt.h"
 #include "FaxeVersion.h"
 #include "Import.h"
+#include "Handout.h"
 #include "Quoting.h"
 #include "Recover.h"
 #include "Sample.h"
@@ -18,9 +19,10 @@
 namespace {
 
 // Every command, in the order the help lists them.
-constexpr std::array<const Command*, 7> Commands{&AnalyseCommand, &CheckCommand,   &SampleCommand,
+constexpr std::array<const Command*, 8> Commands{&AnalyseCommand, &CheckCommand,   &SampleCommand,
                                                  &EncryptCommand, &RecoverCommand, &CompareCommand,
-                                                 &ImportCommand};
+                                                 &ImportCommand,
+                                                 &HandoutCommand};
 
 constexpr const char* HelpStart = TrLater(R"HELP(Usage: faxkey COMMAND [OPTIONS]
 
@@ -95,5 +97,5 @@ std::string CommandHelpText(const std::string& name)
 
 std::string VersionText()
 {
-    return "faxkey " + std::string(FaxeVersion) + '\n';
+    return "faxkey " + std::string(FaxeVersion) + '\n' + Tr("License: MIT (Expat)") + '\n';
 }

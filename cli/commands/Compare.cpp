@@ -9,6 +9,7 @@
 #include "ShareLoading.h"
 #include "StandardStreams.h"
 #include "Translation.h"
+#include "ShareSizes.h"
 
 #include <memory>
 #include <ostream>
@@ -22,6 +23,16 @@ constexpr Option<CompareArguments> Options[]{
      [](CompareArguments& args, const std::string& value) { args.ShareFolder = value; }},
     {"--quiet", Takes::Nothing, Given::Once, [](CompareArguments& args, const std::string&) { args.Quiet = true; }},
     {"--json", Takes::Nothing, Given::Once, [](CompareArguments& args, const std::string&) { args.Json = true; }},
+    // A set of 76 x 56 subpixels has keys and foils of one size.
+    {"--as", Takes::Value, Given::Once,
+     [](CompareArguments& args, const std::string& value) {
+         if (value == "key")
+             args.As = KeyKind::Key;
+         else if (value == "foil")
+             args.As = KeyKind::Foil;
+         else
+             throw UsageError(Fill(Tr("--as takes key or foil, not {1}"), {Quoted(value)}));
+     }},
 };
 
 constexpr CommandOptions<CompareArguments> Words{
@@ -52,10 +63,12 @@ constexpr CommandOptions<CompareArguments> Words{
 
 // The key or foil at `path`, which must give a bit for every block of the
 // shares. Raises UsageError for one that does not.
-std::unique_ptr<KeyBlocks> ReadCoveringKey(const std::string& path, const FaxStore& store)
+std::unique_ptr<KeyBlocks> ReadCoveringKey(const std::string& path, const FaxStore& store, KeyKind kind,
+                                           bool bySharesSize)
 {
-    auto read = std::make_unique<KeyBlocks>(IsStandardStream(path) ? ReadKeyBlocks(StandardInput(), path)
-                                                                   : ReadKeyBlocks(path));
+    const KeyReading how{kind, bySharesSize ? store.FaxWidth : 0, bySharesSize ? store.FaxHeight : 0};
+    auto read = std::make_unique<KeyBlocks>(IsStandardStream(path) ? ReadKeyBlocks(StandardInput(), path, how)
+                                                                   : ReadKeyBlocks(path, how));
     if (read->Cols < store.BlockCols || read->Rows < store.BlockRows)
         throw UsageError(Fill(Tr("{1} is {2} x {3} pixels: neither a key of {4} x {5} nor a foil covering the "
                                  "shares' {6} x {7} blocks"),
@@ -115,13 +128,14 @@ void AddComparison(JsonWriter& json, const std::string& file, const KeyCompariso
 const Command CompareCommand{
     "compare",
     ReadThenRun<ReadCompareArguments, RunCompare>,
-    TrLater("compare FILE... --true KEY [--faxe DIR] [--json]"),
+    TrLater("compare FILE... --true KEY [--faxe DIR] [--as key|foil] [--json]"),
     TrLater("counts the wrong key blocks of keys and foils against the true key"),
     TrLater(R"HELP(Compares each FILE with the true key KEY block by block. Each may be a key
 (76 x 56 pixels, as encrypt --key and recover --key write it) or a foil
 (the shares' size, as folie<N>.pbm or recover --foil), read as plain PBM;
-a foil's block bits are read like a share's. The six messages are the
-shares of DIR read with the true key. Prints per FILE
+a foil's block bits are read like a share's. A FILE of the shares' size is
+a foil, also where that is 76 x 56, and KEY is a key when it is 76 x 56.
+The six messages are the shares of DIR read with the true key. Prints per FILE
 "FILE: W of B key blocks wrong" and per message "FILE: message N: L of its
 I black blocks lost, S specks beside its text": a wrong key block turns a
 message's ink white, and where the message is white it shows a speck,
@@ -129,6 +143,7 @@ which blurs the text beside it. Writes nothing.
 
   --true KEY   the true key, a key or a foil
   --faxe DIR   reads the shares from DIR instead of ../faxe
+  --as key|foil  what every FILE and KEY is, whatever its size
   --json       prints the results as one JSON document (see "man faxkey")
 One FILE, or KEY, may be "-": it is read from standard input.
 )HELP"),
@@ -142,13 +157,14 @@ CompareArguments ReadCompareArguments(std::span<const std::string> words)
 int RunCompare(const CompareArguments& args, Output& output)
 {
     const auto store = std::make_unique<FaxStore>();
-    LoadShares(
-        *store, [] {}, args.ShareFolder.empty() ? std::string(DefaultShareFolder) : args.ShareFolder);
-    const auto trueKey = ReadCoveringKey(args.TrueKey, *store);
+    LoadSharesAndWarn(*store, args.ShareFolder.empty() ? std::string(DefaultShareFolder) : args.ShareFolder, output);
+    // Unless told, the true key is a key when it has a key's size, whatever
+    // the set's.
+    const auto trueKey = ReadCoveringKey(args.TrueKey, *store, args.As, false);
     JsonWriter json;
     json.BeginObject().Key("files").BeginArray();
     for (const std::string& file : args.Files) {
-        const auto key = ReadCoveringKey(file, *store);
+        const auto key = ReadCoveringKey(file, *store, args.As, true);
         const KeyComparison comparison =
             CompareKey(key->Blocks, trueKey->Blocks, store->FaxBlocks, store->BlockCols, store->BlockRows);
         if (args.Json)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Command.h"
+#include "KeyFile.h"
 
 #include <span>
 #include <string>
@@ -15,6 +16,7 @@ struct CompareArguments {
     std::string ShareFolder; // the shares whose messages are read; the window's folder when empty
     bool Quiet = false; // no result lines
     bool Json = false; // the results as one JSON document
+    KeyKind As = KeyKind::BySize; // what the files and the true key are; by size when not said
 };
 
 extern const Command CompareCommand;

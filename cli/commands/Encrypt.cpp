@@ -4,6 +4,7 @@
 #include "FaxeFileNames.h"
 #include "KeyFile.h"
 #include "MessageLayout.h"
+#include "Module.h"
 #include "Options.h"
 #include "OutputFolder.h"
 #include "PixelFileWriter.h"
@@ -175,6 +176,8 @@ int RunEncrypt(const EncryptArguments& args, Output& output)
         if (IsPictureName(args.Messages[i]))
             output.NameFile(args.Messages[i], MessageName(int(i) + 1));
     RefuseCrossedFiles(EncryptFiles(args));
+    if (!args.AnswerFolder.empty())
+        LoadModules({"png"});
 
     const auto messages = std::make_unique<PerShare<BlockGrid>>();
     for (int share = 1; share <= FaxCount; ++share)

@@ -5,12 +5,14 @@
 #include "KeyFile.h"
 #include "KeyRecovery.h"
 #include "KeyReport.h"
+#include "Module.h"
 #include "Options.h"
 #include "PixelFileWriter.h"
 #include "Quoting.h"
 #include "ReplaceFile.h"
 #include "ShareSet.h"
 #include "StandardStreams.h"
+#include "ShareSizes.h"
 #include "SubpixelSize.h"
 #include "Translation.h"
 #include "pdf/PdfPages.h"
@@ -31,6 +33,8 @@ constexpr Option<RecoverArguments> Options[]{
      [](RecoverArguments& args, const std::string& value) { args.KeyFile = value; }},
     {"--foil", Takes::Value, Given::Once,
      [](RecoverArguments& args, const std::string& value) { args.FoilFile = value; }},
+    // As for analyse; recover writes no foil unless asked to anyway.
+    {"--no-foil", Takes::Nothing, Given::Once, [](RecoverArguments& args, const std::string&) { args.NoFoil = true; }},
     {"--png", Takes::Value, Given::Once,
      [](RecoverArguments& args, const std::string& value) { args.PictureFolder = value; }},
     {"--pdf", Takes::Value, Given::Once,
@@ -52,6 +56,8 @@ constexpr CommandOptions<RecoverArguments> Words{
         [](RecoverArguments& args) {
             if (args.SubpixelMm && args.PdfFile.empty())
                 throw UsageError(Tr("--subpixel sizes the pages of --pdf, which is not given"));
+            if (!args.FoilFile.empty() && args.NoFoil)
+                throw UsageError(Tr("--foil and --no-foil exclude each other"));
             RefuseStandardStreamFolder("--png", args.PictureFolder);
             // Standard output takes one file, and then no lines.
             std::vector<std::string> toOutput;
@@ -113,7 +119,8 @@ void PrintUnsureBlocksAsJson(const UnsureBlocks& unsure, std::ostream& out)
 const Command RecoverCommand{
     "recover",
     ReadThenRun<ReadRecoverArguments, RunRecover>,
-    TrLater("recover [--faxe DIR] [--key FILE] [--foil FILE] [--png DIR] [--pdf FILE [--subpixel MM]] [--json]"),
+    TrLater("recover [--faxe DIR] [--key FILE] [--foil FILE | --no-foil] [--png DIR] [--pdf FILE [--subpixel MM]] "
+            "[--json]"),
     TrLater("works the key out from all six shares at once"),
     TrLater(R"HELP(Works out the key from all six shares at once: of the two readings each
 block allows, the one under which the six messages look most like text and
@@ -129,9 +136,12 @@ what is asked for:
                  anti-diagonal
   --foil FILE    the key as a foil, in the layout of folie<N>.pbm, to print
                  and lay on any share
-  --png DIR      pictures into DIR: folie.png, overlay<k>.png and xor<k>.png
-                 (share k's message) as analyse draws them, and
-                 confidence.png (how sure each key block is)
+  --no-foil      says outright that no foil is written, as for analyse
+  --png DIR      pictures into DIR: schluessel.png,
+                 crypt<k>_fax-schluessel-papier.png and
+                 crypt<k>_fax-schluessel-sauber.png (share k's message) as
+                 analyse draws them, and schluessel-sicherheit.png (how sure
+                 each key block is)
   --pdf FILE     the pages to print, at true size: the foil, the foil laid
                  on each share as on paper and then cleanly, and the unsure
                  blocks
@@ -167,9 +177,14 @@ std::vector<RunFile> RecoverFiles(const RecoverArguments& args)
 int RunRecover(const RecoverArguments& args, Output& output)
 {
     RefuseCrossedFiles(RecoverFiles(args));
+    // A module missing or damaged is found before the key or foil is written.
+    if (!args.PictureFolder.empty())
+        LoadModules({"png"});
+    if (!args.PdfFile.empty())
+        LoadModules({"pdf"});
     // The same open set as the window's, with its key worked out once.
     ShareSet shares(ShareFolderOf(args));
-    shares.Load();
+    LoadSetAndWarn(shares, output);
     const FaxStore& store = shares.Store();
     const KeyEstimate& estimate = shares.Key();
     const auto foil = std::make_unique<PixelGrid>();

@@ -107,15 +107,9 @@ struct DocumentFree {
     void operator()(HPDF_Doc document) const { HPDF_Free(document); }
 };
 
-void DrawPage(HPDF_Doc document, HPDF_Font font, const PrintPage& page)
+// One picture with its marks and caption onto `pdfPage`, `height` points high.
+void DrawPart(HPDF_Page pdfPage, HPDF_Font font, const PrintPage& page, double height)
 {
-    HPDF_Page pdfPage = HPDF_AddPage(document);
-    // Whole points, as the window's PDF writer gives its pages: A4 is then
-    // 595 x 842 points on both, a few hundredths of a millimetre off, and
-    // every place on the page is still measured from its top-left corner.
-    const double height = std::round(page.HeightMm * PointsPerMm);
-    HPDF_Page_SetWidth(pdfPage, HPDF_REAL(std::round(page.WidthMm * PointsPerMm)));
-    HPDF_Page_SetHeight(pdfPage, HPDF_REAL(height));
     // PDF counts upward from the bottom-left corner; the layout from the top-left.
     const auto x = [](double mm) { return HPDF_REAL(mm * PointsPerMm); };
     const auto y = [height](double mm) { return HPDF_REAL(height - mm * PointsPerMm); };
@@ -147,9 +141,22 @@ void DrawPage(HPDF_Doc document, HPDF_Font font, const PrintPage& page)
     HPDF_Page_EndText(pdfPage);
 }
 
+void DrawSheet(HPDF_Doc document, HPDF_Font font, const PrintSheet& sheet)
+{
+    HPDF_Page pdfPage = HPDF_AddPage(document);
+    // Whole points, as the window's PDF writer gives its pages: A4 is then
+    // 595 x 842 points on both, a few hundredths of a millimetre off, and
+    // every place on the page is still measured from its top-left corner.
+    const double height = std::round(sheet.HeightMm * PointsPerMm);
+    HPDF_Page_SetWidth(pdfPage, HPDF_REAL(std::round(sheet.WidthMm * PointsPerMm)));
+    HPDF_Page_SetHeight(pdfPage, HPDF_REAL(height));
+    for (const PrintPage& part : sheet.Parts)
+        DrawPart(pdfPage, font, part, height);
+}
+
 } // namespace
 
-unsigned FaxkeyPdfDocument(const std::vector<PrintPage>& pages, std::string& bytes)
+unsigned FaxkeyPdfDocument(const std::vector<PrintSheet>& sheets, std::string& bytes)
 {
     HPDF_STATUS failure = HPDF_OK;
     const std::unique_ptr<std::remove_pointer_t<HPDF_Doc>, DocumentFree> document(HPDF_New(NoteFailure, &failure));
@@ -161,8 +168,8 @@ unsigned FaxkeyPdfDocument(const std::vector<PrintPage>& pages, std::string& byt
     if (!fontName)
         return unsigned(failure != HPDF_OK ? failure : HPDF_TTF_CANNOT_EMBEDDING_FONT);
     HPDF_Font font = HPDF_GetFont(document.get(), fontName, "UTF-8");
-    for (const PrintPage& page : pages)
-        DrawPage(document.get(), font, page);
+    for (const PrintSheet& sheet : sheets)
+        DrawSheet(document.get(), font, sheet);
     HPDF_SaveToStream(document.get());
     if (failure != HPDF_OK)
         return unsigned(failure);

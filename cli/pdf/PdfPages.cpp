@@ -10,8 +10,16 @@
 
 void WritePdfPages(const std::vector<PrintPage>& pages, const std::string& path)
 {
+    std::vector<PrintSheet> sheets;
+    for (const PrintPage& page : pages)
+        sheets.push_back(SheetOf(page));
+    WritePdfSheets(sheets, path);
+}
+
+void WritePdfSheets(const std::vector<PrintSheet>& sheets, const std::string& path)
+{
     std::string bytes;
-    const unsigned failure = ModuleFunctionOf<decltype(FaxkeyPdfDocument)>("pdf", "FaxkeyPdfDocument")(pages, bytes);
+    const unsigned failure = ModuleFunctionOf<decltype(FaxkeyPdfDocument)>("pdf", "FaxkeyPdfDocument")(sheets, bytes);
     // The document is built in memory, so the library's own error number is
     // all there is to tell.
     if (failure != 0) {

@@ -2,12 +2,14 @@
 
 #include "LevelMap.h"
 #include "OutputFolder.h"
-#include "PictureDrawing.h"
+#include "PictureNames.h"
 #include "PngFile.h"
+#include "SharePictures.h"
 #include "TinyFont.h"
 #include "Translation.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -39,21 +41,45 @@ std::uint8_t ConfidenceLevel(int confidence)
     return std::uint8_t(std::clamp((100 - confidence + 9) / 10, 0, 5));
 }
 
-std::string Numbered(const char* name, int share)
+std::string Png(const std::string& stem) { return stem + ".png"; }
+
+// One picture of the key: its file name and how it is drawn.
+struct RecoveryPicture {
+    std::string Name;
+    std::function<PngPicture(const FaxStore& store, const KeyEstimate& estimate, const PixelGrid& foil)> Draw;
+};
+
+// Both the names a run checks before writing and the pictures it writes come
+// from here.
+std::vector<RecoveryPicture> RecoveryPictureTable()
 {
-    return name + std::to_string(share) + ".png";
+    std::vector<RecoveryPicture> table;
+    table.push_back({Png(KeyOverlayPictureStem(1, OverlayMode::Foil)),
+                     [](const FaxStore& store, const KeyEstimate&, const PixelGrid& foil) {
+                         return SubpixelPicture(store, foil);
+                     }});
+    for (int share = 1; share <= FaxCount; ++share)
+        for (const OverlayMode mode : {OverlayMode::Paper, OverlayMode::Clean})
+            table.push_back({Png(KeyOverlayPictureStem(share, mode)),
+                             [share, mode](const FaxStore& store, const KeyEstimate&, const PixelGrid& foil) {
+                                 return OverlayPicture(store, share, foil, mode);
+                             }});
+    table.push_back({Png(KeyConfidencePictureStem()),
+                     [](const FaxStore& store, const KeyEstimate& estimate, const PixelGrid&) {
+                         return LevelMapPicture(ClampToGrid(store.BlockCols, MaxBlockCols),
+                                                ClampToGrid(store.BlockRows, MaxBlockRows), ConfidenceLegend(),
+                                                [&](int c, int r) { return ConfidenceLevel(estimate.Confidence(c, r)); });
+                     }});
+    return table;
 }
 
 } // namespace
 
 std::vector<std::string> RecoveryPictureNames()
 {
-    std::vector<std::string> names{"folie.png"};
-    for (int share = 1; share <= FaxCount; ++share) {
-        names.push_back(Numbered("overlay", share));
-        names.push_back(Numbered("xor", share));
-    }
-    names.push_back("confidence.png");
+    std::vector<std::string> names;
+    for (const RecoveryPicture& picture : RecoveryPictureTable())
+        names.push_back(picture.Name);
     return names;
 }
 
@@ -61,24 +87,6 @@ void WriteRecoveryPictures(const FaxStore& store, const KeyEstimate& estimate, c
                            const std::string& folder)
 {
     MakeFolder(folder);
-    const int width = ClampToGrid(store.FaxWidth, MaxPixelCols);
-    const int height = ClampToGrid(store.FaxHeight, MaxPixelRows);
-    const int cols = ClampToGrid(store.BlockCols, MaxBlockCols);
-    const int rows = ClampToGrid(store.BlockRows, MaxBlockRows);
-    const auto write = [&folder](const std::string& name, const PngPicture& picture) {
-        WritePngFile(picture, folder + "/" + name);
-    };
-
-    write("folie.png", BlackWhitePicture(width, height, SubpixelSize, [&](int x, int y) { return foil(x, y); }));
-    for (int share = 1; share <= FaxCount; ++share) {
-        const PixelGrid& pixels = store.FaxPixels[share];
-        write(Numbered("overlay", share),
-              BlackWhitePicture(width, height, SubpixelSize, [&](int x, int y) { return pixels(x, y) || foil(x, y); }));
-        const BlockGrid& blocks = store.FaxBlocks[share];
-        write(Numbered("xor", share), BlackWhitePicture(cols, rows, BlockSize, [&](int c, int r) {
-                  return blocks(c, r) != estimate.Key(c, r);
-              }));
-    }
-    write("confidence.png", LevelMapPicture(cols, rows, ConfidenceLegend(),
-                                            [&](int c, int r) { return ConfidenceLevel(estimate.Confidence(c, r)); }));
+    for (const RecoveryPicture& picture : RecoveryPictureTable())
+        WritePngFile(picture.Draw(store, estimate, foil), folder + "/" + picture.Name);
 }

@@ -43,13 +43,15 @@ bool AllDiagonals(const PixelGrid& pixels)
 }
 
 // The block bits of the picture read.
-KeyBlocks KeyBlocksOf(const PixelPicture& picture)
+KeyBlocks KeyBlocksOf(const PixelPicture& picture, const KeyReading& how)
 {
     const PixelGrid& pixels = picture.Pixels;
     KeyBlocks read;
     read.Width = picture.Width;
     read.Height = picture.Height;
-    read.FromFoil = !(read.Width == KeyFileCols && read.Height == KeyFileRows) || AllDiagonals(pixels);
+    const bool shareSized = how.ShareWidth != 0 && read.Width == how.ShareWidth && read.Height == how.ShareHeight;
+    const bool keySized = read.Width == KeyFileCols && read.Height == KeyFileRows;
+    read.FromFoil = how.Kind == KeyKind::BySize ? shareSized || !keySized || AllDiagonals(pixels) : how.Kind == KeyKind::Foil;
     // A size line may claim a negative size; nothing is read for it.
     read.Cols = ClampToGrid(read.FromFoil ? read.Width / 2 : read.Width, MaxBlockCols);
     read.Rows = ClampToGrid(read.FromFoil ? read.Height / 2 : read.Height, MaxBlockRows);
@@ -61,16 +63,16 @@ KeyBlocks KeyBlocksOf(const PixelPicture& picture)
 
 } // namespace
 
-KeyBlocks ReadKeyBlocks(const std::string& path)
+KeyBlocks ReadKeyBlocks(const std::string& path, const KeyReading& how)
 {
     const auto picture = std::make_unique<PixelPicture>();
     ReadPixelFile(path, *picture);
-    return KeyBlocksOf(*picture);
+    return KeyBlocksOf(*picture, how);
 }
 
-KeyBlocks ReadKeyBlocks(const ByteSource& source, const std::string& path)
+KeyBlocks ReadKeyBlocks(const ByteSource& source, const std::string& path, const KeyReading& how)
 {
     const auto picture = std::make_unique<PixelPicture>();
     ReadPixelPicture(source, *picture, path);
-    return KeyBlocksOf(*picture);
+    return KeyBlocksOf(*picture, how);
 }

@@ -32,13 +32,25 @@ struct KeyBlocks {
     std::int32_t Height = 0;
 };
 
-// Reads the file at `path` as the share files are read. A file of exactly
-// KeyFileCols x KeyFileRows pixels is a key, unless every 2 x 2 block of it
-// is a diagonal pattern: then, as any file of another size, it is a foil
-// (or a share), its blocks read like a share's. Raises EInOutError for a
-// failing file step.
-KeyBlocks ReadKeyBlocks(const std::string& path);
+// What a file to read block bits from is: told by its size, or said.
+enum class KeyKind { BySize, Key, Foil };
+
+// How to read one: by size, a file of the shares' size ShareWidth x
+// ShareHeight is a foil (when those are given, not 0), else a file of
+// exactly KeyFileCols x KeyFileRows pixels is a key, unless every 2 x 2
+// block of it is a diagonal pattern, and any other a foil: a set of
+// 76 x 56 subpixels has foils of the key's size.
+struct KeyReading {
+    KeyKind Kind = KeyKind::BySize;
+    std::int32_t ShareWidth = 0;
+    std::int32_t ShareHeight = 0;
+};
+
+// Reads the file at `path` as the share files are read, as a key (one pixel
+// per block) or as a foil or share (its blocks read like a share's), as
+// `how` says. Raises EInOutError for a failing file step.
+KeyBlocks ReadKeyBlocks(const std::string& path, const KeyReading& how = {});
 
 // The same from any byte source (standard input); `path` is what its errors
 // name.
-KeyBlocks ReadKeyBlocks(const ByteSource& source, const std::string& path);
+KeyBlocks ReadKeyBlocks(const ByteSource& source, const std::string& path, const KeyReading& how = {});

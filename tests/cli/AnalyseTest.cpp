@@ -137,6 +137,90 @@ TEST_F(AnalyseTest, FaxeFolderIsReadAndWrittenInsteadOfTheWindowsFolder)
     EXPECT_FALSE(fs::exists(Faxe() / "folie2.pbm"));
 }
 
+// A share folder to hand out: with --no-foil or --foil FILE nothing is
+// added to it, whatever else the run writes; the foil, when written, is the
+// window's and the line names it where it went.
+TEST_F(AnalyseTest, FoilElsewhereOrNowhereLeavesTheShareFolderAsItWas)
+{
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Args;
+        int Reference;
+        const char* FoilFile; // relative to the root; none when empty
+        const char* Named;    // how the line names the foil
+    };
+    const std::vector<Case> cases{
+        {"--no-foil", {"analyse", "--no-foil"}, 1, "", "folie1.pbm"},
+        {"--no-foil with pictures and pages", {"analyse", "--ref", "5", "--no-foil", "--png", "../pictures", "--pdf", "../pages.pdf"},
+         5, "", "folie5.pbm"},
+        {"--foil", {"analyse", "--ref", "3", "--foil", "../out/solution.pbm"}, 3, "out/solution.pbm", "../out/solution.pbm"},
+        {"--foil in another --faxe", {"analyse", "--faxe", "../faxe", "--foil=../out/f.pbm"}, 1, "out/f.pbm", "../out/f.pbm"},
+    };
+    fs::create_directories(Root() / "expected");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(Faxe());
+        fs::create_directories(Faxe());
+        fs::remove_all(Root() / "out");
+        fs::create_directories(Root() / "out");
+        WriteSamples();
+
+        const FaxkeyRun run = Run(c.Args);
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(run.Err, "");
+        WindowSequence window;
+        const std::string foil = window.Folie(c.Reference, Root() / "expected");
+        EXPECT_EQ(Lines(run.Out), std::vector<std::string>{c.Named + (" " + std::to_string(window.MarkedBlocks()))});
+        EXPECT_EQ(FolieFilesIn(Faxe()), std::set<std::string>{});
+        if (*c.FoilFile)
+            EXPECT_EQ(ReadBytes(Root() / c.FoilFile), foil);
+        else
+            EXPECT_TRUE(fs::is_empty(Root() / "out"));
+    }
+    EXPECT_TRUE(fs::exists(Root() / "pictures" / "folie5.png"));
+    EXPECT_TRUE(ReadBytes(Root() / "pages.pdf").starts_with("%PDF-"));
+}
+
+TEST_F(AnalyseTest, FoilOptionsThatCannotHoldAreRefusedBeforeAnythingIsWritten)
+{
+    WriteSamples();
+    struct Case {
+        std::vector<std::string> Args;
+        const char* Says;
+    };
+    const std::vector<Case> cases{
+        {{"analyse", "--foil", "../f.pbm", "--no-foil"}, "--foil and --no-foil exclude each other"},
+        {{"analyse", "--all", "--foil", "../f.pbm"}, "--foil names the foil of one reference, not of --all"},
+        {{"analyse", "--faxe", "../faxe", "--faxe", "../other", "--foil", "../f.pbm"}, "--foil takes a single --faxe folder"},
+        {{"analyse", "--no-foil", "--no-foil"}, "--no-foil"},
+        {{"analyse", "--foil", "../faxe/crypt2_fax.pbm"}, "crypt2_fax.pbm"},
+        {{"recover", "--foil", "../f.pbm", "--no-foil"}, "--foil and --no-foil exclude each other"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Says);
+        const std::string share = ReadBytes(SharePath(2));
+        const FaxkeyRun run = Run(c.Args);
+        EXPECT_EQ(run.Status, 2) << run.Err;
+        EXPECT_NE(run.Err.find(c.Says), std::string::npos) << run.Err;
+        EXPECT_EQ(FolieFilesIn(Faxe()), std::set<std::string>{});
+        EXPECT_FALSE(fs::exists(Root() / "f.pbm"));
+        EXPECT_EQ(ReadBytes(SharePath(2)), share);
+    }
+}
+
+TEST_F(AnalyseTest, RecoverWithNoFoilWritesOnlyWhatElseIsAsked)
+{
+    WriteSamples();
+    const FaxkeyRun run = Run({"recover", "--no-foil", "--key", "../key.pbm"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_TRUE(ReadBytes(Root() / "key.pbm").starts_with("P1"));
+    EXPECT_EQ(FolieFilesIn(Faxe()), std::set<std::string>{});
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(Faxe()))
+        ++files;
+    EXPECT_EQ(files, std::size_t(FaxCount));
+}
+
 // Several --faxe: every set is analysed in one run, each line names its
 // folder, a failing set is reported with its file and the others still run.
 TEST_F(AnalyseTest, SeveralFaxeFoldersAreEachAnalysedAndAFailingOneDoesNotStopTheOthers)

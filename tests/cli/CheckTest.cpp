@@ -33,6 +33,22 @@ TEST_F(CheckTest, CleanSampleSetPassesSilently)
     EXPECT_EQ(run.Err, "");
 }
 
+// A share that is missing, each in turn, is all that is wrong: the check
+// does not pass, and says which.
+TEST_F(CheckTest, AMissingShareAloneFailsTheCheck)
+{
+    for (int share = 1; share <= FaxCount; ++share) {
+        SCOPED_TRACE(share);
+        WriteSamples();
+        fs::remove(SharePath(share));
+        const FaxkeyRun run = Run({"check"});
+        EXPECT_NE(run.Status, 0);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_TRUE(run.Err.starts_with("faxkey: ../faxe/crypt" + std::to_string(share) + "_fax.pbm: ")) << run.Err;
+        EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+    }
+}
+
 // The files the program writes: "P1", the size line, then each row of 152 as
 // lines of 70, 70 and 12 characters, so row y starts on line 3 + 3y.
 TEST_F(CheckTest, FindsATamperedBlockAtItsLineAndColumn)

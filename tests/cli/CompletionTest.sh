@@ -31,9 +31,9 @@ expect()
 expect "commands" "analyse" "$(offered faxkey an)"
 expect "top options" "$(printf '%s\n' --help --version)" "$(offered faxkey --)"
 
-for command in analyse check sample encrypt recover compare import; do
+for command in analyse check sample encrypt recover compare import handout; do
     usage=$(LANG=C "$faxkey" "$command" --help | head -n 1)
-    named=$( (grep -o -- '--[a-z]*' <<<"$usage"; printf '%s\n' --quiet --help) | LC_ALL=C sort -u)
+    named=$( (grep -o -- '--[a-z][a-z-]*' <<<"$usage"; printf '%s\n' --quiet --help) | LC_ALL=C sort -u)
     # encrypt's usage shows no "--", which it offers before messages.
     got=$(offered faxkey "$command" - | grep -vx -- '--')
     expect "$command options" "$named" "$got"

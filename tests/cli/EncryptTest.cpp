@@ -242,6 +242,30 @@ TEST_F(EncryptTest, SharesXorTheKeyGiveBackEveryMessage)
     EXPECT_EQ(Lines(analyse.Out).size(), std::size_t(FaxCount));
 }
 
+// One picture may be the message of several shares: it is read once per
+// message and is no output, so nothing is refused.
+TEST_F(EncryptTest, TheSamePictureMayBeTwoMessages)
+{
+    const BlockGrid pbm = Pattern(30, 20, 7);
+    WriteBytes(Root() / "twice.pbm", PlainPbm(30, 20, pbm));
+    const BlockGrid png = Pattern(20, 30, 8);
+    WritePng(Root() / "twice.png", 20, 30, png, 1, {0}, {255});
+    const FaxkeyRun run = Run(EncryptArgs("../set", {"../twice.pbm", "../twice.pbm", "C", "../twice.png", "E", "../twice.png"},
+                                          {"--key", "../key.pbm"}));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    const BlockGrid key = ReadKey(Root() / "key.pbm");
+    const auto store = LoadSet(Root() / "set");
+    for (const auto& [share, message] : {std::pair{1, &pbm}, std::pair{2, &pbm}, std::pair{4, &png}, std::pair{6, &png}}) {
+        SCOPED_TRACE("share " + std::to_string(share));
+        int wrong = 0;
+        for (int c = 0; c < MaxBlockCols; ++c)
+            for (int r = 0; r < MaxBlockRows; ++r)
+                wrong += (store->FaxBlocks[share](c, r) != key(c, r)) != (*message)(c, r) ? 1 : 0;
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 // The sample texts under the sample seed are the sample set, byte for byte.
 TEST_F(EncryptTest, SampleTextsAndSeedMakeTheSampleSet)
 {
@@ -485,7 +509,8 @@ TEST_F(EncryptTest, AnalyseRecoversUserTextsAsOnTheSampleSet)
         const fs::path folder = Root() / "pictures" / ("ref" + std::to_string(reference));
         for (int share = 1; share <= FaxCount; ++share) {
             SCOPED_TRACE("reference " + std::to_string(reference) + ", share " + std::to_string(share));
-            const DecodedPng picture = DecodePng(ReadBytes(folder / ("xor" + std::to_string(share) + ".png")));
+            const DecodedPng picture = DecodePng(ReadBytes(
+                folder / ("crypt" + std::to_string(share) + "_fax-folie" + std::to_string(reference) + "-sauber.png")));
             ASSERT_EQ(picture.Width, MaxBlockCols * 8);
             ASSERT_EQ(picture.Height, MaxBlockRows * 8);
             int compared = 0;

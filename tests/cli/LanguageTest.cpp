@@ -136,8 +136,8 @@ TEST_F(LanguageTest, PictureLegendsAreInTheLocalesLanguage)
         std::string Legend;
         std::string Plain;
     };
-    const Picture pictures[]{{{"analyse", "--png"}, "count.png", "share1.png"},
-                             {{"recover", "--png"}, "confidence.png", "folie.png"}};
+    const Picture pictures[]{{{"analyse", "--png"}, "differenzen-anzahl-ref1.png", "crypt1_fax.png"},
+                             {{"recover", "--png"}, "schluessel-sicherheit.png", "schluessel.png"}};
     for (const Picture& picture : pictures) {
         SCOPED_TRACE(picture.Args.front());
         std::string legend[2], plain[2];

@@ -5,6 +5,9 @@
 #include "CliFixture.h"
 
 #include <cstdlib>
+#include <optional>
+#include <dlfcn.h>
+#include <spng.h>
 
 namespace {
 
@@ -90,14 +93,86 @@ TEST_F(ModuleTest, ModulesComeOnlyFromBesideFaxkey)
     const FaxkeyRun pictures = RunProgram(program, {"analyse", "--png", "../pictures"}, Work(), searchWork);
     EXPECT_EQ(pictures.Status, 1);
     EXPECT_TRUE(pictures.Err.starts_with("faxkey: the module faxkey-png.so could not be loaded: ")) << pictures.Err;
-    EXPECT_FALSE(fs::exists(Root() / "pictures" / "share1.png"));
+    EXPECT_FALSE(fs::exists(Root() / "pictures" / "crypt1_fax.png"));
 
     // Put where faxkey looks, the same module is used.
     fs::create_directories(Root() / FAXKEY_MODULE_DIR);
     fs::copy_file(built, Root() / FAXKEY_MODULE_DIR / "faxkey-png.so");
     const FaxkeyRun found = RunProgram(program, {"analyse", "--png", "../pictures"}, Work());
     EXPECT_EQ(found.Status, 0) << found.Err;
-    EXPECT_TRUE(fs::exists(Root() / "pictures" / "share1.png"));
+    EXPECT_TRUE(fs::exists(Root() / "pictures" / "crypt1_fax.png"));
+}
+
+// A module that is missing, cut short, no library or another's is refused
+// with exit status 1 and a line saying what is wrong, before the foil is
+// written; never a crash in the loader (a file cut short inside what the
+// loader maps dies of SIGBUS there).
+TEST_F(ModuleTest, MissingOrDamagedModulesAreRefusedBeforeAnythingIsWritten)
+{
+    WriteSamples();
+    const fs::path bin = Root() / "bin";
+    const fs::path modules = Root() / FAXKEY_MODULE_DIR;
+    fs::create_directories(bin);
+    fs::create_directories(modules);
+    fs::copy_file(FAXKEY_PATH, bin / "faxkey");
+    const fs::path builtModules = fs::path(FAXKEY_PATH).parent_path() / ".." / FAXKEY_MODULE_DIR;
+    const std::string png = ReadBytes(builtModules / "faxkey-png.so");
+    const std::string pdf = ReadBytes(builtModules / "faxkey-pdf.so");
+    ASSERT_GT(png.size(), 8192u);
+    // Another program's library: the PNG library itself.
+    Dl_info library{};
+    ASSERT_NE(::dladdr(reinterpret_cast<void*>(&spng_ctx_new), &library), 0);
+    const std::string foreign = ReadBytes(library.dli_fname);
+    ASSERT_TRUE(foreign.starts_with("\x7f" "ELF"));
+
+    struct Case {
+        const char* Name;
+        std::optional<std::string> Module; // none: no file at all
+        std::string Why;
+    };
+    const std::vector<Case> cases{
+        {"missing", std::nullopt, "No such file or directory"},
+        {"empty", std::string(), "not a shared library"},
+        {"text", std::string("garbage\n"), "not a shared library"},
+        {"cut in its header", png.substr(0, 40), "not a shared library"},
+        {"cut in half", png.substr(0, png.size() / 2), "cut short"},
+        {"cut by a byte", png.substr(0, png.size() - 1), "cut short"},
+        {"cut to its first page", png.substr(0, 4096), "cut short"},
+        {"another program's library", foreign, "not one of faxkey's modules"},
+        {"the PDF module under its name", pdf, "names itself 'pdf "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove(modules / "faxkey-png.so");
+        if (c.Module)
+            WriteBytes(modules / "faxkey-png.so", *c.Module);
+        fs::remove(Faxe() / "folie1.pbm");
+        const FaxkeyRun run = RunProgram((bin / "faxkey").string(), {"analyse", "--png", "../pictures"}, Work());
+        EXPECT_EQ(run.Status, 1) << run.Err;
+        EXPECT_TRUE(run.Err.starts_with("faxkey: the module faxkey-png.so could not be loaded: ")) << run.Err;
+        EXPECT_NE(run.Err.find(c.Why), std::string::npos) << run.Err;
+        EXPECT_EQ(run.Out, "");
+        EXPECT_FALSE(fs::exists(Faxe() / "folie1.pbm"));
+        EXPECT_FALSE(fs::exists(Root() / "pictures"));
+    }
+    // The same checks for the PDF module, for recover's key and for the
+    // answers of encrypt: nothing written.
+    WriteBytes(modules / "faxkey-pdf.so", pdf.substr(0, pdf.size() / 2));
+    const FaxkeyRun recover = RunProgram((bin / "faxkey").string(), {"recover", "--key", "../key.pbm", "--pdf", "../k.pdf"}, Work());
+    EXPECT_EQ(recover.Status, 1) << recover.Err;
+    EXPECT_NE(recover.Err.find("faxkey-pdf.so could not be loaded: it is cut short"), std::string::npos) << recover.Err;
+    EXPECT_FALSE(fs::exists(Root() / "key.pbm"));
+    const FaxkeyRun encrypt = RunProgram((bin / "faxkey").string(),
+                                         {"encrypt", "../made", "A", "B", "C", "D", "E", "F", "--answers", "../answers"},
+                                         Work());
+    EXPECT_EQ(encrypt.Status, 1) << encrypt.Err;
+    EXPECT_FALSE(fs::exists(Root() / "made"));
+
+    // Whole again, the module is used.
+    WriteBytes(modules / "faxkey-png.so", png);
+    const FaxkeyRun whole = RunProgram((bin / "faxkey").string(), {"analyse", "--png", "../pictures"}, Work());
+    EXPECT_EQ(whole.Status, 0) << whole.Err;
+    EXPECT_TRUE(fs::exists(Root() / "pictures" / "crypt1_fax.png"));
 }
 
 } // namespace

@@ -32,13 +32,16 @@ protected:
     static DecodedPng Picture(const fs::path& path) { return DecodePng(ReadBytes(path)); }
 
     // Every block outside the overlaps must show share `share`'s message:
-    // in the overlay as a block black all over (where share and foil agree
-    // the two diagonals leave half of it white), in the XOR picture as black.
-    void ExpectMessageRevealed(const fs::path& folder, int share)
+    // in the overlay as on paper as a block black all over (where share and
+    // foil agree the two diagonals leave half of it white), in the clean
+    // overlay as black.
+    void ExpectMessageRevealed(const fs::path& folder, int share, int reference)
     {
         SCOPED_TRACE("share " + std::to_string(share) + " in " + folder.string());
-        const DecodedPng overlay = Picture(folder / ("overlay" + std::to_string(share) + ".png"));
-        const DecodedPng xorPicture = Picture(folder / ("xor" + std::to_string(share) + ".png"));
+        const std::string foil = "-folie" + std::to_string(reference);
+        const std::string stem = "crypt" + std::to_string(share) + "_fax" + foil;
+        const DecodedPng overlay = Picture(folder / (stem + "-papier.png"));
+        const DecodedPng xorPicture = Picture(folder / (stem + "-sauber.png"));
         ASSERT_EQ(overlay.Width, MaxPixelCols * SubpixelSize);
         ASSERT_EQ(overlay.Height, MaxPixelRows * SubpixelSize);
         ASSERT_EQ(xorPicture.Width, MaxBlockCols * BlockSize);
@@ -59,7 +62,7 @@ protected:
                             && overlay.Black((2 * c + dx) * SubpixelSize + 1, (2 * r + dy) * SubpixelSize + 1);
                 ASSERT_EQ(allBlack, message(c, r)) << "overlay block " << c << "," << r;
                 ASSERT_EQ(xorPicture.Black(c * BlockSize + 3, r * BlockSize + 3), message(c, r))
-                    << "xor block " << c << "," << r;
+                    << "clean overlay block " << c << "," << r;
                 ++compared;
                 messageBlocks += message(c, r) ? 1 : 0;
             }
@@ -76,14 +79,18 @@ protected:
         return names;
     }
 
+    // The names the window gives the same pictures.
     static std::set<std::string> PictureNames(int reference)
     {
-        std::set<std::string> names{"and.png", "folie.png", "count.png"};
+        const std::string ref = "-ref" + std::to_string(reference);
+        const std::string foil = "folie" + std::to_string(reference);
+        std::set<std::string> names{"crypt" + std::to_string(reference) + "_fax-und" + ref + ".png", foil + ".png",
+                                    "differenzen-anzahl" + ref + ".png"};
         for (int share = 1; share <= FaxCount; ++share) {
-            const std::string number = std::to_string(share);
-            names.insert({"share" + number + ".png", "overlay" + number + ".png", "xor" + number + ".png"});
+            const std::string stem = "crypt" + std::to_string(share) + "_fax";
+            names.insert({stem + ".png", stem + "-" + foil + "-papier.png", stem + "-" + foil + "-sauber.png"});
             if (share != reference)
-                names.insert("diff" + number + ".png");
+                names.insert(stem + "-differenzen" + ref + ".png");
         }
         return names;
     }
@@ -96,7 +103,7 @@ TEST_F(PicturesTest, OverlayAndXorOfTheFoilRevealEachSharesMessage)
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(FilesIn(Root() / "pictures"), PictureNames(1));
     for (int share = 1; share <= FaxCount; ++share)
-        ExpectMessageRevealed(Root() / "pictures", share);
+        ExpectMessageRevealed(Root() / "pictures", share, 1);
 }
 
 // docs/faxkey.md shows the sample set's pictures for reference 1; faxkey must
@@ -132,7 +139,7 @@ TEST_F(PicturesTest, AllWritesAFolderPerReferenceEachRevealingTheMessages)
         const std::vector<std::string> listed = AnalysisPictureNames(reference);
         EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), PictureNames(reference));
         EXPECT_EQ(listed.size(), PictureNames(reference).size()) << "a name listed twice";
-        ExpectMessageRevealed(folder, reference % FaxCount + 1);
+        ExpectMessageRevealed(folder, reference % FaxCount + 1, reference);
     }
 }
 
@@ -144,7 +151,7 @@ TEST_F(PicturesTest, CountMapColoursEachBlockAsItsLegendSays)
     constexpr int reference = 3;
     WriteSamples();
     ASSERT_EQ(Run({"analyse", "--ref", std::to_string(reference), "--png", "../pictures"}).Status, 0);
-    const DecodedPng count = Picture(Root() / "pictures" / "count.png");
+    const DecodedPng count = Picture(Root() / "pictures" / "differenzen-anzahl-ref3.png");
     const int mapHeight = MaxBlockRows * BlockSize;
     ASSERT_GT(count.Height, mapHeight);
 

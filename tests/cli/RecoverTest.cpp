@@ -4,8 +4,10 @@
 
 #include "CliFixture.h"
 #include "PdfRender.h"
+#include "PngDecode.h"
 
 #include "KeyFile.h"
+#include "PixelFileWriter.h"
 #include "ShareReader.h"
 
 #include <map>
@@ -109,13 +111,35 @@ TEST_F(RecoverTest, PicturesAndPagesOfTheRecoveredKey)
     const FaxkeyRun run =
         Run({"recover", "--faxe", "../set", "--foil", "../foil.pbm", "--png", "../pictures", "--pdf", "../pages.pdf"});
     ASSERT_EQ(run.Status, 0) << run.Err;
-    for (const char* name : {"folie.png", "confidence.png", "overlay1.png", "overlay6.png", "xor1.png", "xor6.png"})
+    for (const char* name : {"schluessel.png", "schluessel-sicherheit.png", "crypt1_fax-schluessel-sauber.png",
+                             "crypt6_fax-schluessel-sauber.png"})
         EXPECT_TRUE(ReadBytes(Root() / "pictures" / name).starts_with("\x89PNG")) << name;
+
+    // The key laid on each share as on paper: black wherever the share or
+    // the foil is, subpixel by subpixel.
+    const auto foil = std::make_unique<FaxStore>();
+    ReadShareFile(*foil, (Root() / "foil.pbm").string(), 1);
+    for (int share = 1; share <= FaxCount; ++share) {
+        SCOPED_TRACE("share " + std::to_string(share));
+        const auto read = std::make_unique<FaxStore>();
+        ReadShareFile(*read, (Root() / "set" / ShareName(share)).string(), 1);
+        const DecodedPng paper = DecodePng(
+            ReadBytes(Root() / "pictures" / ("crypt" + std::to_string(share) + "_fax-schluessel-papier.png")));
+        ASSERT_EQ(paper.Width, MaxPixelCols * 4);
+        ASSERT_EQ(paper.Height, MaxPixelRows * 4);
+        int black = 0;
+        for (int x = 0; x < MaxPixelCols; ++x)
+            for (int y = 0; y < MaxPixelRows; ++y) {
+                const bool expected = read->FaxPixels[1](x, y) || foil->FaxPixels[1](x, y);
+                ASSERT_EQ(paper.Black(4 * x + 1, 4 * y + 1), expected) << x << "," << y;
+                black += expected ? 1 : 0;
+            }
+        // Share OR foil is black on more than half the page; XOR would be not.
+        EXPECT_GT(black, MaxPixelCols * MaxPixelRows / 2);
+    }
 
     // The foil, each share under it on paper and cleanly, the unsure blocks.
     EXPECT_EQ(PdfInfo(Root() / "pages.pdf", "Pages"), "14");
-    const auto foil = std::make_unique<FaxStore>();
-    ReadShareFile(*foil, (Root() / "foil.pbm").string(), 1);
     ExpectPageShows(Render(Root() / "pages.pdf", 1, 254), foil->FaxPixels[1], 0.5, 10);
     // Every block sure: the last page shows no block.
     const GreyPage unsure = Render(Root() / "pages.pdf", 14, 254);
@@ -125,6 +149,32 @@ TEST_F(RecoverTest, PicturesAndPagesOfTheRecoveredKey)
         for (int y = 0; y < 112; ++y)
             ASSERT_FALSE(unsure.Black(int((left + (x + 0.5) * 0.5) * 10), int((25 + (y + 0.5) * 0.5) * 10)));
     for (const char* rendered : {"pages.pdf-1.pgm", "pages.pdf-14.pgm", "pages.pdf.info"})
+        fs::remove(Root() / rendered);
+}
+
+// The pages are printed at the size asked for: at 1 mm a subpixel the key's
+// foil is 152 mm wide on its page and lies on shares printed at 1 mm.
+TEST_F(RecoverTest, PagesAtAnotherSizeAreDrawnAtThatSize)
+{
+    Encrypt("set", ShortTexts);
+    const FaxkeyRun run = Run({"recover", "--faxe", "../set", "--foil", "../foil.pbm", "--pdf", "../pages.pdf",
+                               "--subpixel", "1.0"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const auto foil = std::make_unique<FaxStore>();
+    ReadShareFile(*foil, (Root() / "foil.pbm").string(), 1);
+    const GreyPage page = Render(Root() / "pages.pdf", 1, 254);
+    ExpectPageShows(page, foil->FaxPixels[1], 1.0, 10);
+    // Its black reaches from the picture's left edge to its right edge.
+    int first = page.Width, last = -1;
+    // Rows clear of the marks, which continue the top and bottom edges.
+    for (int y = 255; y < 250 + 1115; ++y)
+        for (int x = 0; x < page.Width; ++x)
+            if (page.Black(x, y)) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    EXPECT_NEAR(last + 1 - first, 1520, 2);
+    for (const char* rendered : {"pages.pdf-1.pgm"})
         fs::remove(Root() / rendered);
 }
 
@@ -168,10 +218,55 @@ TEST_F(RecoverTest, CompareCountsTheWrongBlocksOfAKeyOrAFoil)
         << foil.Out;
 }
 
+// A set of 76 x 56 subpixels has keys and foils of one size: a file of the
+// shares' size is taken for a foil, the true key for a key, and --as says
+// what the files are where that is wrong.
+TEST_F(RecoverTest, CompareTellsKeysFromFoilsByTheSetsSizeOrIsTold)
+{
+    const fs::path set = Root() / "small";
+    fs::create_directories(set);
+    for (int share = 1; share <= FaxCount; ++share)
+        WritePixelFile((set / ShareName(share)).string(), Samples().Shares[share], 76, 56);
+    WriteBytes(Root() / "key.pbm", KeyFileText(Samples().Key));
+    const auto foil = std::make_unique<PixelGrid>();
+    DrawKeyAsFoil(Samples().Key, 38, 28, *foil);
+    WritePixelFile((Root() / "foil.pbm").string(), *foil, 76, 56);
+
+    struct Case {
+        std::vector<std::string> Args;
+        std::string First; // the first line
+    };
+    const std::vector<Case> cases{
+        {{"compare", "../foil.pbm", "--true", "../key.pbm"}, "../foil.pbm: 0 of 1064 key blocks wrong"},
+        {{"compare", "../key.pbm", "--as", "key", "--true", "../key.pbm"}, "../key.pbm: 0 of 1064 key blocks wrong"},
+        {{"compare", "../foil.pbm", "--as=foil", "--true", "../foil.pbm"}, "../foil.pbm: 0 of 1064 key blocks wrong"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Args[1] + " " + c.Args[2]);
+        std::vector<std::string> args = c.Args;
+        args.insert(args.end(), {"--faxe", "../small"});
+        const FaxkeyRun run = Run(args);
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(Lines(run.Out).front(), c.First) << run.Out;
+    }
+    // The key read as a foil is the wrong reading, and says so.
+    const FaxkeyRun misread = Run({"compare", "../key.pbm", "--true", "../key.pbm", "--faxe", "../small"});
+    ASSERT_EQ(misread.Status, 0) << misread.Err;
+    EXPECT_NE(Lines(misread.Out).front(), "../key.pbm: 0 of 1064 key blocks wrong");
+
+    const FaxkeyRun wrong = Run({"compare", "../key.pbm", "--as", "share", "--true", "../key.pbm", "--faxe", "../small"});
+    EXPECT_EQ(wrong.Status, 2);
+    EXPECT_EQ(wrong.Err, "faxkey: --as takes key or foil, not 'share' (see faxkey --help)\n");
+}
+
 TEST_F(RecoverTest, WrongCommandLinesAndFilesWriteNothing)
 {
     Encrypt("set", ShortTexts);
     WriteBytes(Root() / "small.pbm", "P1\n4 2\n0 1 0 1\n1 0 1 0\n");
+    // A share of the set cut to its first 100 rows, as a foil's would be.
+    const auto share = std::make_unique<FaxStore>();
+    ReadShareFile(*share, (Root() / "set" / ShareName(1)).string(), 1);
+    WritePixelFile((Root() / "cut.pbm").string(), share->FaxPixels[1], 152, 100);
     struct Case {
         const char* Name;
         std::vector<std::string> Args;
@@ -192,6 +287,11 @@ TEST_F(RecoverTest, WrongCommandLinesAndFilesWriteNothing)
          "faxkey: compare needs a key or foil file to compare (see faxkey --help)\n"},
         {"a file too small to be a key", {"compare", "../small.pbm", "--true", "../set-key.pbm", "--faxe", "../set"}, 2,
          "faxkey: ../small.pbm is 4 x 2 pixels: neither a key of 76 x 56 nor a foil covering the shares' 76 x 56 blocks\n"},
+        // As wide as the shares but cut short: its lowest blocks are missing.
+        {"a foil cut short", {"compare", "../cut.pbm", "--true", "../set-key.pbm", "--faxe", "../set"}, 2,
+         "faxkey: ../cut.pbm is 152 x 100 pixels: neither a key of 76 x 56 nor a foil covering the shares' 76 x 56 blocks\n"},
+        {"a true key cut short", {"compare", "../set-key.pbm", "--true", "../cut.pbm", "--faxe", "../set"}, 2,
+         "faxkey: ../cut.pbm is 152 x 100 pixels: neither a key of 76 x 56 nor a foil covering the shares' 76 x 56 blocks\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

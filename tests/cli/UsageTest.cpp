@@ -100,6 +100,11 @@ TEST_F(UsageTest, UsageErrorsNameTheFirstWrongWord)
         // encrypt takes "-" as a message, and every word after "--".
         {{"encrypt", "../set", "-", "B", "C", "D", "E"}, "encrypt takes six messages, not 5"},
         {{"encrypt", "../set", "--", "A", "B", "C", "D", "E", "F", "--seed", "1"}, "encrypt takes six messages, not 8"},
+        // A seed is all digits: a number with more after it is no seed.
+        {{"encrypt", "../set", "A", "B", "C", "D", "E", "F", "--seed", "12abc"},
+         "--seed takes a whole number from 0 to 18446744073709551615, not '12abc'"},
+        {{"encrypt", "../set", "A", "B", "C", "D", "E", "F", "--seed=18446744073709551616"},
+         "--seed takes a whole number from 0 to 18446744073709551615, not '18446744073709551616'"},
     };
     WriteSamples();
     for (const auto& [args, error] : cases) {
@@ -134,7 +139,7 @@ TEST_F(UsageTest, VersionGoesToStandardOutputAndRunsNothing)
         SCOPED_TRACE(args.front());
         const FaxkeyRun run = Run(args);
         EXPECT_EQ(run.Status, 0);
-        EXPECT_EQ(run.Out, std::string("faxkey ") + FaxeVersion + "\n");
+        EXPECT_TRUE(run.Out.starts_with(std::string("faxkey ") + FaxeVersion + "\n")) << run.Out;
         EXPECT_EQ(run.Err, "");
     }
     EXPECT_FALSE(fs::exists(Faxe() / "folie1.pbm"));

@@ -492,6 +492,32 @@ TEST_F(RealWindowTest, ClicksThroughTheCommandsAsAUserWould)
     EXPECT_EQ(faxe->Wait(10s), 0) << ReadText(Root / "faxe.log");
 }
 
+// A desktop groups the running window with its launcher by the window's
+// class, which the desktop entry names.
+TEST_F(RealWindowTest, WindowClassIsTheOneTheDesktopEntryAnnounces)
+{
+    std::string announced;
+    std::ifstream entry(FAXE_DESKTOP_ENTRY);
+    for (std::string line; std::getline(entry, line);)
+        if (line.starts_with("StartupWMClass="))
+            announced = line.substr(line.find('=') + 1);
+    EXPECT_NE(announced, "") << FAXE_DESKTOP_ENTRY " has no StartupWMClass";
+
+    WriteSamples();
+    const auto faxe = StartFaxe();
+    std::optional<Window> window;
+    ASSERT_TRUE(WaitFor([&] { return (window = FindWindow(Caption)).has_value(); })) << ReadText(Root / "faxe.log");
+    XClassHint hint{};
+    ASSERT_NE(XGetClassHint(Connection, *window, &hint), 0);
+    const std::string windowClass = hint.res_class ? hint.res_class : "";
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    EXPECT_EQ(windowClass, announced);
+
+    Close(*window);
+    EXPECT_EQ(faxe->Wait(10s), 0) << ReadText(Root / "faxe.log");
+}
+
 TEST_F(RealWindowTest, ShowsALoadingErrorBeforeTheWindow)
 {
     WindowModel model;
