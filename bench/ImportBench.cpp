@@ -10,7 +10,7 @@
 #include "SampleFaxes.h"
 #include "ScanReader.h"
 
-#include "image/ImageDecoding.h"
+#include "ImageDecoding.h"
 
 #include <benchmark/benchmark.h>
 #include <leptonica/allheaders.h>

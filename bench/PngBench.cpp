@@ -6,10 +6,10 @@
 #include "BenchCheck.h"
 #include "SampleFolder.h"
 
-#include "commands/Analyse.h"
-#include "png/AnalysisPictures.h"
-#include "png/PngEncoding.h"
-#include "png/PngFile.h"
+#include "Analyse.h"
+#include "AnalysisPictures.h"
+#include "PngEncoding.h"
+#include "PngFile.h"
 #include "ShareLoading.h"
 
 #include <benchmark/benchmark.h>

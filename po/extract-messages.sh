@@ -1,6 +1,6 @@
 #!/bin/sh
 # Writes the template of faxkey's catalogue, OUT, from the sources below
-# SOURCE_DIR: every text given to Tr, TrN, TrLater (cli/Translation.h) and
+# SOURCE_DIR: every text given to Tr, TrN, TrLater (cli/words/Translation.h) and
 # to MessageWord, MessageWords (encryption/MessageWords.h).
 # Usage: extract-messages.sh SOURCE_DIR OUT
 set -eu

@@ -12,9 +12,9 @@
 #include "ShareSizes.h"
 #include "SubpixelSize.h"
 #include "Translation.h"
-#include "pdf/AnalysisPages.h"
-#include "pdf/PdfPages.h"
-#include "png/AnalysisPictures.h"
+#include "AnalysisPages.h"
+#include "PdfPages.h"
+#include "AnalysisPictures.h"
 
 #include <cstdio>
 #include <memory>

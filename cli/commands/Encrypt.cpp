@@ -14,9 +14,9 @@
 #include "SampleFaxes.h"
 #include "StandardStreams.h"
 #include "Translation.h"
-#include "messages/MessagePicture.h"
-#include "png/PictureDrawing.h"
-#include "png/PngFile.h"
+#include "MessagePicture.h"
+#include "PictureDrawing.h"
+#include "PngFile.h"
 
 #include <cerrno>
 #include <charconv>

@@ -10,8 +10,8 @@
 #include "Translation.h"
 #include "ShareSizes.h"
 #include "SubpixelSize.h"
-#include "pdf/PdfPages.h"
-#include "pdf/RecoveryPages.h"
+#include "PdfPages.h"
+#include "RecoveryPages.h"
 
 #include <memory>
 

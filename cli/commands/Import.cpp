@@ -8,8 +8,8 @@
 #include "ReplaceFile.h"
 #include "ScanReader.h"
 #include "Translation.h"
-#include "image/PictureFile.h"
-#include "png/ImportPicture.h"
+#include "PictureFile.h"
+#include "ImportPicture.h"
 
 #include <charconv>
 #include <cmath>

@@ -15,9 +15,9 @@
 #include "ShareSizes.h"
 #include "SubpixelSize.h"
 #include "Translation.h"
-#include "pdf/PdfPages.h"
-#include "pdf/RecoveryPages.h"
-#include "png/RecoveryPictures.h"
+#include "PdfPages.h"
+#include "RecoveryPages.h"
+#include "RecoveryPictures.h"
 
 #include <memory>
 #include <ostream>

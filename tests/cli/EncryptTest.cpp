@@ -5,7 +5,7 @@
 #include "ShareLoading.h"
 
 #include "PngDecode.h"
-#include "png/PngFile.h"
+#include "PngFile.h"
 
 #include <cstdlib>
 #include <set>

@@ -1,6 +1,6 @@
 #include "CliFixture.h"
 
-#include "png/AnalysisPictures.h"
+#include "AnalysisPictures.h"
 #include "PngDecode.h"
 
 #include <set>

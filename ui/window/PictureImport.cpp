@@ -2,7 +2,7 @@
 
 #include "FaxStore.h"
 #include "InputFile.h"
-#include "image/ImageDecoding.h"
+#include "ImageDecoding.h"
 
 #include <array>
 #include <climits>
