@@ -32,7 +32,11 @@ void LayFoil(const PixelGrid& share, const PixelGrid& foil, int cols, int rows, 
 
 std::string OverlayName(int share, int reference, OverlayMode mode)
 {
-    const std::string foil = FoilName(reference);
+    return OverlayName(share, FoilName(reference), mode);
+}
+
+std::string OverlayName(int share, const std::string& foil, OverlayMode mode)
+{
     const std::string on = foil + " auf " + ShareName(share);
     switch (mode) {
     case OverlayMode::Paper: return on + ", wie auf Papier";

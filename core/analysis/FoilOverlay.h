@@ -19,3 +19,8 @@ void LayFoil(const PixelGrid& share, const PixelGrid& foil, int cols, int rows, 
 // "folie<reference>.pbm auf crypt<share>_fax.pbm, wie auf Papier" and alike;
 // the foil alone is "folie<reference>.pbm".
 std::string OverlayName(int share, int reference, OverlayMode mode);
+
+// The same for any foil named `foil` ("folie1.pbm", the key from all six):
+// "<foil> auf crypt<share>_fax.pbm, wie auf Papier", ", sauber", or `foil`
+// alone. The one place these words are written.
+std::string OverlayName(int share, const std::string& foil, OverlayMode mode);

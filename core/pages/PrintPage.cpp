@@ -154,12 +154,5 @@ PageCaption KeyUnsureCaption(int sureConfidence, const std::string& folder)
 
 PageCaption KeyOverlayCaption(int share, OverlayMode mode, const std::string& folder)
 {
-    const std::string key = KeyFromAllSix;
-    std::string picture = key + " auf " + ShareName(share);
-    switch (mode) {
-    case OverlayMode::Paper: picture += ", wie auf Papier"; break;
-    case OverlayMode::Clean: picture += ", sauber"; break;
-    case OverlayMode::Foil: picture = key; break;
-    }
-    return {picture, 0, CaptionFolder(folder)};
+    return {OverlayName(share, KeyFromAllSix, mode), 0, CaptionFolder(folder)};
 }
