@@ -7,8 +7,8 @@
 #include "Options.h"
 #include "PixelFileWriter.h"
 #include "Quoting.h"
-#include "ShareLoading.h"
 #include "StandardStreams.h"
+#include "ShareSet.h"
 #include "ShareSizes.h"
 #include "SubpixelSize.h"
 #include "Translation.h"
@@ -136,14 +136,15 @@ void AnalyseSet(const AnalyseArguments& args, const std::string& folder, bool wi
                 std::vector<FoilResult>* results = nullptr)
 {
     std::ostream& out = output.Out();
-    auto store = std::make_unique<FaxStore>();
+    ShareSet shares(folder);
     // As the window starts: reference 1, then the shares.
-    store->RefFax = 1;
-    LoadSharesAndWarn(*store, folder, output);
+    shares.Store().RefFax = 1;
+    LoadSetAndWarn(shares, output);
+    FaxStore& store = shares.Store();
     std::vector<PrintPage> pages;
 
     for (int reference = FirstReference(args); reference <= LastReference(args); ++reference) {
-        const int flipped = MakeFoilAt(*store, reference, FoilPathFor(args, reference, folder));
+        const int flipped = MakeFoilAt(store, reference, FoilPathFor(args, reference, folder));
         // The foil is named as the window names it unless it went elsewhere.
         const std::string file = args.FoilFile.empty() ? FoilFileName(reference, folder) : args.FoilFile;
         if (results)
@@ -152,9 +153,9 @@ void AnalyseSet(const AnalyseArguments& args, const std::string& folder, bool wi
             out << (withFolder || !args.FoilFile.empty() ? ShownPath(file) : FoilName(reference)) << ' ' << flipped
                 << '\n';
         if (!args.PictureFolder.empty())
-            WriteAnalysisPictures(*store, PictureFolderFor(args, reference));
+            WriteAnalysisPictures(store, PictureFolderFor(args, reference));
         if (!args.PdfFile.empty())
-            AddAnalysisPages(*store, folder, args.SubpixelMm.value_or(DefaultSubpixelMm), pages);
+            AddAnalysisPages(store, folder, args.SubpixelMm.value_or(DefaultSubpixelMm), pages);
     }
     if (!args.PdfFile.empty())
         WritePdfPages(pages, WrittenPath(args.PdfFile));

@@ -6,9 +6,9 @@
 #include "KeyReport.h"
 #include "Options.h"
 #include "Quoting.h"
-#include "ShareLoading.h"
 #include "StandardStreams.h"
 #include "Translation.h"
+#include "ShareSet.h"
 #include "ShareSizes.h"
 
 #include <memory>
@@ -156,17 +156,18 @@ CompareArguments ReadCompareArguments(std::span<const std::string> words)
 
 int RunCompare(const CompareArguments& args, Output& output)
 {
-    const auto store = std::make_unique<FaxStore>();
-    LoadSharesAndWarn(*store, args.ShareFolder.empty() ? std::string(DefaultShareFolder) : args.ShareFolder, output);
+    ShareSet shares(args.ShareFolder.empty() ? std::string(DefaultShareFolder) : args.ShareFolder);
+    LoadSetAndWarn(shares, output);
+    const FaxStore& store = shares.Store();
     // Unless told, the true key is a key when it has a key's size, whatever
     // the set's.
-    const auto trueKey = ReadCoveringKey(args.TrueKey, *store, args.As, false);
+    const auto trueKey = ReadCoveringKey(args.TrueKey, store, args.As, false);
     JsonWriter json;
     json.BeginObject().Key("files").BeginArray();
     for (const std::string& file : args.Files) {
-        const auto key = ReadCoveringKey(file, *store, args.As, true);
+        const auto key = ReadCoveringKey(file, store, args.As, true);
         const KeyComparison comparison =
-            CompareKey(key->Blocks, trueKey->Blocks, store->FaxBlocks, store->BlockCols, store->BlockRows);
+            CompareKey(key->Blocks, trueKey->Blocks, store.FaxBlocks, store.BlockCols, store.BlockRows);
         if (args.Json)
             AddComparison(json, file, comparison);
         else

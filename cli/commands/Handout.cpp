@@ -8,6 +8,7 @@
 #include "PrintSheet.h"
 #include "Quoting.h"
 #include "Translation.h"
+#include "ShareSet.h"
 #include "ShareSizes.h"
 #include "SubpixelSize.h"
 #include "PdfPages.h"
@@ -85,16 +86,17 @@ int RunHandout(const HandoutArguments& args, Output& output)
 {
     RefuseCrossedFiles(HandoutFiles(args));
     LoadModules({"pdf"});
-    const auto store = std::make_unique<FaxStore>();
-    LoadSharesAndWarn(*store, ShareFolderOf(args), output);
+    ShareSet shares(ShareFolderOf(args));
+    LoadSetAndWarn(shares, output);
+    const FaxStore& store = shares.Store();
     const double size = args.SubpixelMm.value_or(DefaultSubpixelMm);
-    WritePdfSheets(LayOutHandout(*store, ShareFolderOf(args), size), args.PdfFile);
+    WritePdfSheets(LayOutHandout(store, ShareFolderOf(args), size), args.PdfFile);
     if (!args.SolutionFile.empty()) {
-        const auto estimate = std::make_unique<KeyEstimate>(EstimateKey(*store));
+        const KeyEstimate& estimate = shares.Key();
         const auto foil = std::make_unique<PixelGrid>();
-        DrawKeyAsFoil(estimate->Key, store->BlockCols, store->BlockRows, *foil);
+        DrawKeyAsFoil(estimate.Key, store.BlockCols, store.BlockRows, *foil);
         std::vector<PrintPage> pages;
-        AddRecoveryPages(*store, *estimate, *foil, ShareFolderOf(args), size, pages);
+        AddRecoveryPages(store, estimate, *foil, ShareFolderOf(args), size, pages);
         WritePdfPages(pages, args.SolutionFile);
     }
     return ExitSuccess;

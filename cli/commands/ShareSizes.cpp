@@ -48,11 +48,6 @@ void LoadAndWarn(const std::function<void(const std::function<void()>&)>& load, 
 
 } // namespace
 
-void LoadSharesAndWarn(FaxStore& store, const std::string& folder, Output& output)
-{
-    LoadAndWarn([&](const std::function<void()>& each) { LoadShares(store, each, folder); }, store, folder, output);
-}
-
 void LoadSetAndWarn(ShareSet& shares, Output& output)
 {
     LoadAndWarn([&](const std::function<void()>& each) { shares.Load(each); }, shares.Store(), shares.Folder(),

@@ -6,13 +6,9 @@
 
 #include <string>
 
-// Loads the six shares of `folder` into `store` as LoadShares does, then
-// warns, one line each, of every share that read as 0 x 0 subpixels (a file
-// that is no picture at all) or as another size than most of the others:
-// such a share is analysed as if it were one of the set, which it cannot
-// be. The warnings change no result and no exit status. Raises EInOutError
-// as LoadShares does.
-void LoadSharesAndWarn(FaxStore& store, const std::string& folder, Output& output);
-
-// The same for the open share set `shares`, read from its folder.
+// Reads the share set `shares` from its folder, then warns, one line each,
+// of every share that read as 0 x 0 subpixels (a file that is no picture at
+// all) or as another size than most of the others: such a share is analysed
+// as if it were one of the set, which it cannot be. The warnings change no
+// result and no exit status. Raises EInOutError as ShareSet::Load does.
 void LoadSetAndWarn(ShareSet& shares, Output& output);
