@@ -16,52 +16,62 @@ bool InkAround(const BlockGrid& message, std::int32_t c, std::int32_t r, std::in
     return false;
 }
 
+// Calls visit(share, message, c, r) for every block of every share's
+// message as `key` reads it, and visit(0, none, c, r) once per block of the
+// key itself; cols x rows clamped to the grid.
+template <typename Visit>
+void VisitMessageBlocks(const PerShare<BlockGrid>& shareBlocks, const BlockGrid& key, std::int32_t cols,
+                        std::int32_t rows, Visit visit)
+{
+    cols = ClampToGrid(cols, MaxBlockCols);
+    rows = ClampToGrid(rows, MaxBlockRows);
+    auto message = std::make_unique<BlockGrid>();
+    for (int share = 0; share <= FaxCount; ++share) {
+        if (share > 0)
+            *message = ReadMessage(shareBlocks[share], key);
+        for (std::int32_t c = 0; c < cols; ++c)
+            for (std::int32_t r = 0; r < rows; ++r)
+                visit(share, *message, c, r, cols, rows);
+    }
+}
+
 } // namespace
 
 KeyComparison CompareKey(const BlockGrid& key, const BlockGrid& trueKey, const PerShare<BlockGrid>& shareBlocks,
                          std::int32_t cols, std::int32_t rows)
 {
-    cols = ClampToGrid(cols, MaxBlockCols);
-    rows = ClampToGrid(rows, MaxBlockRows);
     KeyComparison comparison;
-    comparison.Blocks = cols * rows;
-    auto message = std::make_unique<BlockGrid>();
-    for (int share = 1; share <= FaxCount; ++share) {
-        *message = ReadMessage(shareBlocks[share], trueKey);
-        KeyComparison::Message& counts = comparison.Messages[share];
-        for (std::int32_t c = 0; c < cols; ++c) {
-            for (std::int32_t r = 0; r < rows; ++r) {
-                const bool ink = (*message)(c, r);
-                const bool wrong = key(c, r) != trueKey(c, r);
-                counts.Ink += ink;
-                counts.Lost += ink && wrong;
-                counts.Specks += !ink && wrong && InkAround(*message, c, r, cols, rows);
-            }
-        }
-    }
-    for (std::int32_t c = 0; c < cols; ++c)
-        for (std::int32_t r = 0; r < rows; ++r)
-            comparison.Wrong += key(c, r) != trueKey(c, r);
+    comparison.Blocks = ClampToGrid(cols, MaxBlockCols) * ClampToGrid(rows, MaxBlockRows);
+    VisitMessageBlocks(shareBlocks, trueKey, cols, rows,
+                       [&](int share, const BlockGrid& message, std::int32_t c, std::int32_t r, std::int32_t shownCols,
+                           std::int32_t shownRows) {
+                           const bool wrong = key(c, r) != trueKey(c, r);
+                           if (share == 0) {
+                               comparison.Wrong += wrong;
+                               return;
+                           }
+                           KeyComparison::Message& counts = comparison.Messages[share];
+                           const bool ink = message(c, r);
+                           counts.Ink += ink;
+                           counts.Lost += ink && wrong;
+                           counts.Specks += !ink && wrong && InkAround(message, c, r, shownCols, shownRows);
+                       });
     return comparison;
 }
 
 UnsureBlocks FindUnsureBlocks(const KeyEstimate& estimate, const PerShare<BlockGrid>& shareBlocks, std::int32_t cols,
                               std::int32_t rows)
 {
-    cols = ClampToGrid(cols, MaxBlockCols);
-    rows = ClampToGrid(rows, MaxBlockRows);
     UnsureBlocks unsure;
-    unsure.Blocks = cols * rows;
-    auto message = std::make_unique<BlockGrid>();
-    for (int share = 1; share <= FaxCount; ++share) {
-        *message = ReadMessage(shareBlocks[share], estimate.Key);
-        for (std::int32_t c = 0; c < cols; ++c)
-            for (std::int32_t r = 0; r < rows; ++r)
-                unsure.TouchingText[share] +=
-                    estimate.Confidence(c, r) < SureConfidence && InkAround(*message, c, r, cols, rows);
-    }
-    for (std::int32_t c = 0; c < cols; ++c)
-        for (std::int32_t r = 0; r < rows; ++r)
-            unsure.Unsure += estimate.Confidence(c, r) < SureConfidence;
+    unsure.Blocks = ClampToGrid(cols, MaxBlockCols) * ClampToGrid(rows, MaxBlockRows);
+    VisitMessageBlocks(shareBlocks, estimate.Key, cols, rows,
+                       [&](int share, const BlockGrid& message, std::int32_t c, std::int32_t r, std::int32_t shownCols,
+                           std::int32_t shownRows) {
+                           const bool isUnsure = estimate.Confidence(c, r) < SureConfidence;
+                           if (share == 0)
+                               unsure.Unsure += isUnsure;
+                           else
+                               unsure.TouchingText[share] += isUnsure && InkAround(message, c, r, shownCols, shownRows);
+                       });
     return unsure;
 }
