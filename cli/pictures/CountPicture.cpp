@@ -8,16 +8,9 @@
 
 namespace {
 
-// In the run's language; a translation with a letter the legend's font
-// lacks falls back to the English, which it has.
+// What the legend is titled; the font has every letter of it.
 constexpr const char* LegendTitleEnglish = TrLater("OTHER FAXES DIFFERING:");
 static_assert(CanWrite(LegendTitleEnglish));
-
-std::string_view LegendTitleShown()
-{
-    const std::string_view shown = Tr(LegendTitleEnglish);
-    return CanWrite(shown) ? shown : std::string_view(LegendTitleEnglish);
-}
 
 // Light to dark, so that the blocks where all five differ, the ones the foil
 // flips, are black as in the AND map. A count's level is the count.
@@ -25,7 +18,7 @@ LevelLegend CountLegend()
 {
     const PngColour colours[]{{0xff, 0xff, 0xff}, {0xfe, 0xe3, 0x91}, {0xfe, 0x99, 0x29},
                               {0xcc, 0x4c, 0x02}, {0x66, 0x25, 0x06}, {0x00, 0x00, 0x00}};
-    LevelLegend legend{LegendTitleShown(), {}};
+    LevelLegend legend{LegendTitle(LegendTitleEnglish), {}};
     for (int count = 0; count < FaxCount; ++count)
         legend.Levels.push_back({colours[count], std::to_string(count)});
     return legend;

@@ -1,6 +1,8 @@
 #include "LevelMap.h"
 
 #include "PictureDrawing.h"
+#include "TinyFont.h"
+#include "Translation.h"
 
 #include <algorithm>
 #include <cstring>
@@ -65,4 +67,10 @@ PngPicture LevelMapPicture(int cols, int rows, const LevelLegend& legend, const 
     }
     DrawLegend(picture, legend, mapHeight);
     return picture;
+}
+
+std::string_view LegendTitle(const char* english)
+{
+    const std::string_view shown = Tr(english);
+    return CanWrite(shown) ? shown : std::string_view(english);
 }

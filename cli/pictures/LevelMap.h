@@ -18,6 +18,10 @@ struct MapLevel {
     std::string Label; // drawn in the legend font: capitals, digits and a few signs
 };
 
+// A legend's title in the run's language; a translation with a letter the
+// legend's font lacks falls back to `english`, which it has.
+std::string_view LegendTitle(const char* english);
+
 struct LevelLegend {
     std::string_view Title; // likewise
     std::vector<MapLevel> Levels;

@@ -13,16 +13,9 @@
 
 namespace {
 
-// In the run's language; a translation with a letter the legend's font
-// lacks falls back to the English, which it has.
+// What the legend is titled; the font has every letter of it.
 constexpr const char* ConfidenceTitleEnglish = TrLater("KEY BIT SURE, PER CENT:");
 static_assert(CanWrite(ConfidenceTitleEnglish));
-
-std::string_view ConfidenceTitleShown()
-{
-    const std::string_view shown = Tr(ConfidenceTitleEnglish);
-    return CanWrite(shown) ? shown : std::string_view(ConfidenceTitleEnglish);
-}
 
 // Sure blocks light, the rest darker the less sure they are. Level i holds
 // the confidences from 100 - 10 i up, level 0 only the certain ones.
@@ -30,7 +23,7 @@ LevelLegend ConfidenceLegend()
 {
     const PngColour colours[]{{0xff, 0xff, 0xff}, {0xd9, 0xf0, 0xd3}, {0xfe, 0xe3, 0x91},
                               {0xfe, 0x99, 0x29}, {0xcc, 0x4c, 0x02}, {0x66, 0x25, 0x06}};
-    LevelLegend legend{ConfidenceTitleShown(), {}};
+    LevelLegend legend{LegendTitle(ConfidenceTitleEnglish), {}};
     for (int level = 0; level < 6; ++level)
         legend.Levels.push_back({colours[level], std::to_string(100 - 10 * level)});
     return legend;
