@@ -75,9 +75,11 @@ SampleSet MakeSampleSet(std::uint64_t seed)
     return set;
 }
 
-void WriteSampleSet(const SampleSet& set, const std::string& folder)
+SetReplaced WriteSampleSet(const SampleSet& set, const std::string& folder, const std::vector<std::string>& removals)
 {
-    for (int share = 1; share <= FaxCount; ++share) {
-        WritePixelFile(ShareFileName(share, folder), set.Shares[share], MaxPixelCols, MaxPixelRows);
-    }
+    std::vector<FileToWrite> files;
+    for (int share = 1; share <= FaxCount; ++share)
+        files.push_back({ShareFileName(share, folder), PixelFileText(set.Shares[share], MaxPixelCols, MaxPixelRows),
+                         NameFrom::Program});
+    return ReplaceSet(folder, files, removals);
 }

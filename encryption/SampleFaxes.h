@@ -2,9 +2,11 @@
 
 #include "FaxStore.h"
 #include "FaxeFileNames.h"
+#include "ReplaceFile.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // A set of six shares made the way the tool's users meet them: one random key
 // of block bits reused for six short black-on-white text messages. Each
@@ -35,6 +37,8 @@ BlockGrid MakeSampleKey(std::uint64_t seed);
 PixelGrid ExpandBlocks(const BlockGrid& blocks);
 
 // Writes the six shares into the existing `folder` under the names share
-// loading looks for.
+// loading looks for, as one set (ReplaceSet), removing `removals` (the foils
+// of a set replaced) once it is whole.
 // Throws EInOutError when a file cannot be written.
-void WriteSampleSet(const SampleSet& set, const std::string& folder);
+SetReplaced WriteSampleSet(const SampleSet& set, const std::string& folder,
+                           const std::vector<std::string>& removals = {});

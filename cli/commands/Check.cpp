@@ -5,6 +5,7 @@
 #include "Json.h"
 #include "Options.h"
 #include "Quoting.h"
+#include "SetLock.h"
 #include "ShareReader.h"
 #include "Translation.h"
 
@@ -196,6 +197,8 @@ int RunCheck(const CheckArguments& args, Output& output)
     bool found = false;
     bool unreadable = false;
     std::optional<ShareSize> first;
+    // The shares of one set, not half of one being put in place.
+    const SetReading reading(folder);
     for (int share = 1; share <= FaxCount; ++share) {
         const std::string path = ShareFileName(share, folder);
         // A fresh store per share, so that a file cut short shows nothing of

@@ -1,6 +1,7 @@
 #include "Encrypt.h"
 
 #include "EInOutError.h"
+#include "ErrorText.h"
 #include "FaxeFileNames.h"
 #include "KeyFile.h"
 #include "MessageLayout.h"
@@ -90,9 +91,8 @@ BlockGrid ReadMessage(const std::string& message, int share)
     return text.Blocks;
 }
 
-// The foils beside the shares that are about to be replaced. Something
-// there that cannot be removed like a file, a folder, is refused before
-// anything is written.
+} // namespace
+
 std::vector<std::string> OldFoils(const std::string& folder)
 {
     std::vector<std::string> foils;
@@ -108,7 +108,15 @@ std::vector<std::string> OldFoils(const std::string& folder)
     return foils;
 }
 
-} // namespace
+void ReportOldFoils(const SetReplaced& replaced, Output& output)
+{
+    for (const std::string& foil : replaced.Removed)
+        output.Out() << Fill(Tr("removed the old foil {1}"), {ShownPath(foil)}) << '\n';
+    // The new set is whole: a foil left behind is said, not a failure.
+    for (const EInOutError& error : replaced.NotRemoved)
+        output.Error(Fill(Tr("warning: the old foil {1} could not be removed: {2}"),
+                          {ShownPath(error.Path()), ErrorText(error.what())}));
+}
 
 const Command EncryptCommand{
     "encrypt",
@@ -187,21 +195,22 @@ int RunEncrypt(const EncryptArguments& args, Output& output)
 
     std::vector<FileToWrite> files;
     for (int share = 1; share <= FaxCount; ++share)
-        files.push_back(
-            {ShareFileName(share, args.ShareFolder), PixelFileText(set->Shares[share], MaxPixelCols, MaxPixelRows)});
+        files.push_back({ShareFileName(share, args.ShareFolder),
+                         PixelFileText(set->Shares[share], MaxPixelCols, MaxPixelRows), NameFrom::Program});
     // A key to standard output follows the set, which goes in as a whole.
     const bool keyToOutput = IsStandardStream(args.KeyFile);
     if (keyToOutput)
         output.Silence();
     if (!args.KeyFile.empty() && !keyToOutput)
-        files.push_back({args.KeyFile, KeyFileText(key)});
+        files.push_back({args.KeyFile, KeyFileText(key), NameFrom::User});
     if (!args.AnswerFolder.empty())
         for (int share = 1; share <= FaxCount; ++share) {
             const BlockGrid& message = (*messages)[share];
             const std::string path = AnswerFileName(args.AnswerFolder, share);
             files.push_back({path, EncodePng(BlackWhitePicture(MaxBlockCols, MaxBlockRows, 1,
                                                                [&](int c, int r) { return message(c, r); }),
-                                             path)});
+                                             path),
+                             NameFrom::Program});
         }
     const std::vector<std::string> oldFoils = OldFoils(args.ShareFolder);
 
@@ -209,16 +218,11 @@ int RunEncrypt(const EncryptArguments& args, Output& output)
     folders.Make(args.ShareFolder);
     if (!args.AnswerFolder.empty())
         folders.Make(args.AnswerFolder);
-    ReplaceFiles(files);
-    folders.Keep();
-
     // A foil belongs to the key of the shares it was made from; beside the
-    // new shares it would show noise.
-    for (const std::string& foil : oldFoils) {
-        if (::unlink(foil.c_str()) != 0 && errno != ENOENT)
-            throw EInOutError::FromErrno(errno, foil);
-        output.Out() << Fill(Tr("removed the old foil {1}"), {ShownPath(foil)}) << '\n';
-    }
+    // new shares it would show noise, so it goes with the set it belongs to.
+    const SetReplaced replaced = ReplaceSet(args.ShareFolder, files, oldFoils);
+    folders.Keep();
+    ReportOldFoils(replaced, output);
     if (keyToOutput)
         ReplaceFile(WrittenPath(args.KeyFile), KeyFileText(key), Waiting::Allowed);
     return ExitSuccess;

@@ -22,6 +22,18 @@ struct EncryptArguments {
 
 extern const Command EncryptCommand;
 
+class Output;
+struct SetReplaced;
+
+// The foils beside the shares of `folder` that are about to be replaced.
+// Something there that cannot be removed like a file, a folder, is refused
+// before anything is written (EInOutError).
+std::vector<std::string> OldFoils(const std::string& folder);
+
+// Names on stdout each old foil that went with the set it replaced, and warns
+// on stderr of each that could not be removed (the new set is whole then).
+void ReportOldFoils(const SetReplaced& replaced, Output& output);
+
 // Reads encrypt's words (those after its name). Raises UsageError.
 EncryptArguments ReadEncryptArguments(std::span<const std::string> words);
 

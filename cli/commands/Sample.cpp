@@ -1,5 +1,6 @@
 #include "Sample.h"
 
+#include "Encrypt.h"
 #include "Options.h"
 #include "OutputFolder.h"
 #include "Quoting.h"
@@ -50,10 +51,11 @@ SampleArguments ReadSampleArguments(std::span<const std::string> words)
     return ReadOptions(Words, words);
 }
 
-int RunSample(const SampleArguments& args, Output&)
+int RunSample(const SampleArguments& args, Output& output)
 {
     MakeFolder(args.Folder);
     const auto set = std::make_unique<SampleSet>(MakeSampleSet());
-    WriteSampleSet(*set, args.Folder);
+    // As encrypt writes its set: whole or not at all, the old foils going.
+    ReportOldFoils(WriteSampleSet(*set, args.Folder, OldFoils(args.Folder)), output);
     return ExitSuccess;
 }

@@ -26,5 +26,6 @@ std::string EncodePng(const PngPicture& picture, const std::string& path)
 
 void WritePngFile(const PngPicture& picture, const std::string& path)
 {
-    ReplaceFile(path, EncodePng(picture, path));
+    // Pictures are named by the program inside the folder the user gave.
+    ReplaceFile(path, EncodePng(picture, path), Waiting::Allowed, NameFrom::Program);
 }

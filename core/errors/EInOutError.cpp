@@ -15,6 +15,13 @@ std::string InOutMessage(std::int32_t code)
     case InOutCode::ReadBeyondEnd: return "Versuch hinter dem Dateiende zu lesen";
     case InOutCode::DiskFull: return "Zu wenig Speicherplatz";
     case InOutCode::InvalidNumber: return "Ungültige numerische Eingabe";
+    case InOutCode::NotARegularFile: return "Keine gewöhnliche Datei, wird nicht beschrieben";
+    case InOutCode::InputTooLarge: return "Datei zu groß für ein Fax, eine Folie oder eine Nachricht";
+    case InOutCode::NeedsProc: return "Verweis nur mit /proc zu beurteilen, das fehlt";
+    case InOutCode::ForeignLink: return "Verweis eines anderen Benutzers in einem Ordner für alle, wird nicht verfolgt";
+    case InOutCode::TemporaryNamesTaken: return "Jeder Name für die neue Datei ist von Fremdem belegt";
+    case InOutCode::SetInterrupted: return "Das Schreiben dieses Satzes wurde unterbrochen und ist hier nicht abzuschließen";
+    case InOutCode::NoSafeSetReplace: return "Dieses Dateisystem kann den Satz nicht als Ganzes ersetzen";
     default: return "E/A-Fehler " + std::to_string(code);
     }
 }

@@ -42,6 +42,26 @@ inline constexpr std::int32_t AccessDenied = 5;
 inline constexpr std::int32_t ReadBeyondEnd = 100;
 inline constexpr std::int32_t DiskFull = 101;
 inline constexpr std::int32_t InvalidNumber = 106;
+// Refusals of the program's own, not failures of the OS: numbers beyond any
+// errno, so that none of them reads as an I/O error of the table.
+// A name the program picks itself that holds no regular file.
+inline constexpr std::int32_t NotARegularFile = 150;
+// An input larger than any share, key, foil or message can be.
+inline constexpr std::int32_t InputTooLarge = 151;
+// A link that could only be judged through /proc, where there is none.
+inline constexpr std::int32_t NeedsProc = 152;
+// A link in a folder anyone may write, owned by another user.
+inline constexpr std::int32_t ForeignLink = 153;
+// Every temporary name of a file is held by something the write path did not make.
+inline constexpr std::int32_t TemporaryNamesTaken = 154;
+// A share set whose install was cut short and cannot be settled here.
+inline constexpr std::int32_t SetInterrupted = 155;
+// A set that cannot be replaced whole on its file system.
+inline constexpr std::int32_t NoSafeSetReplace = 156;
+// The window's refusals: the picture does not fit the paper; the output is
+// an input of the open folder. Their messages are their own.
+inline constexpr std::int32_t PaperTooSmall = 157;
+inline constexpr std::int32_t OutputIsInput = 158;
 }
 
 // The message for a number, as the table gives it.

@@ -31,6 +31,11 @@ InputFile::InputFile(const std::string& path) : path_(path)
         throw EInOutError::FromErrno(refusal, path_);
     }
     size_ = info.st_size;
+    if (size_ > InputLimit) {
+        ::close(fd_);
+        fd_ = -1;
+        throw EInOutError::InFile(InOutCode::InputTooLarge, path_);
+    }
 }
 
 InputFile::~InputFile()
@@ -55,10 +60,17 @@ std::size_t InputFile::Read(char* buffer, std::size_t capacity)
             return 0;
         capacity = std::size_t(std::min<off_t>(off_t(capacity), size_ - got_));
     }
+    // A file whose size said nothing is stopped at the bound as one that
+    // said too much is: reading on would only cost time.
+    if (got_ >= InputLimit)
+        throw EInOutError::InFile(InOutCode::InputTooLarge, path_);
+    capacity = std::size_t(std::min<off_t>(off_t(capacity), InputLimit - got_ + 1));
     for (;;) {
         const ssize_t got = ::read(fd_, buffer, capacity);
         if (got >= 0) {
             got_ += got;
+            if (got_ > InputLimit)
+                throw EInOutError::InFile(InOutCode::InputTooLarge, path_);
             return std::size_t(got);
         }
         if (errno != EINTR)

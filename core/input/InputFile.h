@@ -9,6 +9,15 @@
 // OS's file functions raise EInOutError. The file is closed when the object
 // goes, also after a failure; Close() closes it early and reports a failing
 // close.
+// The most any input may hold: 16 MiB. A share, key or foil as this program
+// writes it has at most 17,725 bytes, and other programs' line ends, comments
+// or a long tail add some tens of kilobytes at most; a message picture is at
+// most 76 x 56 pixels. A file beyond it is none of these, and is refused
+// (InputTooLarge) at once where its size says so, else as soon as that much
+// was read, so that a file without end (/proc/self/pagemap, whose size says
+// 0) costs neither time nor memory.
+inline constexpr off_t InputLimit = off_t(16) << 20;
+
 class InputFile {
 public:
     explicit InputFile(const std::string& path);

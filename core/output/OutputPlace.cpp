@@ -1,6 +1,7 @@
 #include "OutputPlace.h"
 
 #include "EInOutError.h"
+#include "Fail.h"
 #include "PathParts.h"
 #include "WriteAll.h"
 
@@ -17,31 +18,52 @@
 
 namespace {
 
-[[noreturn]] void Fail(int osError, const std::string& path) { throw EInOutError::FromErrno(osError, path); }
+// The links `path` passes through to what it names, hop by hop.
+struct LinkWalk {
+    // Some hop lies in /proc (as /proc/self/fd/1 does): what it names is an
+    // open file, not a place in a folder, so there is no folder to replace it
+    // in, and replacing it would put a regular file in place of the system's
+    // link.
+    bool ThroughOpenFile = false;
+    // Some hop's target is spelt under /proc: without /proc it cannot be
+    // told from a link to nothing.
+    bool SpeltThroughProc = false;
+    // A hop in a folder anyone may write (sticky, as /tmp) owned by neither
+    // the writer nor the folder's owner: the kernel's protected_symlinks
+    // would not follow it, and neither does the write path, whatever that
+    // setting is.
+    bool Foreign = false;
+};
 
-// Whether `path` reaches what it names through a link in /proc/<pid>/fd: it
-// names an open file (as /dev/stdout and /dev/fd/1 do), not a place in a
-// folder, so there is no folder to replace it in. Replacing it would put a
-// regular file in place of the system's link.
-bool LeadsThroughOpenFile(const std::string& path)
+LinkWalk WalkLinks(const std::string& path)
 {
+    LinkWalk walk;
     std::string current = path;
     for (int hop = 0; hop < 40; ++hop) {
         struct stat info {};
         if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-            return false;
-        struct statfs folder {};
-        if (::statfs(FolderOf(current).c_str(), &folder) == 0 && folder.f_type == PROC_SUPER_MAGIC)
-            return true;
+            break;
+        const std::string folder = FolderOf(current);
+        struct statfs kind {};
+        if (::statfs(folder.c_str(), &kind) == 0 && kind.f_type == PROC_SUPER_MAGIC)
+            walk.ThroughOpenFile = true;
+        struct stat folderInfo {};
+        if (::stat(folder.c_str(), &folderInfo) == 0 && (folderInfo.st_mode & S_ISVTX) != 0
+            && (folderInfo.st_mode & S_IWOTH) != 0 && info.st_uid != ::geteuid() && info.st_uid != folderInfo.st_uid)
+            walk.Foreign = true;
         char target[PATH_MAX];
         const ssize_t length = ::readlink(current.c_str(), target, sizeof target);
         if (length <= 0 || std::size_t(length) == sizeof target)
-            return false;
+            break;
         const std::string next(target, std::size_t(length));
-        current = next.front() == '/' ? next : FolderOf(current) + "/" + next;
+        if (next == "/proc" || next.starts_with("/proc/"))
+            walk.SpeltThroughProc = true;
+        current = next.front() == '/' ? next : folder + "/" + next;
     }
-    return false;
+    return walk;
 }
+
+bool LeadsThroughOpenFile(const std::string& path) { return WalkLinks(path).ThroughOpenFile; }
 
 // What a place that is not a regular file gets: a folder fails as writing
 // into it would, anything but a device or a FIFO as seeking in a stream does
@@ -131,7 +153,7 @@ private:
 
 }
 
-OutputPlace CheckOutputPlace(const std::string& path)
+OutputPlace CheckOutputPlace(const std::string& path, NameFrom from)
 {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) {
@@ -139,22 +161,32 @@ OutputPlace CheckOutputPlace(const std::string& path)
             return {};
         Fail(errno, path);
     }
+    bool throughOpenFile = false;
     if (S_ISLNK(info.st_mode)) {
+        const LinkWalk walk = WalkLinks(path);
+        if (walk.Foreign)
+            Refuse(InOutCode::ForeignLink, path);
         if (::stat(path.c_str(), &info) != 0) {
-            // A link to nothing is replaced by the new file.
-            if (errno == ENOENT)
+            // A link to nothing is replaced by the new file, unless only
+            // /proc could say what it names.
+            if (errno == ENOENT && !walk.SpeltThroughProc)
                 return {};
+            if (errno == ENOENT)
+                Refuse(InOutCode::NeedsProc, path);
             Fail(errno, path);
         }
-        if (S_ISREG(info.st_mode) && LeadsThroughOpenFile(path))
-            return {PlaceKind::Stream, 0};
+        throughOpenFile = walk.ThroughOpenFile;
     }
+    if (from == NameFrom::Program && !S_ISDIR(info.st_mode) && (throughOpenFile || !S_ISREG(info.st_mode)))
+        Refuse(InOutCode::NotARegularFile, path);
+    if (S_ISREG(info.st_mode) && throughOpenFile)
+        return {PlaceKind::Stream, 0};
     if (S_ISREG(info.st_mode)) {
         // Replacing the file must not get round a write protection that
         // writing into it would meet.
         if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
             Fail(errno, path);
-        return {PlaceKind::Regular, mode_t(info.st_mode & 0666)};
+        return {PlaceKind::Regular, mode_t(info.st_mode & 0666), info.st_uid, info.st_gid};
     }
     if (const int refusal = RefusalOf(info.st_mode))
         Fail(refusal, path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NameFrom.h"
 #include "Waiting.h"
 
 #include <string>
@@ -22,12 +23,20 @@ struct OutputPlace {
     // The mode the new file takes over from the regular file it replaces:
     // read and write bits only.
     mode_t Mode = 0;
+    // Its owner and group, which the new file keeps where the writer may
+    // give them.
+    uid_t Owner = uid_t(-1);
+    gid_t Group = gid_t(-1);
 };
 
 // Looks at what stands at `path`. Raises EInOutError for what is never
 // written: a folder (EISDIR), a block device or a socket (ESPIPE), a regular
-// file the process may not write, a path that cannot be looked at.
-OutputPlace CheckOutputPlace(const std::string& path);
+// file the process may not write, a path that cannot be looked at. A name the
+// program picked (NameFrom::Program) is refused with NotARegularFile for
+// anything that is no regular file, folders aside. A link in a folder anyone
+// may write that another user owns is not followed (ForeignLink); a link to
+// nothing that leads through /proc is refused (NeedsProc), never replaced.
+OutputPlace CheckOutputPlace(const std::string& path, NameFrom from = NameFrom::User);
 
 // Writes `bytes` into the stream at `path` as `cat > path` would, without
 // waiting where `waiting` is Never. False, with nothing written, when what

@@ -1,19 +1,22 @@
 #include "ReplaceFile.h"
 
 #include "EInOutError.h"
+#include "Fail.h"
 #include "OutputPlace.h"
 #include "PathParts.h"
+#include "SetJournal.h"
+#include "SetLock.h"
 #include "TemporaryFile.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <functional>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-[[noreturn]] void Fail(int osError, const std::string& path) { throw EInOutError::FromErrno(osError, path); }
 
 // A place can change between looking at it and writing to it: a file appears
 // where there was none, a stream is swapped for a file. Each change sends the
@@ -25,6 +28,13 @@ std::optional<mode_t> ModeFor(const OutputPlace& place)
     if (place.Kind == PlaceKind::Regular)
         return place.Mode;
     return std::nullopt;
+}
+
+FileOwner OwnerFor(const OutputPlace& place)
+{
+    if (place.Kind == PlaceKind::Regular)
+        return {place.Owner, place.Group};
+    return {};
 }
 
 // Whether what stands at `path` now is a link to nothing, which the new file
@@ -43,13 +53,15 @@ bool ReplaceRegular(const std::string& path, std::string_view bytes, const Outpu
     // Declared first, so that the signals are held until the content's
     // temporary name is gone on every way out.
     std::optional<EndSignalsHeld> held;
-    std::optional<TemporaryFile> content = TemporaryFile::WriteUnnamed(path, bytes, ModeFor(place));
+    std::optional<TemporaryFile> content = TemporaryFile::WriteUnnamed(path, bytes, ModeFor(place), OwnerFor(place));
     if (content && place.Kind == PlaceKind::New) {
         // A new file is named once, complete: nothing to rename, and no
         // temporary name that a signal could leave behind.
         const int error = content->LinkAtPath();
-        if (error == 0)
+        if (error == 0) {
+            NoteWrittenFolder(FolderOf(path));
             return true;
+        }
         if (error == EEXIST && !IsLinkToNothing(path))
             return false;
         if (error != EEXIST && error != ENOENT)
@@ -64,13 +76,18 @@ bool ReplaceRegular(const std::string& path, std::string_view bytes, const Outpu
             Fail(error, path);
     }
     if (!content)
-        content.emplace(TemporaryFile::WriteNamed(path, bytes, ModeFor(place)));
+        content.emplace(TemporaryFile::WriteNamed(path, bytes, ModeFor(place), OwnerFor(place)));
+    // The old file goes only once the new content is on the disk.
+    if (place.Kind == PlaceKind::Regular)
+        if (const int error = content->Flush())
+            Fail(error, path);
     const int error = content->Rename();
     // ENOENT: the temporary name was taken away meanwhile; written again.
     if (error == ENOENT && ::access(FolderOf(path).c_str(), F_OK) == 0)
         return false;
     if (error != 0)
         Fail(error, path);
+    NoteWrittenFolder(FolderOf(path));
     return true;
 }
 
@@ -79,7 +96,7 @@ struct Pending {
     const FileToWrite* File;
     OutputPlace Place;
     std::optional<TemporaryFile> Content;
-    enum class Step { Waiting, Exchanged, Created, Replaced } Done = Step::Waiting;
+    JournalEntry Entry;
 };
 
 // The folder and the name of a place, whatever way the path spells them.
@@ -104,7 +121,9 @@ PlaceId IdOf(const std::string& path)
 void WriteUnderTemporaryName(Pending& file)
 {
     const std::string& path = file.File->Path;
-    if (std::optional<TemporaryFile> unnamed = TemporaryFile::WriteUnnamed(path, file.File->Bytes, ModeFor(file.Place))) {
+    const auto mode = ModeFor(file.Place);
+    const FileOwner owner = OwnerFor(file.Place);
+    if (std::optional<TemporaryFile> unnamed = TemporaryFile::WriteUnnamed(path, file.File->Bytes, mode, owner)) {
         const int error = unnamed->LinkAtTemporaryName();
         if (error == 0)
             file.Content.emplace(std::move(*unnamed));
@@ -112,58 +131,69 @@ void WriteUnderTemporaryName(Pending& file)
             Fail(error, path);
     }
     if (!file.Content)
-        file.Content.emplace(TemporaryFile::WriteNamed(path, file.File->Bytes, ModeFor(file.Place)));
+        file.Content.emplace(TemporaryFile::WriteNamed(path, file.File->Bytes, mode, owner));
+    if (const int error = file.Content->Flush())
+        Fail(error, path);
+}
+
+// The name the old file is kept under while the set goes into place.
+std::string KeptNameOf(const std::string& path)
+{
+    const std::string folder = FolderOf(path);
+    std::string name = NameOf(path);
+    constexpr std::size_t Room = NAME_MAX - std::string_view(".faxe-old").size() - 1;
+    if (name.size() > Room)
+        name = name.substr(0, Room - 17) + "." + std::to_string(std::hash<std::string>{}(name) % 10000000000000000ull);
+    return folder + "/." + name + ".faxe-old";
+}
+
+// Whether `error` of link() says the file system has no second names.
+bool NoSecondNames(int error) { return error == EPERM || error == EOPNOTSUPP || error == EMLINK || error == ENOSYS; }
+
+// Keeps the old file of a place under a name of its own, where the file
+// system allows a second name; otherwise the place is to be exchanged.
+void KeepOld(Pending& file)
+{
+    const std::string& path = file.File->Path;
+    const std::string kept = KeptNameOf(path);
+    file.Entry.Old = AbsolutePath(kept);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (::link(path.c_str(), kept.c_str()) == 0) {
+            file.Entry.How = JournalEntry::Method::Kept;
+            return;
+        }
+        const int error = errno;
+        if (NoSecondNames(error) || error == EXDEV) {
+            file.Entry.How = JournalEntry::Method::Exchanged;
+            return;
+        }
+        if (error != EEXIST)
+            Fail(error, path);
+        // A second name left by a writer cut short before its journal was
+        // written: the same file as the place's, and so nothing to lose.
+        struct stat old {}, place {};
+        if (::lstat(kept.c_str(), &old) != 0 || ::lstat(path.c_str(), &place) != 0 || !S_ISREG(old.st_mode)
+            || old.st_ino != place.st_ino || old.st_dev != place.st_dev || ::unlink(kept.c_str()) != 0)
+            Refuse(InOutCode::TemporaryNamesTaken, kept);
+    }
+    Refuse(InOutCode::TemporaryNamesTaken, kept);
 }
 
 // Moves one written file of the set into its place. 0 or the errno.
 int Install(Pending& file)
 {
     TemporaryFile& content = *file.Content;
-    if (file.Place.Kind == PlaceKind::Regular) {
-        content.StartWriteOut();
-        // Exchanged, the previous file stays at the temporary name until the
-        // whole set is in place, and goes back if a later file fails.
-        const int error = content.Exchange();
-        if (error == 0) {
-            file.Done = Pending::Step::Exchanged;
-            return 0;
-        }
-        if (error != EINVAL)
-            return error;
-        // A file system that cannot exchange: the previous file is gone.
-        if (const int renameError = content.Rename())
-            return renameError;
-        file.Done = Pending::Step::Replaced;
-        return 0;
-    }
-    if (const int error = content.Rename())
-        return error;
-    file.Done = Pending::Step::Created;
-    return 0;
-}
-
-// Puts back what stood at a place before the set's file took it.
-void Undo(Pending& file)
-{
-    switch (file.Done) {
-    case Pending::Step::Exchanged:
-        file.Content->Exchange();
-        break;
-    case Pending::Step::Created:
-        ::unlink(file.File->Path.c_str());
-        break;
-    case Pending::Step::Replaced:
-    case Pending::Step::Waiting:
-        break;
-    }
+    if (file.Entry.How == JournalEntry::Method::Exchanged)
+        return content.Exchange();
+    return content.Rename();
 }
 
 }
 
-void ReplaceFile(const std::string& path, std::string_view bytes, Waiting waiting)
+void ReplaceFile(const std::string& path, std::string_view bytes, Waiting waiting, NameFrom from)
 {
     for (int check = 1;; ++check) {
-        const OutputPlace place = CheckOutputPlace(path);
+        const OutputPlace place = CheckOutputPlace(path, from);
         const bool done = place.Kind == PlaceKind::Stream ? WriteIntoStream(path, bytes, waiting)
                                                           : ReplaceRegular(path, bytes, place);
         if (done)
@@ -173,13 +203,14 @@ void ReplaceFile(const std::string& path, std::string_view bytes, Waiting waitin
     }
 }
 
-void ReplaceFiles(const std::vector<FileToWrite>& files)
+SetReplaced ReplaceSet(const std::string& folder, const std::vector<FileToWrite>& files,
+                       const std::vector<std::string>& removals)
 {
     std::vector<std::pair<const FileToWrite*, OutputPlace>> places;
     std::vector<PlaceId> ids;
     std::vector<const FileToWrite*> streams;
     for (const FileToWrite& file : files) {
-        const OutputPlace place = CheckOutputPlace(file.Path);
+        const OutputPlace place = CheckOutputPlace(file.Path, file.From);
         if (place.Kind == PlaceKind::Stream) {
             streams.push_back(&file);
             continue;
@@ -193,23 +224,75 @@ void ReplaceFiles(const std::vector<FileToWrite>& files)
         places.emplace_back(&file, place);
         ids.push_back(id);
     }
+
+    SetReplaced result;
     {
+        // One writer of the set at a time; an install a writer before this
+        // one left cut short is settled first.
+        const SetLock lock(folder, SetLock::Kind::Exclusive);
+        SettleInterruptedSet(folder);
+        const std::string journal = SetJournalOf(folder);
+
         // The contents go before the signals are let through again.
         const EndSignalsHeld held;
         std::vector<Pending> regular;
         regular.reserve(places.size());
         for (const auto& [file, place] : places)
-            regular.push_back({file, place, std::nullopt});
+            regular.push_back({file, place, std::nullopt, {}});
         for (Pending& file : regular)
             WriteUnderTemporaryName(file);
-        // Every file is complete: only now does the set take its place.
-        for (std::size_t i = 0; i < regular.size(); ++i) {
-            if (const int error = Install(regular[i])) {
-                for (std::size_t done = i; done-- > 0;)
-                    Undo(regular[done]);
-                Fail(error, regular[i].File->Path);
+        // Every file is complete and on the disk: the old ones are kept
+        // under names of their own, and the journal says so, before any new
+        // file takes its place.
+        std::vector<JournalEntry> entries;
+        try {
+            for (Pending& file : regular) {
+                file.Entry.Path = AbsolutePath(file.File->Path);
+                file.Entry.Temporary = AbsolutePath(file.Content->TemporaryName());
+                file.Entry.NewInode = file.Content->Inode();
+                if (file.Place.Kind == PlaceKind::Regular)
+                    KeepOld(file);
+                entries.push_back(file.Entry);
+            }
+        } catch (...) {
+            UndoSet(entries);
+            throw;
+        }
+        for (const std::string& removal : removals) {
+            JournalEntry entry;
+            entry.How = JournalEntry::Method::Removed;
+            entry.Path = AbsolutePath(removal);
+            entry.Old = removal;
+            entries.push_back(entry);
+        }
+        try {
+            WriteSetJournal(journal, entries);
+        } catch (...) {
+            UndoSet(entries);
+            throw;
+        }
+        // Kept files first: should exchanging turn out not to be offered,
+        // nothing has moved yet when the set is refused.
+        std::vector<Pending*> order;
+        for (Pending& file : regular)
+            order.push_back(&file);
+        std::stable_partition(order.begin(), order.end(),
+                              [](const Pending* file) { return file->Entry.How != JournalEntry::Method::Exchanged; });
+        for (Pending* file : order) {
+            if (const int error = Install(*file)) {
+                UndoSet(entries);
+                ::unlink(journal.c_str());
+                if (error == EINVAL && file->Entry.How == JournalEntry::Method::Exchanged)
+                    Refuse(InOutCode::NoSafeSetReplace, file->File->Path);
+                Fail(error, file->File->Path);
             }
         }
+        // The whole set is in place: the old files and foils go.
+        CompleteSet(entries, &result.NotRemoved, &result.Removed);
+        ::unlink(journal.c_str());
+        for (const Pending& file : regular)
+            NoteWrittenFolder(FolderOf(file.File->Path));
+        NoteWrittenFolder(folder);
         // Leaving, each content lets go of its temporary name, which holds
         // the previous file where it was exchanged.
     }
@@ -217,4 +300,15 @@ void ReplaceFiles(const std::vector<FileToWrite>& files)
     for (const FileToWrite* file : streams)
         if (!WriteIntoStream(file->Path, file->Bytes, Waiting::Allowed))
             Fail(EAGAIN, file->Path);
+    return result;
+}
+
+void ReplaceFiles(const std::vector<FileToWrite>& files)
+{
+    std::string folder = ".";
+    for (const FileToWrite& file : files) {
+        folder = FolderOf(file.Path);
+        break;
+    }
+    ReplaceSet(folder, files, {});
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EInOutError.h"
+#include "NameFrom.h"
 #include "Waiting.h"
 
 #include <string>
@@ -27,12 +29,29 @@
 // refused.
 //
 // The folder is not created. Raises EInOutError.
-void ReplaceFile(const std::string& path, std::string_view bytes, Waiting waiting = Waiting::Allowed);
+//
+// A name the program picked (NameFrom::Program) is only ever a regular file
+// or nothing: a device, a FIFO, a socket or a link through an open file there
+// is refused (NotARegularFile), and nothing is written. Before a file takes
+// an old one's place its content is on the disk; its folder is flushed by
+// FlushWrittenFolders (SetLock.h) at the end of the command.
+void ReplaceFile(const std::string& path, std::string_view bytes, Waiting waiting = Waiting::Allowed,
+                 NameFrom from = NameFrom::User);
 
 // One file of a set that is replaced as a whole.
 struct FileToWrite {
     std::string Path;
     std::string Bytes;
+    NameFrom From = NameFrom::User;
+};
+
+// What became of the old foils of a set once the new set was in place.
+struct SetReplaced {
+    // Those removed, as they were named.
+    std::vector<std::string> Removed;
+    // Those that could not be removed: a warning, not a failure, as the new
+    // set is in place and whole.
+    std::vector<EInOutError> NotRemoved;
 };
 
 // Replaces several files as one set, each as ReplaceFile would with waiting
@@ -44,5 +63,17 @@ struct FileToWrite {
 // exchange two names, as local Linux file systems can). Devices and FIFOs of
 // the set are written into last, once every file has taken its place. A
 // place named twice gets the later content. Raises EInOutError for the first
-// failing step.
+// failing step. It is ReplaceSet with the folder of the first file and no
+// removals.
 void ReplaceFiles(const std::vector<FileToWrite>& files);
+
+// Replaces a share set in `folder` as ReplaceFiles does, and on every file
+// system: one writer at a time (SetLock), the old files kept under names of
+// their own (or exchanged where a second name is not offered; where neither
+// is, refused with NoSafeSetReplace and nothing changed), every content on
+// the disk before it takes its place, a journal in the folder for the time
+// of the install, so that a run after a kill or a power loss finishes or
+// undoes it (SettleInterruptedSet). Once the set is whole, `removals` (the
+// old foils) are removed, each that cannot be a warning in the result.
+SetReplaced ReplaceSet(const std::string& folder, const std::vector<FileToWrite>& files,
+                       const std::vector<std::string>& removals);

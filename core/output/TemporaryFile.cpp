@@ -1,6 +1,7 @@
 #include "TemporaryFile.h"
 
 #include "EInOutError.h"
+#include "Fail.h"
 #include "PathParts.h"
 #include "WriteAll.h"
 
@@ -17,8 +18,6 @@
 
 namespace {
 
-[[noreturn]] void Fail(int osError, const std::string& path) { throw EInOutError::FromErrno(osError, path); }
-
 const sigset_t& EndSignals()
 {
     static const sigset_t signals = [] {
@@ -33,28 +32,47 @@ const sigset_t& EndSignals()
 
 constexpr std::string_view TemporarySuffix = ".faxe-new";
 
-// ".<name>.faxe-new" beside the file. A name too long to take the dot and the
-// suffix is cut, and a hash of the whole name keeps names of different files
-// apart; were two to meet all the same, they would only take turns.
-std::string TemporaryNameOf(const std::string& path)
+// How many temporary names a file has: the first that holds nothing foreign
+// is taken, so something put in the way of one does not block the file.
+constexpr int TemporaryNames = 10;
+
+// ".<name>.faxe-new", then ".<name>.faxe-new1" to "9", beside the file. A
+// name too long to take the dot, the suffix and its digit is cut, and a hash
+// of the whole name keeps names of different files apart; were two to meet
+// all the same, they would only take turns.
+std::string TemporaryNameOf(const std::string& path, int candidate)
 {
     const auto slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
     std::string name = NameOf(path);
-    constexpr std::size_t Room = NAME_MAX - 1 - TemporarySuffix.size();
+    constexpr std::size_t Room = NAME_MAX - 1 - TemporarySuffix.size() - 1;
     if (name.size() > Room) {
         const std::string hash = "." + std::to_string(std::hash<std::string>{}(name));
         name = name.substr(0, Room - hash.size()) + hash;
     }
-    return folder + "." + name + std::string(TemporarySuffix);
+    return folder + "." + name + std::string(TemporarySuffix) + (candidate > 0 ? std::to_string(candidate) : "");
+}
+
+// Gives the new file the owner and group of the one it replaces where the
+// writer may (root, or a group the writer belongs to); else the writer's own.
+void KeepOwner(int fd, const FileOwner& owner)
+{
+    if (owner.Owner == uid_t(-1))
+        return;
+    struct stat own {};
+    if (::fstat(fd, &own) != 0 || (own.st_uid == owner.Owner && own.st_gid == owner.Group))
+        return;
+    if (::fchown(fd, owner.Owner, owner.Group) != 0)
+        (void)::fchown(fd, uid_t(-1), owner.Group);
 }
 
 // Writes the content and asks the file system whether it is taken: some
 // (NFS, FUSE) report a failed write only when a descriptor is closed. A copy
 // of the descriptor is closed for that, as the file itself must stay open
 // while it holds its lock. 0 or the errno.
-int WriteContent(int fd, std::optional<mode_t> mode, std::string_view bytes)
+int WriteContent(int fd, std::optional<mode_t> mode, const FileOwner& owner, std::string_view bytes)
 {
+    KeepOwner(fd, owner);
     if (mode && ::fchmod(fd, *mode) != 0)
         return errno;
     if (const int error = WriteAll(fd, bytes))
@@ -91,7 +109,10 @@ Leftover CheckLeftover(const std::string& temporary)
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
-    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::fcntl(fd, F_OFD_GETLK, &lock) == 0) {
+    // Only a regular file of the writer's own with no other name can be one
+    // the write path made; anything else there is left alone.
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() && opened.st_nlink == 1
+        && ::fcntl(fd, F_OFD_GETLK, &lock) == 0) {
         found = Leftover::Live;
         struct stat named {};
         // No writer locks a content again once it has let go of it, so one
@@ -108,15 +129,19 @@ Leftover CheckLeftover(const std::string& temporary)
     return found;
 }
 
-// Runs `create`, which makes the temporary name and returns 0 or the errno,
-// until the name is free for it. A leftover of a writer that is gone is
-// removed on the way; a live writer is waited for, a millisecond at a time.
+// Runs `create`, which makes the temporary name it is given and returns 0 or
+// the errno, until a name is free for it; `temporary` is then that name. A
+// leftover of a writer that is gone is removed on the way; a live writer is
+// waited for, a millisecond at a time; a name held by anything else is passed
+// over for the next.
 template <typename Create>
-int TakeName(const std::string& temporary, Create&& create)
+int TakeName(const std::string& path, std::string& temporary, Create&& create)
 {
     constexpr int Rounds = 1000;
+    int candidate = 0;
+    temporary = TemporaryNameOf(path, candidate);
     for (int round = 0; round < Rounds; ++round) {
-        const int error = create();
+        const int error = create(temporary);
         if (error != EEXIST)
             return error;
         switch (CheckLeftover(temporary)) {
@@ -126,13 +151,25 @@ int TakeName(const std::string& temporary, Create&& create)
             break;
         }
         case Leftover::Foreign:
-            return EEXIST;
+            if (++candidate == TemporaryNames)
+                return -1;
+            temporary = TemporaryNameOf(path, candidate);
+            break;
         case Leftover::Removed:
         case Leftover::Vanished:
             break;
         }
     }
     return EAGAIN;
+}
+
+// Fails for what TakeName returned: -1 when every name was held by something
+// foreign, which the error then names.
+[[noreturn]] void FailToName(int error, const std::string& path)
+{
+    if (error < 0)
+        Refuse(InOutCode::TemporaryNamesTaken, TemporaryNameOf(path, 0));
+    Fail(error, path);
 }
 
 // Names the unnamed file `fd` as `name`. Linking by descriptor needs no /proc;
@@ -155,7 +192,7 @@ EndSignalsHeld::EndSignalsHeld() { pthread_sigmask(SIG_BLOCK, &EndSignals(), &pr
 EndSignalsHeld::~EndSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
 TemporaryFile::TemporaryFile(const std::string& path, int fd, bool named)
-    : path_(path), temporary_(TemporaryNameOf(path)), fd_(fd), named_(named)
+    : path_(path), temporary_(TemporaryNameOf(path, 0)), fd_(fd), named_(named)
 {
 }
 
@@ -177,7 +214,7 @@ TemporaryFile::~TemporaryFile()
 }
 
 std::optional<TemporaryFile> TemporaryFile::WriteUnnamed(const std::string& path, std::string_view bytes,
-                                                         std::optional<mode_t> mode)
+                                                         std::optional<mode_t> mode, const FileOwner& owner)
 {
     const int fd = ::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode ? 0600 : 0666);
     if (fd < 0) {
@@ -187,25 +224,27 @@ std::optional<TemporaryFile> TemporaryFile::WriteUnnamed(const std::string& path
         Fail(errno, path);
     }
     TemporaryFile content(path, fd, false);
-    if (const int error = WriteContent(fd, mode, bytes))
+    if (const int error = WriteContent(fd, mode, owner, bytes))
         Fail(error, path);
     return content;
 }
 
-TemporaryFile TemporaryFile::WriteNamed(const std::string& path, std::string_view bytes, std::optional<mode_t> mode)
+TemporaryFile TemporaryFile::WriteNamed(const std::string& path, std::string_view bytes, std::optional<mode_t> mode,
+                                        const FileOwner& owner)
 {
-    const std::string temporary = TemporaryNameOf(path);
+    std::string temporary;
     int fd = -1;
-    int error = TakeName(temporary, [&] {
-        fd = ::open(temporary.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, mode ? 0600 : 0666);
+    int error = TakeName(path, temporary, [&](const std::string& name) {
+        fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, mode ? 0600 : 0666);
         return fd >= 0 ? 0 : errno;
     });
     if (error != 0)
-        Fail(error, path);
+        FailToName(error, path);
     TemporaryFile content(path, fd, true);
+    content.temporary_ = temporary;
     error = Lock(fd);
     if (error == 0)
-        error = WriteContent(fd, mode, bytes);
+        error = WriteContent(fd, mode, owner, bytes);
     if (error != 0)
         Fail(error, path);
     return content;
@@ -217,8 +256,10 @@ int TemporaryFile::LinkAtTemporaryName()
 {
     if (const int error = Lock(fd_))
         return error;
-    const int error = TakeName(temporary_, [&] { return LinkDescriptor(fd_, temporary_); });
+    const int error = TakeName(path_, temporary_, [&](const std::string& name) { return LinkDescriptor(fd_, name); });
     named_ = error == 0;
+    if (error < 0)
+        Refuse(InOutCode::TemporaryNamesTaken, TemporaryNameOf(path_, 0));
     return error;
 }
 
@@ -239,6 +280,14 @@ int TemporaryFile::Exchange()
 }
 
 void TemporaryFile::StartWriteOut() const { ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE); }
+
+int TemporaryFile::Flush() const { return ::fdatasync(fd_) == 0 ? 0 : errno; }
+
+ino_t TemporaryFile::Inode() const
+{
+    struct stat info {};
+    return ::fstat(fd_, &info) == 0 ? info.st_ino : 0;
+}
 
 void TemporaryFile::RemoveName()
 {

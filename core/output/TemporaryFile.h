@@ -20,11 +20,19 @@ private:
     sigset_t previous_;
 };
 
+// The owner and group a new file takes over from the one it replaces; -1:
+// the writer's own.
+struct FileOwner {
+    uid_t Owner = uid_t(-1);
+    gid_t Group = gid_t(-1);
+};
+
 // The new content of the file at `path`, written complete beside it before
 // it takes the file's place.
 //
 // Its temporary name is ".<name>.faxe-new" beside the file, the same for
-// every writer of that file. A writer holds an open file description lock on
+// every writer of that file; where something the write path did not make
+// holds that name, the next of ".<name>.faxe-new1" to "9" is taken. A writer holds an open file description lock on
 // its content from before the content has that name until the name is gone.
 // A writer that finds the name taken and free of a lock knows that the writer
 // before it is gone, killed by SIGKILL between naming and renaming, and
@@ -39,13 +47,14 @@ public:
     // or without one the mode of a new file (0666 less the umask). Empty where
     // the file system has no unnamed files. Raises EInOutError.
     static std::optional<TemporaryFile> WriteUnnamed(const std::string& path, std::string_view bytes,
-                                                     std::optional<mode_t> mode);
+                                                     std::optional<mode_t> mode, const FileOwner& owner = {});
 
     // Writes `bytes` to a file created under the temporary name, the way left
     // where there are no unnamed files. The end signals must be held from
     // before this call until the object is gone. Raises EInOutError; nothing
     // is left behind then.
-    static TemporaryFile WriteNamed(const std::string& path, std::string_view bytes, std::optional<mode_t> mode);
+    static TemporaryFile WriteNamed(const std::string& path, std::string_view bytes, std::optional<mode_t> mode,
+                                    const FileOwner& owner = {});
 
     TemporaryFile(TemporaryFile&& other) noexcept;
     TemporaryFile& operator=(TemporaryFile&&) = delete;
@@ -55,6 +64,11 @@ public:
     ~TemporaryFile();
 
     const std::string& Path() const { return path_; }
+    // The temporary name, once there is one.
+    const std::string& TemporaryName() const { return temporary_; }
+    // The content's inode, by which a later run tells it from the file it
+    // replaces.
+    ino_t Inode() const;
 
     // Unnamed content only: gives it the file's own name, where nothing
     // stands at it yet. 0 or the errno, EEXIST when something does.
@@ -79,6 +93,11 @@ public:
     // does so itself for a file renamed over another, so that a crash soon
     // after never finds the file empty; an exchange does not get that.
     void StartWriteOut() const;
+
+    // Puts the content on the disk and waits for it: before it takes an old
+    // file's place, so that a power loss leaves the old content or the new,
+    // never an empty file. 0 or the errno.
+    int Flush() const;
 
     // Removes the temporary name and what it holds.
     void RemoveName();

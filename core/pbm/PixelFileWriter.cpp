@@ -89,14 +89,15 @@ std::string PixelFileText(const PixelGrid& pixels, std::int32_t width, std::int3
 }
 
 void WritePixelFile(const std::string& path, const PixelGrid& pixels, std::int32_t width, std::int32_t height,
-                    Waiting waiting)
+                    Waiting waiting, NameFrom from)
 {
     FileBytes text;
     PutFile(text, pixels, width, height);
-    ReplaceFile(path, text.View(), waiting);
+    ReplaceFile(path, text.View(), waiting, from);
 }
 
 void WriteFolieFile(const FaxStore& store, const std::string& path, Waiting waiting)
 {
-    WritePixelFile(path, store.FoliePixels, store.FaxWidth, store.FaxHeight, waiting);
+    // folie<N>.pbm is a name the program picks: never a way into a stream.
+    WritePixelFile(path, store.FoliePixels, store.FaxWidth, store.FaxHeight, waiting, NameFrom::Program);
 }

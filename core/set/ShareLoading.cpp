@@ -1,5 +1,6 @@
 #include "ShareLoading.h"
 
+#include "SetLock.h"
 #include "ShareReader.h"
 
 void ExtractBlocks(FaxStore& store, int share)
@@ -13,6 +14,9 @@ void ExtractBlocks(FaxStore& store, int share)
 
 void LoadShares(FaxStore& store, const std::function<void()>& redraw, const std::string& folder)
 {
+    // The six shares are read as one set: never while a writer puts a new
+    // one in place, never half of an install cut short.
+    const SetReading reading(folder);
     for (int share = 1; share <= FaxCount; ++share) {
         ReadShareFile(store, ShareFileName(share, folder), share);
         store.BlockRows = store.FaxHeight / 2;

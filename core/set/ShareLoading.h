@@ -13,4 +13,6 @@ void ExtractBlocks(FaxStore& store, int share);
 // Reads shares 1 to 6 from `folder` in order; after each one derives the block
 // sizes and the share's block map, then calls `redraw`. The first failing file
 // step ends the loading with EInOutError, leaving what was loaded so far.
+// A writer of the set at work is waited for, and an install of a set that was
+// cut short is settled first (or refused with SetInterrupted).
 void LoadShares(FaxStore& store, const std::function<void()>& redraw, const std::string& folder = DefaultShareFolder);

@@ -120,29 +120,45 @@ TEST_F(CheckTest, ReportsSharesOfAnotherSizeAndUnreadableFilesAndGoesOn)
     EXPECT_TRUE(lines[3].starts_with(Located(6, 9, 3, 1, 1))) << lines[3];
 }
 
-// A share with a block to report and a tail of 2 GiB (sparse: it takes no
-// room on disk). The check reads no more of it than the reader does, so its
-// memory stays flat; under a limit of 256 MiB it still reports normally.
+// A share with a block to report and a long tail (sparse: it takes no room
+// on disk). Within the bound on an input the check reads no more of it than
+// the reader does and reports normally; a tail of 2 GiB is beyond any share
+// and refused at once. Memory stays flat under a limit of 256 MiB either way.
 TEST_F(CheckTest, ReadsNoMoreOfAHugeFileThanTheReaderDoes)
 {
-    WriteSamples();
-    WritePixelFile(SharePath(2), Tampered(2, 1, 1), MaxPixelCols, MaxPixelRows);
-    ASSERT_EQ(::truncate(SharePath(2).c_str(), off_t(fs::file_size(SharePath(2))) + (off_t(2) << 30)), 0);
-    const FaxkeyRun run = Run({"check"}, [] {
+    struct Case {
+        const char* name;
+        off_t tail;
+        std::size_t lines;
+        const char* err;
+    } const cases[] = {
+        {"8 MiB tail", off_t(8) << 20, 1, ""},
+        {"2 GiB tail", off_t(2) << 30, 0,
+         "faxkey: ../faxe/crypt2_fax.pbm: Datei zu groß für ein Fax, eine Folie oder eine Nachricht.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSamples();
+        WritePixelFile(SharePath(2), Tampered(2, 1, 1), MaxPixelCols, MaxPixelRows);
+        ASSERT_EQ(::truncate(SharePath(2).c_str(), off_t(fs::file_size(SharePath(2))) + c.tail), 0);
+        const FaxkeyRun run = Run({"check"}, [] {
     // The sanitizers reserve terabytes of address space and cannot start under a limit.
 #if !defined(__SANITIZE_ADDRESS__)
-        const rlimit limit{256 << 20, 256 << 20};
-        if (::setrlimit(RLIMIT_AS, &limit) != 0)
-            ::_exit(126);
+            const rlimit limit{256 << 20, 256 << 20};
+            if (::setrlimit(RLIMIT_AS, &limit) != 0)
+                ::_exit(126);
 #endif
-    });
-    EXPECT_EQ(run.Status, 1) << run.Err;
-    EXPECT_EQ(Lines(run.Out).size(), 1u) << run.Out;
-    EXPECT_TRUE(run.Out.starts_with(Located(2, 9, 3, 1, 1))) << run.Out;
-    EXPECT_EQ(run.Err, "");
+        });
+        EXPECT_EQ(run.Status, 1) << run.Err;
+        EXPECT_EQ(Lines(run.Out).size(), c.lines) << run.Out;
+        if (c.lines == 1) {
+            EXPECT_TRUE(run.Out.starts_with(Located(2, 9, 3, 1, 1))) << run.Out;
+        }
+        EXPECT_EQ(run.Err, c.err);
 #if !defined(__SANITIZE_ADDRESS__)
-    EXPECT_LT(run.MaxRssKb, 32 * 1024);
+        EXPECT_LT(run.MaxRssKb, 32 * 1024);
 #endif
+    }
 }
 
 // A line end in a folder's name would split a problem over two lines, a

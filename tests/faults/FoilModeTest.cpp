@@ -6,9 +6,10 @@
 
 // The mode of a replaced foil. Only a regular file hands its read and write
 // bits on; a foil that is a link to a setuid program must not make the new
-// foil setuid. A foil that is a link to a null device (mode 0666) is written
-// into, and the device keeps its mode whatever the umask. The device is the
-// test's own: a slip here would otherwise change the machine's /dev/null.
+// foil setuid. A foil name that is a link to a null device (mode 0666) is
+// refused: the name is the program's, and the device keeps its mode and the
+// link stays whatever the umask. The device is the test's own: a slip here
+// would otherwise change the machine's /dev/null.
 
 namespace {
 
@@ -40,7 +41,12 @@ protected:
         store->FaxHeight = MaxPixelRows;
         store->FoliePixels = TestShare(1);
         const mode_t previous = ::umask(mask);
-        WriteFolieFile(*store, "../faxe/folie1.pbm");
+        try {
+            WriteFolieFile(*store, "../faxe/folie1.pbm");
+        } catch (...) {
+            ::umask(previous);
+            throw;
+        }
         ::umask(previous);
     }
 
@@ -87,7 +93,7 @@ TEST_F(FoilMode, ComesFromARegularFileOnlyWithoutSpecialBits)
     EXPECT_EQ(ReadBytes(program), "#!/bin/sh\n");
 }
 
-TEST_F(FoilMode, LinkToADeviceIsWrittenIntoAndTheDeviceKeepsItsMode)
+TEST_F(FoilMode, LinkToADeviceIsRefusedAndTheDeviceKeepsItsMode)
 {
     if (const std::string why = MakeNullDevice(); !why.empty())
         GTEST_SKIP() << why;
@@ -96,7 +102,7 @@ TEST_F(FoilMode, LinkToADeviceIsWrittenIntoAndTheDeviceKeepsItsMode)
     ASSERT_EQ(null.Mode, S_IFCHR | 0666);
     for (const auto& [mask, name] : {std::pair{mode_t(022), "umask 022"}, std::pair{mode_t(077), "umask 077"}}) {
         SCOPED_TRACE(name);
-        WriteFoilWithUmask(mask);
+        EXPECT_EQ(ErrorCodeOf([&] { WriteFoilWithUmask(mask); }), InOutCode::NotARegularFile);
         EXPECT_TRUE(S_ISLNK(StateOf(Faxe() / "folie1.pbm").Mode)) << "the link was replaced";
         EXPECT_EQ(StateOf(Dev() / "null"), null) << "the device itself is left alone";
     }

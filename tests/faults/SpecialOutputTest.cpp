@@ -173,27 +173,35 @@ TEST_F(FifoOutput, CommandLineWaitsForAReaderAndHandsItEverything)
     EXPECT_EQ(Listing(Faxe()), std::set<std::string>{"fifo.png"});
 }
 
-// The window's writes, the foil's included, never wait for a reader.
+// The window's writes never wait for a reader; its foil, a name the program
+// picks, is not written into a FIFO at all.
 TEST_F(FifoOutput, WindowRefusesAFifoWithoutAReaderAtOnce)
 {
     auto store = std::make_unique<FaxStore>();
     store->FaxWidth = 8;
     store->FaxHeight = 2;
     const std::string fifo = Fifo().string();
-    const std::pair<const char*, std::function<void()>> writes[] = {
-        {"ReplaceFile without waiting", [&] { ReplaceFile(fifo, "picture", Waiting::Never); }},
-        {"the window's foil", [&] { WriteFolieFile(*store, fifo); }},
+    struct Write {
+        const char* name;
+        std::function<void()> write;
+        std::int32_t code;
+        const char* message;
     };
-    for (const auto& write : writes) {
-        SCOPED_TRACE(write.first);
+    const Write writes[] = {
+        {"ReplaceFile without waiting", [&] { ReplaceFile(fifo, "picture", Waiting::Never); }, ENXIO, "E/A-Fehler 6"},
+        {"the window's foil", [&] { WriteFolieFile(*store, fifo); }, InOutCode::NotARegularFile,
+         "Keine gewöhnliche Datei, wird nicht beschrieben"},
+    };
+    for (const Write& write : writes) {
+        SCOPED_TRACE(write.name);
         Shared<Outcome> outcome;
         const int status = RunInChild([] { return true; }, [&] {
             ::alarm(HangSeconds);
-            Record(*outcome, write.second);
+            Record(*outcome, write.write);
         });
         EXPECT_EQ(status, ChildDone) << "the write did not end (killed by signal " << status - 128 << ")";
-        EXPECT_EQ(outcome->code, ENXIO);
-        EXPECT_EQ(outcome->Message(), "E/A-Fehler 6");
+        EXPECT_EQ(outcome->code, write.code);
+        EXPECT_EQ(outcome->Message(), write.message);
         EXPECT_TRUE(fs::is_fifo(Fifo()));
         EXPECT_EQ(Listing(Faxe()), std::set<std::string>{"fifo.png"});
     }

@@ -2,6 +2,7 @@
 
 #include "EInOutError.h"
 #include "ReplaceFile.h"
+#include "SetLock.h"
 #include "ShareGuard.h"
 
 #include <QBuffer>
@@ -27,6 +28,7 @@ void Replace(const QString& path, const QByteArray& bytes, const std::string& sh
 {
     RefuseShareOf(shareFolder, path);
     ReplaceFile(path.toStdString(), std::string_view(bytes.constData(), std::size_t(bytes.size())), Waiting::Never);
+    FlushWrittenFolders();
 }
 
 } // namespace
@@ -191,8 +193,8 @@ void PrintPicture(const PagePicture& picture, double subpixelMm, QPrinter& print
                            "mindestens %4 × %5 mm. Bitte größeres Papier oder kleinere Subpixel wählen")
                 .arg(QString::number(std::round(paper.width())), QString::number(std::round(paper.height())),
                      QString::fromStdString(GermanMillimetres(page.SubpixelMm)), mm(width), mm(height));
-        // A refusal, like the share guard's.
-        throw EInOutError(InOutCode::AccessDenied, message.toStdString());
+        // A refusal of the program's own, not an I/O error.
+        throw EInOutError(InOutCode::PaperTooSmall, message.toStdString());
     }
     if (printer.outputFormat() == QPrinter::PdfFormat)
         WritePdfPage(page, printer.outputFileName(), shareFolder);

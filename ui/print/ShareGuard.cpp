@@ -17,6 +17,6 @@ void RefuseShareOf(const std::string& folder, const QString& path)
         const QString message = QStringLiteral("„%1“ ist Fax %2 des geöffneten Ordners und wird nicht überschrieben")
                                     .arg(QFileInfo(path).fileName())
                                     .arg(share);
-        throw EInOutError(InOutCode::AccessDenied, message.toStdString());
+        throw EInOutError(InOutCode::OutputIsInput, message.toStdString());
     }
 }

@@ -8,6 +8,7 @@
 #include "PictureImport.h"
 #include "PixelFileWriter.h"
 #include "RadioGroup.h"
+#include "SetLock.h"
 #include "ShareFolder.h"
 #include "ShareView.h"
 
@@ -261,6 +262,7 @@ void TFaxForm::FolieButtonClick()
     FaxStore& Store = shares_.Store();
     BuildFolie(Store);
     WriteFolieFile(Store, shares_.FoilFile(Store.RefFax));
+    FlushWrittenFolders();
 }
 
 int TFaxForm::ReferenzItemIndex() const
