@@ -1,4 +1,4 @@
-#include "CliFixture.h"
+#include "SetFixture.h"
 
 #include <cerrno>
 #include <cstring>
@@ -18,44 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::vector<std::string> OldTexts{"OLD 1", "OLD 2", "OLD 3", "OLD 4", "OLD 5", "OLD 6"};
-const std::vector<std::string> NewTexts{"NEW 1", "NEW 2", "NEW 3", "NEW 4", "NEW 5", "NEW 6"};
-
-constexpr uid_t Nobody = 65534;
-
-class EncryptSetTest : public CliTest {
-protected:
-    static std::vector<std::string> Encrypt(const std::string& folder, const std::vector<std::string>& texts,
-                                            const std::vector<std::string>& options = {})
-    {
-        std::vector<std::string> args{"encrypt", folder};
-        args.insert(args.end(), texts.begin(), texts.end());
-        args.insert(args.end(), options.begin(), options.end());
-        return args;
-    }
-
-    // An old set in ../set with the foils of references 1 and 4.
-    void MakeOldSet()
-    {
-        ASSERT_EQ(Run(Encrypt("../set", OldTexts, {"--seed", "1"})).Status, 0);
-        ASSERT_EQ(Run({"analyse", "--faxe", "../set", "--ref", "1"}).Status, 0);
-        ASSERT_EQ(Run({"analyse", "--faxe", "../set", "--ref", "4"}).Status, 0);
-    }
-
-    // Everything under the root but the working folder: files with their
-    // bytes, folders by name.
-    std::map<std::string, std::string> Tree() const
-    {
-        std::map<std::string, std::string> tree;
-        for (const auto& entry : fs::recursive_directory_iterator(Root())) {
-            const std::string name = fs::relative(entry.path(), Root()).string();
-            if (name != "work")
-                tree[name] = entry.is_directory() ? "folder" : ReadBytes(entry.path());
-        }
-        return tree;
-    }
-};
 
 void BecomeNobody()
 {

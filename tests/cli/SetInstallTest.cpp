@@ -1,0 +1,265 @@
+#include "SetFixture.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <grp.h>
+#include <set>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <utility>
+
+// A share set changes whole or not at all: on file systems that cannot
+// exchange two names or give a file a second name (a preloaded shim stands
+// in for them), with a write that fails only when it is closed, with a
+// rename that fails half-way through the set, with two writers at once, and
+// with its contents on the disk before they take their places.
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Settings = std::vector<std::pair<std::string, std::string>>;
+
+// Runs the program with the file system shim and `settings` in its
+// environment.
+std::function<void()> UnderShim(const Settings& settings)
+{
+    return [settings] {
+        ::setenv("LD_PRELOAD", FAXE_FS_SHIM, 1);
+        // A sanitizer's runtime would insist on coming first.
+        ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+        for (const auto& [name, value] : settings)
+            ::setenv(name.c_str(), value.c_str(), 1);
+    };
+}
+
+class SetInstallTest : public SetTest {
+protected:
+    // An old set in ../set with its key in ../keys and two foils.
+    void MakeOldSetWithKey()
+    {
+        fs::create_directories(Root() / "keys");
+        ASSERT_EQ(Run(Encrypt("../set", OldTexts, {"--seed", "1", "--key", "../keys/key.pbm"})).Status, 0);
+        ASSERT_EQ(Run({"analyse", "--faxe", "../set", "--ref", "1"}).Status, 0);
+        ASSERT_EQ(Run({"analyse", "--faxe", "../set", "--ref", "4"}).Status, 0);
+    }
+
+    // The files of `folder` by name, hidden ones included.
+    static std::map<std::string, std::string> FilesOf(const fs::path& folder)
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(folder))
+            files[entry.path().filename().string()] = ReadBytes(entry.path());
+        return files;
+    }
+
+    // What encrypt with `texts` and `seed` writes into a fresh folder: the
+    // set and its key, to hold a replaced set against.
+    std::map<std::string, std::string> WholeSet(const std::vector<std::string>& texts, const std::string& seed)
+    {
+        const fs::path folder = Root() / ("whole-" + seed);
+        if (!fs::exists(folder)) {
+            fs::create_directories(folder);
+            EXPECT_EQ(Run(Encrypt("../whole-" + seed, texts, {"--seed", seed, "--key", "../whole-" + seed + "/key.pbm"}))
+                          .Status,
+                      0);
+        }
+        return FilesOf(folder);
+    }
+
+    // The set in ../set with its key beside it, as WholeSet gives it.
+    std::map<std::string, std::string> InstalledSet() const
+    {
+        std::map<std::string, std::string> files = FilesOf(Root() / "set");
+        files["key.pbm"] = ReadBytes(Root() / "keys" / "key.pbm");
+        return files;
+    }
+};
+
+TEST_F(SetInstallTest, OnEveryFileSystemTheSetIsReplacedWholeOrNotAtAll)
+{
+    enum class Leaves { NewSet, OldSet };
+    struct Case {
+        const char* name;
+        Settings settings;
+        int status;
+        Leaves leaves;
+        std::string err;
+    };
+    const std::string noSafeWay = "faxkey: ../set/crypt1_fax.pbm: Dieses Dateisystem kann den Satz nicht als Ganzes "
+                                  "ersetzen.\n";
+    const std::vector<Case> cases{
+        {"no exchange: old files kept under names of their own", {{"FAXE_SHIM_NO_EXCHANGE", "1"}}, 0, Leaves::NewSet, ""},
+        {"no second names: exchanged", {{"FAXE_SHIM_NO_LINK", "1"}}, 0, Leaves::NewSet, ""},
+        {"neither: refused", {{"FAXE_SHIM_NO_EXCHANGE", "1"}, {"FAXE_SHIM_NO_LINK", "1"}}, 1, Leaves::OldSet,
+         noSafeWay},
+        {"no exchange, a share's rename fails", {{"FAXE_SHIM_NO_EXCHANGE", "1"}, {"FAXE_SHIM_FAIL_RENAME", "crypt4_fax.pbm"}},
+         1, Leaves::OldSet, "faxkey: ../set/crypt4_fax.pbm: E/A-Fehler 5.\n"},
+        {"no exchange, the key's rename fails", {{"FAXE_SHIM_NO_EXCHANGE", "1"}, {"FAXE_SHIM_FAIL_RENAME", "key.pbm"}}, 1,
+         Leaves::OldSet, "faxkey: ../keys/key.pbm: E/A-Fehler 5.\n"},
+        {"no second names, a share's exchange fails", {{"FAXE_SHIM_NO_LINK", "1"}, {"FAXE_SHIM_FAIL_RENAME", "crypt4_fax.pbm"}},
+         1, Leaves::OldSet, "faxkey: ../set/crypt4_fax.pbm: E/A-Fehler 5.\n"},
+        {"a write only close() reports as failed", {{"FAXE_SHIM_CLOSE_EIO", "1"}}, 1, Leaves::OldSet, ""},
+    };
+    const auto newSet = WholeSet(NewTexts, "2");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Root() / "set");
+        fs::remove_all(Root() / "keys");
+        ASSERT_NO_FATAL_FAILURE(MakeOldSetWithKey());
+        const auto before = Tree();
+        const FaxkeyRun run =
+            Run(Encrypt("../set", NewTexts, {"--seed", "2", "--key", "../keys/key.pbm"}), UnderShim(c.settings));
+        EXPECT_EQ(run.Status, c.status) << run.Err;
+        if (!c.err.empty()) {
+            EXPECT_EQ(run.Err, c.err);
+        }
+        if (c.leaves == Leaves::OldSet) {
+            EXPECT_TRUE(Tree() == before) << "the old set was changed, or a name left beside it";
+            EXPECT_EQ(run.Out, "");
+        } else {
+            EXPECT_TRUE(InstalledSet() == newSet) << "not the new set alone";
+            EXPECT_EQ(run.Out, "removed the old foil ../set/folie1.pbm\nremoved the old foil ../set/folie4.pbm\n");
+        }
+    }
+}
+
+// The order of writes a power loss could cut: every new file's content is
+// flushed before it takes an old file's place, the journal's folder before
+// the first file moves, and the folders once at the end of the command,
+// however many sets or foils it wrote.
+TEST_F(SetInstallTest, ContentsReachTheDiskBeforeTheyTakeTheirPlaceAndFoldersOnceAtTheEnd)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeOldSetWithKey());
+    fs::copy(Root() / "set", Root() / "set2");
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::size_t renames;
+        bool journal;
+    };
+    const std::vector<Case> cases{
+        {"a batch of two sets' foils", {"analyse", "--faxe", "../set", "--faxe", "../set2", "--ref", "1"}, 2, false},
+        {"encrypt over a set", Encrypt("../set", NewTexts, {"--key", "../keys/key.pbm"}), 7, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path log = Root() / "write-order.log";
+        fs::remove(log);
+        const FaxkeyRun run = Run(c.args, UnderShim({{"FAXE_SHIM_LOG", log.string()}}));
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        std::ifstream lines(log);
+        std::set<std::string> flushed;
+        std::size_t renames = 0, folderFlushes = 0, folderFlushesAfterLastRename = 0;
+        bool folderFlushedBeforeFirstRename = false;
+        std::string line;
+        while (std::getline(lines, line)) {
+            std::istringstream words(line);
+            std::string what, inode, path;
+            words >> what >> inode >> path;
+            if (what == "flush") {
+                flushed.insert(inode);
+            } else if (what == "flushfolder" || what == "flushall") {
+                ++folderFlushes;
+                ++folderFlushesAfterLastRename;
+                folderFlushedBeforeFirstRename = folderFlushedBeforeFirstRename || renames == 0;
+            } else if (what == "rename" && !path.ends_with(".faxe-old")) {
+                ++renames;
+                folderFlushesAfterLastRename = 0;
+                EXPECT_TRUE(flushed.contains(inode)) << path << " took its place before its content was flushed";
+            }
+        }
+        EXPECT_EQ(renames, c.renames) << ReadBytes(log);
+        EXPECT_GE(folderFlushesAfterLastRename, 1u) << "the folders were not flushed after the last file moved";
+        if (c.journal) {
+            EXPECT_TRUE(folderFlushedBeforeFirstRename) << "the journal's folder was not flushed before a file moved";
+        } else {
+            EXPECT_EQ(folderFlushes, 1u) << "a batch flushes its folders once";
+        }
+    }
+}
+
+// Two writers of one folder at once, 200 rounds: one that succeeds, one
+// whose key cannot take its place and one that succeeds with another key.
+// The set is always the whole of one run's, never a mix, and a run that
+// succeeds is never failed by the other.
+TEST_F(SetInstallTest, TwoWritersAtOnceLeaveOneWholeSet)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeOldSetWithKey());
+    const auto setA = WholeSet(NewTexts, "2");
+    const auto setC = WholeSet(OldTexts, "3");
+    const std::vector<std::string> runA = Encrypt("../set", NewTexts, {"--seed", "2", "--key", "../keys/key.pbm"});
+    const std::vector<std::string> runB = Encrypt("../set", OldTexts, {"--seed", "4", "--key", "../keys/key.pbm"});
+    const std::vector<std::string> runC = Encrypt("../set", OldTexts, {"--seed", "3", "--key", "../keys/key.pbm"});
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        FaxkeyRun a, b, c;
+        std::thread first([&] { a = Run(runA); });
+        std::thread second([&] { b = Run(runB, UnderShim({{"FAXE_SHIM_FAIL_RENAME", "key.pbm"}})); });
+        c = Run(runC);
+        first.join();
+        second.join();
+        ASSERT_EQ(a.Status, 0) << a.Err;
+        ASSERT_EQ(b.Status, 1) << b.Err;
+        ASSERT_EQ(c.Status, 0) << c.Err;
+        const auto set = InstalledSet();
+        ASSERT_TRUE(set == setA || set == setC) << "a mixed set, or a name left beside it";
+    }
+}
+
+// sample writes its set as encrypt does: the old foils go with the old set,
+// and a failure half-way leaves the old set whole.
+TEST_F(SetInstallTest, SampleReplacesASetAsEncryptDoes)
+{
+    fs::create_directories(Root() / "fresh");
+    ASSERT_EQ(Run({"sample", "../fresh"}).Status, 0);
+    const auto sample = FilesOf(Root() / "fresh");
+
+    ASSERT_NO_FATAL_FAILURE(MakeOldSet());
+    const auto before = Tree();
+    const FaxkeyRun failed = Run({"sample", "../set"}, UnderShim({{"FAXE_SHIM_FAIL_RENAME", "crypt4_fax.pbm"}}));
+    EXPECT_EQ(failed.Status, 1);
+    EXPECT_EQ(failed.Err, "faxkey: ../set/crypt4_fax.pbm: E/A-Fehler 5.\n");
+    EXPECT_TRUE(Tree() == before) << "the old set was changed, or a name left beside it";
+
+    const FaxkeyRun run = Run({"sample", "../set"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, "removed the old foil ../set/folie1.pbm\nremoved the old foil ../set/folie4.pbm\n");
+    EXPECT_TRUE(FilesOf(Root() / "set") == sample) << "not the sample set alone";
+}
+
+// Once the new set is in place, a foil that cannot be removed is a warning:
+// the run succeeds and every other old foil still goes. The folder is one
+// anyone may write (sticky), the writer another user than the foil's owner.
+TEST_F(SetInstallTest, AFoilThatCannotBeRemovedIsAWarning)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to hand the set to another user";
+    ASSERT_NO_FATAL_FAILURE(MakeOldSet());
+    for (const fs::path& folder : {Root().parent_path(), Root(), Root() / "work"})
+        fs::permissions(folder, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    for (const auto& entry : fs::directory_iterator(Root() / "set"))
+        if (entry.path().filename() != "folie1.pbm") {
+            ASSERT_EQ(::chown(entry.path().c_str(), Nobody, Nobody), 0);
+        }
+    ASSERT_EQ(::chmod((Root() / "set").c_str(), 01777), 0);
+
+    const FaxkeyRun run = Run(Encrypt("../set", NewTexts), [] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
+            ::_exit(126);
+    });
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, "removed the old foil ../set/folie4.pbm\n");
+    EXPECT_EQ(run.Err, "faxkey: warning: the old foil of the replaced set could not be removed: ../set/folie1.pbm: "
+                       "Dateizugriff verweigert.\n");
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Root() / "set"))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"crypt1_fax.pbm", "crypt2_fax.pbm", "crypt3_fax.pbm", "crypt4_fax.pbm",
+                                            "crypt5_fax.pbm", "crypt6_fax.pbm", "folie1.pbm"}));
+}
+
+} // namespace
