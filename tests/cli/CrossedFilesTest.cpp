@@ -20,7 +20,8 @@ protected:
     // The same files before every case, so that what one case wrongly wrote
     // cannot decide the next: the sample set in ../faxe, set a with a foil
     // from an earlier run and set b whose share 2 is a link to that foil, a
-    // link to share 3 and a small message picture.
+    // link to share 3, a small message picture and a folder out with a link
+    // outlink to it.
     void Arrange()
     {
         for (const auto& entry : fs::directory_iterator(Root()))
@@ -37,6 +38,8 @@ protected:
         fs::create_symlink("../a/folie1.pbm", Root() / "b" / "crypt2_fax.pbm");
         fs::create_symlink("faxe/crypt3_fax.pbm", Root() / "link.pdf");
         WriteBytes(Root() / "m.pbm", "P1\n2 1\n1 0\n");
+        fs::create_directories(Root() / "out");
+        fs::create_directory_symlink("out", Root() / "outlink");
     }
 
     // Everything under the root: files with their bytes, links with their
@@ -93,6 +96,9 @@ TEST_F(CrossedFilesTest, AnOutputOnAnInputOrAnotherOutputIsAUsageErrorAndNothing
          "--key ../m.pbm is message 3 ../m.pbm, which this run reads"},
         {"--key onto an answer", Encrypt("../set", {"--answers", "../answers", "--key", "../answers/message2.png"}),
          "answer ../answers/message2.png is --key ../answers/message2.png, which this run also writes"},
+        {"--foil through a linked folder onto --key, neither written yet",
+         {"recover", "--key", "../out/k.pbm", "--foil", "../outlink/k.pbm"},
+         "--foil ../outlink/k.pbm is --key ../out/k.pbm, which this run also writes"},
         {"--key where a foil of the replaced set would be", Encrypt("../set", {"--key", "../set/folie3.pbm"}),
          "--key ../set/folie3.pbm is foil ../set/folie3.pbm, which this run removes with the shares it replaces"},
     };
