@@ -262,4 +262,17 @@ TEST_F(SetInstallTest, AFoilThatCannotBeRemovedIsAWarning)
                                             "crypt5_fax.pbm", "crypt6_fax.pbm", "folie1.pbm"}));
 }
 
+// A file system that reports a failed write only when the file is closed
+// (NFS, FUSE): the old foil is kept, and the run fails.
+TEST_F(SetInstallTest, AWriteOnlyCloseReportsAsFailedKeepsTheOldFile)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeOldSet());
+    WriteBytes(Root() / "set" / "folie1.pbm", "old foil");
+    const auto before = Tree();
+    const FaxkeyRun run = Run({"analyse", "--faxe", "../set", "--ref", "1"}, UnderShim({{"FAXE_SHIM_CLOSE_EIO", "1"}}));
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "faxkey: ../set/folie1.pbm: E/A-Fehler 5.\n");
+    EXPECT_TRUE(Tree() == before) << "the old foil was replaced, or a temporary left";
+}
+
 } // namespace

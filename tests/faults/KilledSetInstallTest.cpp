@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <sys/ptrace.h>
@@ -41,58 +42,103 @@ bool IsStep(std::uint64_t call)
     }
 }
 
-enum class Traced { Killed, Finished, NotAllowed };
+enum class Traced { Stopped, Finished, NotAllowed };
 
-// Runs `write` in a child and kills it right after its `step`-th step.
-template <typename Write>
-Traced KillAtStep(int step, Write&& write)
+// A writer in a traced child, stopped right after its `step`-th step.
+class TracedWriter {
+public:
+    template <typename Write>
+    TracedWriter(int step, Write&& write)
+    {
+        std::fflush(nullptr);
+        pid_ = ::fork();
+        if (pid_ < 0)
+            return;
+        if (pid_ == 0) {
+            const rlimit noCore{0, 0};
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+                ::_exit(ChildCannotSwitch);
+            ::raise(SIGSTOP);
+            int status = ChildDone;
+            try {
+                write();
+            } catch (...) {
+                status = ChildFailed;
+            }
+            ::_exit(status);
+        }
+        int status = 0;
+        if (::waitpid(pid_, &status, 0) != pid_ || !WIFSTOPPED(status)) {
+            pid_ = -1;
+            return;
+        }
+        ::ptrace(PTRACE_SETOPTIONS, pid_, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+        int steps = 0;
+        std::uint64_t call = ~0ull;
+        long signal = 0;
+        while (::ptrace(PTRACE_SYSCALL, pid_, nullptr, signal) == 0 && ::waitpid(pid_, &status, 0) == pid_) {
+            if (!WIFSTOPPED(status)) {
+                pid_ = -1;
+                if (WIFEXITED(status) && WEXITSTATUS(status) == ChildDone)
+                    traced_ = Traced::Finished;
+                return;
+            }
+            signal = WSTOPSIG(status) == (SIGTRAP | 0x80) ? 0 : WSTOPSIG(status);
+            if (signal != 0)
+                continue;
+            __ptrace_syscall_info info{};
+            if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid_, sizeof info, &info) <= 0)
+                return;
+            if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
+                call = info.entry.nr;
+            } else if (info.op == PTRACE_SYSCALL_INFO_EXIT && IsStep(call) && ++steps == step) {
+                traced_ = Traced::Stopped;
+                return;
+            }
+        }
+    }
+    ~TracedWriter()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    TracedWriter(const TracedWriter&) = delete;
+    TracedWriter& operator=(const TracedWriter&) = delete;
+
+    Traced State() const { return traced_; }
+
+    void Kill()
+    {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+    // Lets the writer go on, untraced; its exit code.
+    int Release()
+    {
+        ::ptrace(PTRACE_DETACH, pid_, nullptr, 0);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+private:
+    pid_t pid_ = -1;
+    Traced traced_ = Traced::NotAllowed;
+};
+
+// The system call `pid` is blocked in, or -1 when it runs or is gone.
+long BlockedIn(pid_t pid)
 {
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child < 0)
-        return Traced::NotAllowed;
-    if (child == 0) {
-        const rlimit noCore{0, 0};
-        ::setrlimit(RLIMIT_CORE, &noCore);
-        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
-            ::_exit(ChildCannotSwitch);
-        ::raise(SIGSTOP);
-        int status = ChildDone;
-        try {
-            write();
-        } catch (...) {
-            status = ChildFailed;
-        }
-        ::_exit(status);
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFSTOPPED(status)) {
-        return Traced::NotAllowed;
-    }
-    ::ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
-    int steps = 0;
-    std::uint64_t call = ~0ull;
-    long signal = 0;
-    while (::ptrace(PTRACE_SYSCALL, child, nullptr, signal) == 0 && ::waitpid(child, &status, 0) == child) {
-        if (!WIFSTOPPED(status))
-            return WIFEXITED(status) && WEXITSTATUS(status) == ChildDone ? Traced::Finished : Traced::NotAllowed;
-        signal = WSTOPSIG(status) == (SIGTRAP | 0x80) ? 0 : WSTOPSIG(status);
-        if (signal != 0)
-            continue;
-        __ptrace_syscall_info info{};
-        if (::ptrace(PTRACE_GET_SYSCALL_INFO, child, sizeof info, &info) <= 0)
-            break;
-        if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
-            call = info.entry.nr;
-        } else if (info.op == PTRACE_SYSCALL_INFO_EXIT && IsStep(call) && ++steps == step) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            return Traced::Killed;
-        }
-    }
-    ::kill(child, SIGKILL);
-    ::waitpid(child, &status, 0);
-    return Traced::NotAllowed;
+    std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+    long call = -1;
+    syscall >> call;
+    return call;
 }
 
 class KilledSetInstall : public WorkingFolder {
@@ -158,12 +204,13 @@ TEST_F(KilledSetInstall, AtEveryStepTheNextRunFindsOneWholeSet)
     for (int step = 1; step < 1000; ++step) {
         SCOPED_TRACE("killed after step " + std::to_string(step));
         WriteOldSet();
-        const Traced traced = KillAtStep(step, [&] { ReplaceSet("../faxe", Set("new"), {"../faxe/folie2.pbm"}); });
-        if (traced == Traced::NotAllowed && step == 1)
+        TracedWriter writer(step, [&] { ReplaceSet("../faxe", Set("new"), {"../faxe/folie2.pbm"}); });
+        if (writer.State() == Traced::NotAllowed && step == 1)
             GTEST_SKIP() << "this process may not trace its children (ptrace)";
-        ASSERT_NE(traced, Traced::NotAllowed);
-        if (traced == Traced::Finished)
+        ASSERT_NE(writer.State(), Traced::NotAllowed);
+        if (writer.State() == Traced::Finished)
             break;
+        writer.Kill();
         ++killed;
 
         // A reader settles what the writer left: the old set with its foil,
@@ -185,6 +232,47 @@ TEST_F(KilledSetInstall, AtEveryStepTheNextRunFindsOneWholeSet)
     EXPECT_GT(killed, 10);
     EXPECT_TRUE(sawOld);
     EXPECT_TRUE(sawNew);
+}
+
+// A second writer of the set, started while the first is stopped half-way
+// through its install, waits for it (blocked in flock) and then puts its own
+// set in place whole: it never settles or mixes the first one's install.
+TEST_F(KilledSetInstall, ASecondWriterWaitsForTheFirst)
+{
+    WriteOldSet();
+    // The sixth step: some files of the first set are in place, others not.
+    TracedWriter first(6, [&] { ReplaceSet("../faxe", Set("first"), {"../faxe/folie2.pbm"}); });
+    if (first.State() == Traced::NotAllowed)
+        GTEST_SKIP() << "this process may not trace its children (ptrace)";
+    ASSERT_EQ(first.State(), Traced::Stopped);
+    std::fflush(nullptr);
+    const pid_t second = ::fork();
+    ASSERT_GE(second, 0);
+    if (second == 0) {
+        int status = ChildDone;
+        try {
+            ReplaceSet("../faxe", Set("second"), {"../faxe/folie2.pbm"});
+        } catch (...) {
+            status = ChildFailed;
+        }
+        ::_exit(status);
+    }
+    int status = 0;
+    bool waited = false;
+    while (::waitpid(second, &status, WNOHANG) == 0) {
+        if (BlockedIn(second) == SYS_flock) {
+            waited = true;
+            break;
+        }
+        ::sched_yield();
+    }
+    EXPECT_TRUE(waited) << "the second writer went ahead while the first was at work";
+    EXPECT_EQ(first.Release(), ChildDone);
+    if (waited) {
+        ASSERT_EQ(::waitpid(second, &status, 0), second);
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == ChildDone) << status;
+    EXPECT_TRUE(Files() == Whole("second", false)) << "not the second set alone";
 }
 
 } // namespace
