@@ -1,12 +1,9 @@
 #include "RunFiles.h"
 
 #include "Quoting.h"
-#include "SameFile.h"
 #include "StandardStreams.h"
 #include "Translation.h"
 #include "UsageError.h"
-
-#include <unordered_map>
 
 namespace {
 
@@ -32,32 +29,22 @@ const char* WhatTheRunDoes(FileUse use)
 
 void RefuseCrossedFiles(const std::vector<RunFile>& files)
 {
-    // Each name is looked up once: a batch of a thousand share sets names
-    // seven thousand files, too many to compare in pairs.
-    std::unordered_map<std::string, const RunFile*> seen;
-    seen.reserve(files.size());
     // "-" is a stream, not a place: standard output takes one file, and
     // nothing else meets it.
     const RunFile* toOutput = nullptr;
-    // Inputs and removed files first, so that an output meeting one of them
-    // is reported as overwriting it, whatever the order of the list.
-    for (const FileUse pass : {FileUse::Read, FileUse::Remove, FileUse::Write}) {
-        for (const RunFile& file : files) {
-            if (file.Use != pass)
-                continue;
-            if (IsStandardStream(file.Path)) {
-                if (file.Use == FileUse::Write && toOutput)
-                    throw UsageError(
-                        Fill(Tr("{1} - and {2} - both write to standard output"), {toOutput->Role, file.Role}));
-                if (file.Use == FileUse::Write)
-                    toOutput = &file;
-                continue;
-            }
-            const auto [place, fresh] = seen.try_emplace(FileIdentity(file.Path), &file);
-            if (fresh || file.Use != FileUse::Write)
-                continue;
-            const RunFile& other = *place->second;
-            throw UsageError(Fill(WhatTheRunDoes(other.Use), {Named(file), Named(other)}));
+    std::vector<RunFile> places;
+    places.reserve(files.size());
+    for (const RunFile& file : files) {
+        if (!IsStandardStream(file.Path)) {
+            places.push_back(file);
+            continue;
         }
+        if (file.Use != FileUse::Write)
+            continue;
+        if (toOutput)
+            throw UsageError(Fill(Tr("{1} - and {2} - both write to standard output"), {toOutput->Role, file.Role}));
+        toOutput = &file;
     }
+    if (const std::optional<Crossing> crossing = FindCrossing(places))
+        throw UsageError(Fill(WhatTheRunDoes(crossing->Other->Use), {Named(*crossing->Output), Named(*crossing->Other)}));
 }

@@ -1,22 +1,29 @@
 #include "ShareGuard.h"
 
+#include "CrossedFiles.h"
 #include "EInOutError.h"
 #include "FaxStore.h"
 #include "FaxeFileNames.h"
-#include "SameFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 void RefuseShareOf(const std::string& folder, const QString& path)
 {
-    const std::string file = QFile::encodeName(path).toStdString();
-    for (int share = 1; share <= FaxCount; ++share) {
-        if (!SameFile(file, ShareFileName(share, folder)))
-            continue;
-        const QString message = QStringLiteral("„%1“ ist Fax %2 des geöffneten Ordners und wird nicht überschrieben")
-                                    .arg(QFileInfo(path).fileName())
-                                    .arg(share);
-        throw EInOutError(InOutCode::OutputIsInput, message.toStdString());
-    }
+    // The rule faxkey follows too: the six shares are the inputs, the file
+    // chosen the output; a share's role is its number.
+    std::vector<RunFile> files;
+    for (int share = 1; share <= FaxCount; ++share)
+        files.push_back({ShareFileName(share, folder), std::to_string(share), FileUse::Read});
+    files.push_back({QFile::encodeName(path).toStdString(), "", FileUse::Write});
+    const std::optional<Crossing> crossing = FindCrossing(files);
+    if (!crossing)
+        return;
+    const QString message = QStringLiteral("„%1“ ist Fax %2 des geöffneten Ordners und wird nicht überschrieben")
+                                .arg(QFileInfo(path).fileName(), QString::fromStdString(crossing->Other->Role));
+    throw EInOutError(InOutCode::OutputIsInput, message.toStdString());
 }
