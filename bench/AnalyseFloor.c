@@ -1,7 +1,7 @@
 /* The floor for `faxkey analyse` as a whole process: the same system calls
    in the same order, and nothing else. Reads the six shares from ../faxe,
-   replaces ../faxe/folie1.pbm through a temporary file and a rename with the
-   first share's bytes, and prints one line. No analysis, no checks beyond
+   replaces ../faxe/folie1.pbm through a temporary file, flushed, and a rename
+   with the first share's bytes, flushes the folder, and prints one line. No analysis, no checks beyond
    the calls' own results: what is left is the cost of starting a process
    and of its file work. */
 
@@ -46,9 +46,13 @@ int main(void)
     const int fd = open(temporary, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         return 1;
-    if (fchmod(fd, mode) != 0 || write(fd, shares[0], (size_t)sizes[0]) != sizes[0] || close(fd) != 0
-        || rename(temporary, folie) != 0)
+    if (fchmod(fd, mode) != 0 || write(fd, shares[0], (size_t)sizes[0]) != sizes[0] || fdatasync(fd) != 0
+        || close(fd) != 0 || rename(temporary, folie) != 0)
         return 1;
+    const int folder = open("../faxe", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0 || fsync(folder) != 0)
+        return 1;
+    close(folder);
 
     const char line[] = "folie1.pbm 342\n";
     return write(1, line, sizeof line - 1) == (ssize_t)(sizeof line - 1) ? 0 : 1;
