@@ -4,6 +4,7 @@
 #include "PathParts.h"
 #include "WriteAll.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -43,7 +44,8 @@ std::optional<std::string> Unescaped(const std::string& text)
             out += text[i];
             continue;
         }
-        if (i + 2 >= text.size())
+        if (i + 2 >= text.size() || !std::isxdigit(static_cast<unsigned char>(text[i + 1]))
+            || !std::isxdigit(static_cast<unsigned char>(text[i + 2])))
             return std::nullopt;
         out += char(std::stoi(text.substr(i + 1, 2), nullptr, 16));
         i += 2;
@@ -120,7 +122,11 @@ std::optional<std::vector<JournalEntry>> ReadSetJournal(const std::string& journ
     }
     struct stat info {};
     std::string text;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= JournalLimit) {
+    // Only a journal this user's writer made is acted on: one that anyone
+    // else could have written would let them rename and remove files in
+    // this user's name.
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= JournalLimit && info.st_uid == ::geteuid()
+        && info.st_nlink == 1 && (info.st_mode & 022) == 0) {
         text.resize(std::size_t(info.st_size));
         const ssize_t got = ::read(fd, text.data(), text.size());
         text.resize(got > 0 ? std::size_t(got) : 0);
@@ -140,6 +146,8 @@ std::optional<std::vector<JournalEntry>> ReadSetJournal(const std::string& journ
         std::getline(fields, old, '\t');
         JournalEntry entry;
         entry.How = JournalEntry::Method(how.front());
+        if (std::string_view("KECR").find(how.front()) == std::string_view::npos)
+            Refuse(InOutCode::SetInterrupted, journal);
         try {
             entry.NewInode = ino_t(std::stoull(inode));
         } catch (...) {

@@ -275,4 +275,36 @@ TEST_F(KilledSetInstall, ASecondWriterWaitsForTheFirst)
     EXPECT_TRUE(Files() == Whole("second", false)) << "not the second set alone";
 }
 
+// A journal that this user's writer did not make (anyone could write it, or
+// another user owns it) would let its author rename and remove files in the
+// reader's name: it is never acted on, and the reader says the set was cut
+// short instead.
+TEST_F(KilledSetInstall, AJournalNotOfTheWritersOwnIsNotActedOn)
+{
+    const fs::path victim = Root() / "victim";
+    struct Case {
+        const char* name;
+        mode_t mode;
+        uid_t owner;
+    };
+    std::vector<Case> cases{{"writable by all", 0666, ::geteuid()}};
+    if (::geteuid() == 0)
+        cases.push_back({"another user's", 0600, NobodyId});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteOldSet();
+        WriteBytes(victim, "someone's file");
+        struct stat info {};
+        ASSERT_EQ(::stat(victim.c_str(), &info), 0);
+        const fs::path journal = Faxe() / ".faxe-set.journal";
+        WriteBytes(journal, "faxe-set-journal 1\nC\t" + std::to_string(info.st_ino) + "\t" + victim.string() + "\t"
+                                + victim.string() + "\t\n");
+        ASSERT_EQ(::chmod(journal.c_str(), c.mode), 0);
+        ASSERT_EQ(::chown(journal.c_str(), c.owner, c.owner), 0);
+        EXPECT_EQ(ErrorCodeOf([] { const SetReading reading("../faxe"); }), InOutCode::SetInterrupted);
+        EXPECT_EQ(ReadBytes(victim), "someone's file");
+        EXPECT_TRUE(fs::exists(journal));
+    }
+}
+
 } // namespace
