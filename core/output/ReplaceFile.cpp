@@ -271,13 +271,13 @@ SetReplaced ReplaceSet(const std::string& folder, const std::vector<FileToWrite>
             UndoSet(entries);
             throw;
         }
-        // Kept files first: should exchanging turn out not to be offered,
-        // nothing has moved yet when the set is refused.
+        // Exchanged files first: should exchanging turn out not to be
+        // offered, nothing has moved yet when the set is refused.
         std::vector<Pending*> order;
         for (Pending& file : regular)
             order.push_back(&file);
         std::stable_partition(order.begin(), order.end(),
-                              [](const Pending* file) { return file->Entry.How != JournalEntry::Method::Exchanged; });
+                              [](const Pending* file) { return file->Entry.How == JournalEntry::Method::Exchanged; });
         for (Pending* file : order) {
             if (const int error = Install(*file)) {
                 UndoSet(entries);

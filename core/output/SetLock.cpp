@@ -49,7 +49,9 @@ SetLock::~SetLock() { ::close(fd_); }
 void SetLock::Become(Kind kind)
 {
     const int error = LockWaiting(fd_, kind == Kind::Exclusive ? LOCK_EX : LOCK_SH);
-    if (error == ENOLCK || error == EINVAL || error == EOPNOTSUPP)
+    // EBADF: NFS takes flock for a byte-range lock, which an exclusive lock
+    // on a folder opened for reading cannot be.
+    if (error == ENOLCK || error == EINVAL || error == EOPNOTSUPP || error == EBADF)
         Refuse(InOutCode::NoSafeSetReplace, folder_);
     if (error != 0)
         Fail(error, folder_);
@@ -81,7 +83,17 @@ SetReading::SetReading(const std::string& folder)
     if (fd < 0)
         return;
     ::close(fd);
-    lock_.emplace(folder, SetLock::Kind::Shared);
+    try {
+        lock_.emplace(folder, SetLock::Kind::Shared);
+    } catch (const EInOutError& error) {
+        // A file system without locks is read as it is: only a writer needs
+        // them to keep its set whole.
+        if (error.Code() != InOutCode::NoSafeSetReplace)
+            throw;
+        if (::lstat(journal.c_str(), &info) == 0)
+            Refuse(InOutCode::SetInterrupted, journal);
+        return;
+    }
     if (::lstat(journal.c_str(), &info) != 0)
         return;
     lock_->Become(SetLock::Kind::Exclusive);

@@ -45,7 +45,8 @@ void SettleInterruptedSet(const std::string& folder);
 // For a reader of the set in `folder`: waits for a writer at work, settles an
 // install cut short where the reader may, and holds the lock shared while it
 // lives, so that the six shares read belong to one set. A folder that cannot
-// be opened is left to the reading to report. Raises EInOutError
+// be opened is left to the reading to report; one on a file system without
+// locks is read unlocked. Raises EInOutError
 // (SetInterrupted) where an install was cut short and cannot be settled here.
 class SetReading {
 public:
