@@ -44,8 +44,8 @@ std::optional<std::string> Unescaped(const std::string& text)
             out += text[i];
             continue;
         }
-        if (i + 2 >= text.size() || !std::isxdigit(static_cast<unsigned char>(text[i + 1]))
-            || !std::isxdigit(static_cast<unsigned char>(text[i + 2])))
+        if (i + 2 >= text.size() || !std::isxdigit(static_cast<unsigned char>(text[i + 1])) ||
+            !std::isxdigit(static_cast<unsigned char>(text[i + 2])))
             return std::nullopt;
         out += char(std::stoi(text.substr(i + 1, 2), nullptr, 16));
         i += 2;
@@ -55,11 +55,14 @@ std::optional<std::string> Unescaped(const std::string& text)
 
 ino_t InodeAt(const std::string& path)
 {
-    struct stat info {};
+    struct stat info { };
     return ::lstat(path.c_str(), &info) == 0 && !S_ISLNK(info.st_mode) ? info.st_ino : 0;
 }
 
-bool InPlace(const JournalEntry& entry) { return entry.NewInode != 0 && InodeAt(entry.Path) == entry.NewInode; }
+bool InPlace(const JournalEntry& entry)
+{
+    return entry.NewInode != 0 && InodeAt(entry.Path) == entry.NewInode;
+}
 
 // Removes `path` where it still holds the file `inode`, and nothing that has
 // taken the name since.
@@ -69,7 +72,7 @@ void RemoveIfHolds(const std::string& path, ino_t inode)
         ::unlink(path.c_str());
 }
 
-}
+} // namespace
 
 std::string AbsolutePath(const std::string& path)
 {
@@ -86,8 +89,8 @@ void WriteSetJournal(const std::string& journal, const std::vector<JournalEntry>
     std::string text(JournalHead);
     for (const JournalEntry& entry : entries) {
         text += char(entry.How);
-        text += '\t' + std::to_string(entry.NewInode) + '\t' + Escaped(entry.Path) + '\t' + Escaped(entry.Temporary)
-            + '\t' + Escaped(entry.Old) + '\n';
+        text += '\t' + std::to_string(entry.NewInode) + '\t' + Escaped(entry.Path) + '\t' + Escaped(entry.Temporary) +
+                '\t' + Escaped(entry.Old) + '\n';
     }
     const int fd = ::open(journal.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
@@ -120,13 +123,13 @@ std::optional<std::vector<JournalEntry>> ReadSetJournal(const std::string& journ
             return std::nullopt;
         Refuse(InOutCode::SetInterrupted, journal);
     }
-    struct stat info {};
+    struct stat info { };
     std::string text;
     // Only a journal this user's writer made is acted on: one that anyone
     // else could have written would let them rename and remove files in
     // this user's name.
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= JournalLimit && info.st_uid == ::geteuid()
-        && info.st_nlink == 1 && (info.st_mode & 022) == 0) {
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= JournalLimit &&
+        info.st_uid == ::geteuid() && info.st_nlink == 1 && (info.st_mode & 022) == 0) {
         text.resize(std::size_t(info.st_size));
         const ssize_t got = ::read(fd, text.data(), text.size());
         text.resize(got > 0 ? std::size_t(got) : 0);
@@ -140,8 +143,8 @@ std::optional<std::vector<JournalEntry>> ReadSetJournal(const std::string& journ
     while (std::getline(lines, line)) {
         std::istringstream fields(line);
         std::string how, inode, path, temporary, old;
-        if (!std::getline(fields, how, '\t') || !std::getline(fields, inode, '\t') || !std::getline(fields, path, '\t')
-            || !std::getline(fields, temporary, '\t') || how.size() != 1)
+        if (!std::getline(fields, how, '\t') || !std::getline(fields, inode, '\t') ||
+            !std::getline(fields, path, '\t') || !std::getline(fields, temporary, '\t') || how.size() != 1)
             Refuse(InOutCode::SetInterrupted, journal);
         std::getline(fields, old, '\t');
         JournalEntry entry;
@@ -183,15 +186,16 @@ void UndoSet(const std::vector<JournalEntry>& entries)
                     Refuse(InOutCode::SetInterrupted, entry->Path);
             } else {
                 // The old file still has its place; its second name goes.
-                struct stat old {}, place {};
-                if (::lstat(entry->Old.c_str(), &old) == 0 && ::lstat(entry->Path.c_str(), &place) == 0
-                    && old.st_ino == place.st_ino)
+                struct stat old {
+                }, place{};
+                if (::lstat(entry->Old.c_str(), &old) == 0 && ::lstat(entry->Path.c_str(), &place) == 0 &&
+                    old.st_ino == place.st_ino)
                     ::unlink(entry->Old.c_str());
             }
             break;
         case JournalEntry::Method::Exchanged:
-            if (inPlace
-                && ::renameat2(AT_FDCWD, entry->Temporary.c_str(), AT_FDCWD, entry->Path.c_str(), RENAME_EXCHANGE) != 0)
+            if (inPlace &&
+                ::renameat2(AT_FDCWD, entry->Temporary.c_str(), AT_FDCWD, entry->Path.c_str(), RENAME_EXCHANGE) != 0)
                 Refuse(InOutCode::SetInterrupted, entry->Path);
             break;
         case JournalEntry::Method::Created:

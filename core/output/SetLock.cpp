@@ -35,16 +35,21 @@ std::set<std::string>& WrittenFolders()
     return folders;
 }
 
-}
+} // namespace
 
-SetLock::SetLock(const std::string& folder, Kind kind) : folder_(folder), fd_(OpenFolder(folder))
+SetLock::SetLock(const std::string& folder, Kind kind)
+    : folder_(folder)
+    , fd_(OpenFolder(folder))
 {
     if (fd_ < 0)
         Fail(errno, folder_);
     Become(kind);
 }
 
-SetLock::~SetLock() { ::close(fd_); }
+SetLock::~SetLock()
+{
+    ::close(fd_);
+}
 
 void SetLock::Become(Kind kind)
 {
@@ -57,7 +62,10 @@ void SetLock::Become(Kind kind)
         Fail(error, folder_);
 }
 
-std::string SetJournalOf(const std::string& folder) { return folder + "/.faxe-set.journal"; }
+std::string SetJournalOf(const std::string& folder)
+{
+    return folder + "/.faxe-set.journal";
+}
 
 void SettleInterruptedSet(const std::string& folder)
 {
@@ -76,7 +84,7 @@ void SettleInterruptedSet(const std::string& folder)
 SetReading::SetReading(const std::string& folder)
 {
     const std::string journal = SetJournalOf(folder);
-    struct stat info {};
+    struct stat info { };
     // A folder that cannot be opened is the reading's to report, by the
     // share that cannot be read.
     const int fd = OpenFolder(folder);
@@ -108,7 +116,10 @@ SetReading::SetReading(const std::string& folder)
 
 SetReading::~SetReading() = default;
 
-void NoteWrittenFolder(const std::string& folder) { WrittenFolders().insert(folder); }
+void NoteWrittenFolder(const std::string& folder)
+{
+    WrittenFolders().insert(folder);
+}
 
 void FlushWrittenFolders()
 {
@@ -117,7 +128,7 @@ void FlushWrittenFolders()
     std::map<dev_t, std::vector<int>> byDevice;
     for (const std::string& folder : WrittenFolders()) {
         const int fd = OpenFolder(folder);
-        struct stat info {};
+        struct stat info { };
         if (fd < 0)
             continue;
         if (::fstat(fd, &info) != 0) {

@@ -49,6 +49,5 @@ protected:
     }
 };
 
-
 // The tests of one behaviour share the fixture under their own name.
-class EncryptSetTest : public SetTest {};
+class EncryptSetTest : public SetTest { };

@@ -63,9 +63,10 @@ protected:
         const fs::path folder = Root() / ("whole-" + seed);
         if (!fs::exists(folder)) {
             fs::create_directories(folder);
-            EXPECT_EQ(Run(Encrypt("../whole-" + seed, texts, {"--seed", seed, "--key", "../whole-" + seed + "/key.pbm"}))
-                          .Status,
-                      0);
+            EXPECT_EQ(
+                Run(Encrypt("../whole-" + seed, texts, {"--seed", seed, "--key", "../whole-" + seed + "/key.pbm"}))
+                    .Status,
+                0);
         }
         return FilesOf(folder);
     }
@@ -92,16 +93,32 @@ TEST_F(SetInstallTest, OnEveryFileSystemTheSetIsReplacedWholeOrNotAtAll)
     const std::string noSafeWay = "faxkey: ../set/crypt1_fax.pbm: Dieses Dateisystem kann den Satz nicht als Ganzes "
                                   "ersetzen.\n";
     const std::vector<Case> cases{
-        {"no exchange: old files kept under names of their own", {{"FAXE_SHIM_NO_EXCHANGE", "1"}}, 0, Leaves::NewSet, ""},
+        {"no exchange: old files kept under names of their own",
+         {{"FAXE_SHIM_NO_EXCHANGE", "1"}},
+         0,
+         Leaves::NewSet,
+         ""},
         {"no second names: exchanged", {{"FAXE_SHIM_NO_LINK", "1"}}, 0, Leaves::NewSet, ""},
-        {"neither: refused", {{"FAXE_SHIM_NO_EXCHANGE", "1"}, {"FAXE_SHIM_NO_LINK", "1"}}, 1, Leaves::OldSet,
+        {"neither: refused",
+         {{"FAXE_SHIM_NO_EXCHANGE", "1"}, {"FAXE_SHIM_NO_LINK", "1"}},
+         1,
+         Leaves::OldSet,
          noSafeWay},
-        {"no exchange, a share's rename fails", {{"FAXE_SHIM_NO_EXCHANGE", "1"}, {"FAXE_SHIM_FAIL_RENAME", "crypt4_fax.pbm"}},
-         1, Leaves::OldSet, "faxkey: ../set/crypt4_fax.pbm: E/A-Fehler 5.\n"},
-        {"no exchange, the key's rename fails", {{"FAXE_SHIM_NO_EXCHANGE", "1"}, {"FAXE_SHIM_FAIL_RENAME", "key.pbm"}}, 1,
-         Leaves::OldSet, "faxkey: ../keys/key.pbm: E/A-Fehler 5.\n"},
-        {"no second names, a share's exchange fails", {{"FAXE_SHIM_NO_LINK", "1"}, {"FAXE_SHIM_FAIL_RENAME", "crypt4_fax.pbm"}},
-         1, Leaves::OldSet, "faxkey: ../set/crypt4_fax.pbm: E/A-Fehler 5.\n"},
+        {"no exchange, a share's rename fails",
+         {{"FAXE_SHIM_NO_EXCHANGE", "1"}, {"FAXE_SHIM_FAIL_RENAME", "crypt4_fax.pbm"}},
+         1,
+         Leaves::OldSet,
+         "faxkey: ../set/crypt4_fax.pbm: E/A-Fehler 5.\n"},
+        {"no exchange, the key's rename fails",
+         {{"FAXE_SHIM_NO_EXCHANGE", "1"}, {"FAXE_SHIM_FAIL_RENAME", "key.pbm"}},
+         1,
+         Leaves::OldSet,
+         "faxkey: ../keys/key.pbm: E/A-Fehler 5.\n"},
+        {"no second names, a share's exchange fails",
+         {{"FAXE_SHIM_NO_LINK", "1"}, {"FAXE_SHIM_FAIL_RENAME", "crypt4_fax.pbm"}},
+         1,
+         Leaves::OldSet,
+         "faxkey: ../set/crypt4_fax.pbm: E/A-Fehler 5.\n"},
         {"a write only close() reports as failed", {{"FAXE_SHIM_CLOSE_EIO", "1"}}, 1, Leaves::OldSet, ""},
     };
     const auto newSet = WholeSet(NewTexts, "2");

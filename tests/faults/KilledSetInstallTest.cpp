@@ -47,8 +47,7 @@ enum class Traced { Stopped, Finished, NotAllowed };
 // A writer in a traced child, stopped right after its `step`-th step.
 class TracedWriter {
 public:
-    template <typename Write>
-    TracedWriter(int step, Write&& write)
+    template <typename Write> TracedWriter(int step, Write&& write)
     {
         std::fflush(nullptr);
         pid_ = ::fork();
@@ -215,7 +214,9 @@ TEST_F(KilledSetInstall, AtEveryStepTheNextRunFindsOneWholeSet)
 
         // A reader settles what the writer left: the old set with its foil,
         // or the new one without.
-        { const SetReading reading("../faxe"); }
+        {
+            const SetReading reading("../faxe");
+        }
         const auto now = SetNow();
         ASSERT_TRUE(now == oldSet || now == newSet) << "a mixed set";
         sawOld = sawOld || now == oldSet;
@@ -294,11 +295,11 @@ TEST_F(KilledSetInstall, AJournalNotOfTheWritersOwnIsNotActedOn)
         SCOPED_TRACE(c.name);
         WriteOldSet();
         WriteBytes(victim, "someone's file");
-        struct stat info {};
+        struct stat info { };
         ASSERT_EQ(::stat(victim.c_str(), &info), 0);
         const fs::path journal = Faxe() / ".faxe-set.journal";
-        WriteBytes(journal, "faxe-set-journal 1\nC\t" + std::to_string(info.st_ino) + "\t" + victim.string() + "\t"
-                                + victim.string() + "\t\n");
+        WriteBytes(journal, "faxe-set-journal 1\nC\t" + std::to_string(info.st_ino) + "\t" + victim.string() + "\t" +
+                                victim.string() + "\t\n");
         ASSERT_EQ(::chmod(journal.c_str(), c.mode), 0);
         ASSERT_EQ(::chown(journal.c_str(), c.owner, c.owner), 0);
         EXPECT_EQ(ErrorCodeOf([] { const SetReading reading("../faxe"); }), InOutCode::SetInterrupted);

@@ -35,22 +35,21 @@ protected:
     Outcome WriteFoil() const
     {
         Shared<Outcome> outcome;
-        const int status = RunInChild([] { return true; }, [&] {
-            ::alarm(HangSeconds);
-            auto store = std::make_unique<FaxStore>();
-            store->FaxWidth = MaxPixelCols;
-            store->FaxHeight = MaxPixelRows;
-            store->FoliePixels = TestShare(1);
-            Record(*outcome, [&] { WriteFolieFile(*store, "../faxe/folie1.pbm", Waiting::Allowed); });
-        });
+        const int status =
+            RunInChild([] { return true; },
+                       [&] {
+                           ::alarm(HangSeconds);
+                           auto store = std::make_unique<FaxStore>();
+                           store->FaxWidth = MaxPixelCols;
+                           store->FaxHeight = MaxPixelRows;
+                           store->FoliePixels = TestShare(1);
+                           Record(*outcome, [&] { WriteFolieFile(*store, "../faxe/folie1.pbm", Waiting::Allowed); });
+                       });
         EXPECT_EQ(status, ChildDone) << "the write did not end (killed by signal " << status - 128 << ")";
         return *outcome;
     }
 
-    static std::string FoilText()
-    {
-        return PixelFileText(TestShare(1), MaxPixelCols, MaxPixelRows);
-    }
+    static std::string FoilText() { return PixelFileText(TestShare(1), MaxPixelCols, MaxPixelRows); }
 };
 
 // A process of the test's own that holds `path` open for writing until it
@@ -213,14 +212,13 @@ TEST_F(ProgramNames, WithoutProcALinkThroughItIsRefused)
     Shared<Outcome> user, program;
     const int status = RunInChild(
         [] {
-            return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
-                && ::mount("tmpfs", "/proc", "tmpfs", 0, "size=16k") == 0;
+            return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                   ::mount("tmpfs", "/proc", "tmpfs", 0, "size=16k") == 0;
         },
         [&] {
             Record(*user, [&] { ReplaceFile((Root() / "stdout").string(), "key", Waiting::Never); });
-            Record(*program, [&] {
-                ReplaceFile((Root() / "stdout").string(), "foil", Waiting::Never, NameFrom::Program);
-            });
+            Record(*program,
+                   [&] { ReplaceFile((Root() / "stdout").string(), "foil", Waiting::Never, NameFrom::Program); });
         });
     if (status == ChildCannotSwitch)
         GTEST_SKIP() << "no mount namespace of our own";
@@ -258,8 +256,9 @@ TEST_F(ProgramNames, AnotherUsersLinkInASharedFolderIsNotFollowed)
         WriteBytes(theirs, "their set");
         fs::create_symlink(theirs, shared / "crypt1_fax.pbm");
         ASSERT_EQ(::lchown((shared / "crypt1_fax.pbm").c_str(), c.linkOwner, c.linkOwner), 0);
-        const std::int32_t code = ErrorCodeOf(
-            [&] { ReplaceSet(shared.string(), {{(shared / "crypt1_fax.pbm").string(), "new", NameFrom::Program}}, {}); });
+        const std::int32_t code = ErrorCodeOf([&] {
+            ReplaceSet(shared.string(), {{(shared / "crypt1_fax.pbm").string(), "new", NameFrom::Program}}, {});
+        });
         EXPECT_EQ(code, c.code);
         if (c.code != 0) {
             EXPECT_EQ(ReadBytes(theirs), "their set");
@@ -280,7 +279,9 @@ TEST_F(ProgramNames, AReplacedFileKeepsItsOwnerAndMode)
     } writes[] = {
         {"a foil", Foil(), [&] { EXPECT_EQ(WriteFoil().code, 0); }},
         {"a share of a set", Faxe() / "crypt1_fax.pbm",
-         [&] { ReplaceSet("../faxe", {{"../faxe/crypt1_fax.pbm", "new", NameFrom::Program}}, {}); }},
+         [&] {
+             ReplaceSet("../faxe", {{"../faxe/crypt1_fax.pbm", "new", NameFrom::Program}}, {});
+         }},
     };
     for (const Write& w : writes) {
         SCOPED_TRACE(w.name);
@@ -288,7 +289,7 @@ TEST_F(ProgramNames, AReplacedFileKeepsItsOwnerAndMode)
         ASSERT_EQ(::chown(w.path.c_str(), NobodyId, NobodyId), 0);
         ASSERT_EQ(::chmod(w.path.c_str(), 0600), 0);
         w.write();
-        struct stat info {};
+        struct stat info { };
         ASSERT_EQ(::stat(w.path.c_str(), &info), 0);
         EXPECT_NE(ReadBytes(w.path), "old");
         EXPECT_EQ(info.st_uid, NobodyId);
@@ -330,11 +331,12 @@ TEST_F(ProgramNames, AnInputBeyondTheBoundIsRefusedAtOnce)
     for (const std::string& path : {std::string("/proc/self/pagemap"), sparse.string()}) {
         SCOPED_TRACE(path);
         Shared<Outcome> outcome;
-        const int status = RunInChild([] { return true; }, [&] {
-            ::alarm(HangSeconds);
-            auto store = std::make_unique<FaxStore>();
-            Record(*outcome, [&] { ReadShareFile(*store, path, 1); });
-        });
+        const int status = RunInChild([] { return true; },
+                                      [&] {
+                                          ::alarm(HangSeconds);
+                                          auto store = std::make_unique<FaxStore>();
+                                          Record(*outcome, [&] { ReadShareFile(*store, path, 1); });
+                                      });
         EXPECT_EQ(status, ChildDone) << "the read did not end (killed by signal " << status - 128 << ")";
         EXPECT_EQ(outcome->code, InOutCode::InputTooLarge) << outcome->Message();
     }

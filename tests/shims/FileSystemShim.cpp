@@ -24,7 +24,6 @@
 
 #define REAL(name, type) (reinterpret_cast<type>(dlsym(RTLD_NEXT, name)))
 
-
 static void Log(const char* format, ...)
 {
     const char* path = getenv("FAXE_SHIM_LOG");
@@ -84,7 +83,7 @@ int renameat2(int oldFolder, const char* from, int newFolder, const char* to, un
     }
     LogRename(oldFolder, from, to);
     return REAL("renameat2", int (*)(int, const char*, int, const char*, unsigned int))(oldFolder, from, newFolder, to,
-                                                                                       flags);
+                                                                                        flags);
 }
 
 int renameat(int oldFolder, const char* from, int newFolder, const char* to)
@@ -92,7 +91,10 @@ int renameat(int oldFolder, const char* from, int newFolder, const char* to)
     return renameat2(oldFolder, from, newFolder, to, 0);
 }
 
-int rename(const char* from, const char* to) { return renameat2(AT_FDCWD, from, AT_FDCWD, to, 0); }
+int rename(const char* from, const char* to)
+{
+    return renameat2(AT_FDCWD, from, AT_FDCWD, to, 0);
+}
 
 int link(const char* from, const char* to)
 {
@@ -110,8 +112,8 @@ int close(int fd)
     if (getenv("FAXE_SHIM_CLOSE_EIO") != nullptr) {
         struct stat info;
         const int flags = fcntl(fd, F_GETFL);
-        failing = flags >= 0 && (flags & O_ACCMODE) != O_RDONLY && fstat(fd, &info) == 0 && S_ISREG(info.st_mode)
-            && fd > 2;
+        failing =
+            flags >= 0 && (flags & O_ACCMODE) != O_RDONLY && fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && fd > 2;
     }
     const int result = REAL("close", int (*)(int))(fd);
     if (failing) {
@@ -138,5 +140,4 @@ int syncfs(int fd)
     Log("flushall\n");
     return REAL("syncfs", int (*)(int))(fd);
 }
-
 }
