@@ -30,7 +30,8 @@ std::function<void()> UnderShim(const Settings& settings)
     return [settings] {
         ::setenv("LD_PRELOAD", FAXE_FS_SHIM, 1);
         // A sanitizer's runtime would insist on coming first.
-        ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":verify_asan_link_order=0").c_str(), 1);
         for (const auto& [name, value] : settings)
             ::setenv(name.c_str(), value.c_str(), 1);
     };
