@@ -1,9 +1,9 @@
 #include "Encrypt.h"
 
 #include "EInOutError.h"
-#include "ErrorText.h"
 #include "FaxeFileNames.h"
 #include "KeyFile.h"
+#include "Language.h"
 #include "MessageLayout.h"
 #include "Module.h"
 #include "Options.h"
@@ -115,7 +115,7 @@ void ReportOldFoils(const SetReplaced& replaced, Output& output)
     // The new set is whole: a foil left behind is said, not a failure.
     for (const EInOutError& error : replaced.NotRemoved)
         output.Error(Fill(Tr("warning: the old foil {1} could not be removed: {2}"),
-                          {ShownPath(error.Path()), ErrorText(error.what())}));
+                          {ShownPath(error.Path()), FileErrorMessage(error)}));
 }
 
 const Command EncryptCommand{

@@ -63,6 +63,20 @@ std::string EnglishMessage(const EInOutError& error)
             return Tr("Disk full");
         case InOutCode::InvalidNumber:
             return Tr("Invalid numeric input");
+        case InOutCode::NotARegularFile:
+            return Tr("Not a regular file, not written");
+        case InOutCode::InputTooLarge:
+            return Tr("File too large for a share, a foil or a message");
+        case InOutCode::NeedsProc:
+            return Tr("A link that only /proc could judge, and there is none");
+        case InOutCode::ForeignLink:
+            return Tr("Another user's link in a folder for all, not followed");
+        case InOutCode::TemporaryNamesTaken:
+            return Tr("Every name for the new file is taken by something else");
+        case InOutCode::SetInterrupted:
+            return Tr("Writing this set was cut short and cannot be settled here");
+        case InOutCode::NoSafeSetReplace:
+            return Tr("This file system cannot replace the set as a whole");
         default:
             break;
         }

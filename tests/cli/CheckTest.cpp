@@ -129,12 +129,13 @@ TEST_F(CheckTest, ReadsNoMoreOfAHugeFileThanTheReaderDoes)
     struct Case {
         const char* name;
         off_t tail;
+        int status;
         std::size_t lines;
         const char* err;
     } const cases[] = {
-        {"8 MiB tail", off_t(8) << 20, 1, ""},
-        {"2 GiB tail", off_t(2) << 30, 0,
-         "faxkey: ../faxe/crypt2_fax.pbm: Datei zu groß für ein Fax, eine Folie oder eine Nachricht.\n"},
+        {"8 MiB tail", off_t(8) << 20, 1, 1, ""},
+        {"2 GiB tail", off_t(2) << 30, 2, 0,
+         "faxkey: ../faxe/crypt2_fax.pbm: File too large for a share, a foil or a message.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,7 +150,7 @@ TEST_F(CheckTest, ReadsNoMoreOfAHugeFileThanTheReaderDoes)
                 ::_exit(126);
 #endif
         });
-        EXPECT_EQ(run.Status, 1) << run.Err;
+        EXPECT_EQ(run.Status, c.status) << run.Err;
         EXPECT_EQ(Lines(run.Out).size(), c.lines) << run.Out;
         if (c.lines == 1) {
             EXPECT_TRUE(run.Out.starts_with(Located(2, 9, 3, 1, 1))) << run.Out;

@@ -91,8 +91,7 @@ TEST_F(SetInstallTest, OnEveryFileSystemTheSetIsReplacedWholeOrNotAtAll)
         Leaves leaves;
         std::string err;
     };
-    const std::string noSafeWay = "faxkey: ../set/crypt1_fax.pbm: Dieses Dateisystem kann den Satz nicht als Ganzes "
-                                  "ersetzen.\n";
+    const std::string noSafeWay = "faxkey: ../set/crypt1_fax.pbm: This file system cannot replace the set as a whole.\n";
     const std::vector<Case> cases{
         {"no exchange: old files kept under names of their own",
          {{"FAXE_SHIM_NO_EXCHANGE", "1"}},
@@ -109,17 +108,17 @@ TEST_F(SetInstallTest, OnEveryFileSystemTheSetIsReplacedWholeOrNotAtAll)
          {{"FAXE_SHIM_NO_EXCHANGE", "1"}, {"FAXE_SHIM_FAIL_RENAME", "crypt4_fax.pbm"}},
          1,
          Leaves::OldSet,
-         "faxkey: ../set/crypt4_fax.pbm: E/A-Fehler 5.\n"},
+         "faxkey: ../set/crypt4_fax.pbm: I/O error 5.\n"},
         {"no exchange, the key's rename fails",
          {{"FAXE_SHIM_NO_EXCHANGE", "1"}, {"FAXE_SHIM_FAIL_RENAME", "key.pbm"}},
          1,
          Leaves::OldSet,
-         "faxkey: ../keys/key.pbm: E/A-Fehler 5.\n"},
+         "faxkey: ../keys/key.pbm: I/O error 5.\n"},
         {"no second names, a share's exchange fails",
          {{"FAXE_SHIM_NO_LINK", "1"}, {"FAXE_SHIM_FAIL_RENAME", "crypt4_fax.pbm"}},
          1,
          Leaves::OldSet,
-         "faxkey: ../set/crypt4_fax.pbm: E/A-Fehler 5.\n"},
+         "faxkey: ../set/crypt4_fax.pbm: I/O error 5.\n"},
         {"a write only close() reports as failed", {{"FAXE_SHIM_CLOSE_EIO", "1"}}, 1, Leaves::OldSet, ""},
     };
     const auto newSet = WholeSet(NewTexts, "2");
@@ -240,7 +239,7 @@ TEST_F(SetInstallTest, SampleReplacesASetAsEncryptDoes)
     const auto before = Tree();
     const FaxkeyRun failed = Run({"sample", "../set"}, UnderShim({{"FAXE_SHIM_FAIL_RENAME", "crypt4_fax.pbm"}}));
     EXPECT_EQ(failed.Status, 1);
-    EXPECT_EQ(failed.Err, "faxkey: ../set/crypt4_fax.pbm: E/A-Fehler 5.\n");
+    EXPECT_EQ(failed.Err, "faxkey: ../set/crypt4_fax.pbm: I/O error 5.\n");
     EXPECT_TRUE(Tree() == before) << "the old set was changed, or a name left beside it";
 
     const FaxkeyRun run = Run({"sample", "../set"});
@@ -271,8 +270,7 @@ TEST_F(SetInstallTest, AFoilThatCannotBeRemovedIsAWarning)
     });
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Out, "removed the old foil ../set/folie4.pbm\n");
-    EXPECT_EQ(run.Err, "faxkey: warning: the old foil of the replaced set could not be removed: ../set/folie1.pbm: "
-                       "Dateizugriff verweigert.\n");
+    EXPECT_EQ(run.Err, "faxkey: warning: the old foil ../set/folie1.pbm could not be removed: File access denied.\n");
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(Root() / "set"))
         names.insert(entry.path().filename().string());
@@ -289,7 +287,7 @@ TEST_F(SetInstallTest, AWriteOnlyCloseReportsAsFailedKeepsTheOldFile)
     const auto before = Tree();
     const FaxkeyRun run = Run({"analyse", "--faxe", "../set", "--ref", "1"}, UnderShim({{"FAXE_SHIM_CLOSE_EIO", "1"}}));
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, "faxkey: ../set/folie1.pbm: E/A-Fehler 5.\n");
+    EXPECT_EQ(run.Err, "faxkey: ../set/folie1.pbm: I/O error 5.\n");
     EXPECT_TRUE(Tree() == before) << "the old foil was replaced, or a temporary left";
 }
 
