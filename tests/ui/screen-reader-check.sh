@@ -19,7 +19,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 /usr/libexec/at-spi-bus-launcher --launch-immediately & pids+=($!)
 # The accessibility bus, once its launcher answers on the session bus.
 bus=
-for _ in $(seq 200); do
+for _ in $(seq 1200); do
     bus=$(gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus --method org.a11y.Bus.GetAddress 2>/dev/null) && break
     sleep 0.05
 done
@@ -32,12 +32,17 @@ children() { call "$1" "$2" org.a11y.atspi.Accessible.GetChildren | grep -o "'/o
 role() { call "$1" "$2" org.a11y.atspi.Accessible.GetRoleName | sed "s/^('//; s/',)$//"; }
 
 (cd "$work/run" && QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$faxe") & pids+=($!)
-xdotool search --sync --name 'Fax \(qel 05\)' >/dev/null || fail "no window"
+faxe_pid=$!
+# The window, for as long as the program runs.
+until xdotool search --name 'Fax \(qel 05\)' >/dev/null; do
+    kill -0 "$faxe_pid" 2>/dev/null || fail "the program ended before its window was shown"
+    sleep 0.05
+done
 
 # The program, once it has registered with its frame and the six views.
 app=
 frame=
-for _ in $(seq 200); do
+for _ in $(seq 1200); do
     app=$(call org.a11y.atspi.Registry /org/a11y/atspi/accessible/root org.a11y.atspi.Accessible.GetChildren |
           grep -o "(':[0-9.]*'" | head -1 | tr -d "('")
     if [ -n "$app" ]; then
