@@ -46,8 +46,8 @@ int main(void)
     const int fd = open(temporary, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         return 1;
-    if (fchmod(fd, mode) != 0 || write(fd, shares[0], (size_t)sizes[0]) != sizes[0] || fdatasync(fd) != 0
-        || close(fd) != 0 || rename(temporary, folie) != 0)
+    if (fchmod(fd, mode) != 0 || write(fd, shares[0], (size_t)sizes[0]) != sizes[0] || fdatasync(fd) != 0 ||
+        close(fd) != 0 || rename(temporary, folie) != 0)
         return 1;
     const int folder = open("../faxe", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0 || fsync(folder) != 0)

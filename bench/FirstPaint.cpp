@@ -31,7 +31,8 @@ namespace {
 class FirstPaintWatch : public QObject {
 public:
     FirstPaintWatch(QWidget& window, std::function<bool()> ready)
-        : QObject(&window), ready_(std::move(ready))
+        : QObject(&window)
+        , ready_(std::move(ready))
     {
     }
 

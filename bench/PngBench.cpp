@@ -55,11 +55,10 @@ std::size_t SpngEncode(const PngPicture& picture, int level, int filters, int st
     spng_set_option(png, SPNG_IMG_COMPRESSION_STRATEGY, strategy);
     spng_set_option(png, SPNG_FILTER_CHOICE,
                     filters == AllFilters ? SPNG_FILTER_CHOICE_ALL
-                        : filters == UpFilter ? SPNG_FILTER_CHOICE_UP
-                                              : SPNG_DISABLE_FILTERING);
+                    : filters == UpFilter ? SPNG_FILTER_CHOICE_UP
+                                          : SPNG_DISABLE_FILTERING);
     std::size_t size = 0;
-    if (spng_encode_image(png, picture.Pixels.data(), picture.Pixels.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE)
-        == 0) {
+    if (spng_encode_image(png, picture.Pixels.data(), picture.Pixels.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) == 0) {
         int error = 0;
         void* bytes = spng_get_png_buffer(png, &size, &error);
         std::free(bytes);
@@ -75,7 +74,9 @@ void AppendBytes(png_structp png, png_bytep data, png_size_t length)
     static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
 }
 
-void NoFlush(png_structp) {}
+void NoFlush(png_structp)
+{
+}
 
 std::size_t LibpngEncode(const PngPicture& picture, int level, int filters, int strategy)
 {
@@ -96,7 +97,9 @@ std::size_t LibpngEncode(const PngPicture& picture, int level, int filters, int 
     png_set_compression_level(png, level);
     png_set_compression_strategy(png, strategy);
     png_set_filter(png, PNG_FILTER_TYPE_BASE,
-                   filters == AllFilters ? PNG_ALL_FILTERS : filters == UpFilter ? PNG_FILTER_UP : PNG_FILTER_NONE);
+                   filters == AllFilters ? PNG_ALL_FILTERS
+                   : filters == UpFilter ? PNG_FILTER_UP
+                                         : PNG_FILTER_NONE);
     png_write_info(png, info);
     for (int y = 0; y < picture.Height; ++y)
         png_write_row(png, picture.Row(y));
@@ -149,14 +152,14 @@ int main(int argc, char** argv)
     const SampleFolder folder;
     const Pictures pictures = SamplePictures();
     BenchCheck check;
-    benchmark::RegisterBenchmark("DrawPictures", [&check](benchmark::State& state) { DrawAll(state, check); })
-        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("DrawPictures", [&check](benchmark::State& state) {
+        DrawAll(state, check);
+    })->Unit(benchmark::kMicrosecond);
     for (const auto& [name, encode] : {std::pair<const char*, Encoder>{"EncodeAll/spng", SpngEncode},
                                        std::pair<const char*, Encoder>{"EncodeAll/libpng", LibpngEncode}}) {
         const Encoder run = encode;
-        benchmark::RegisterBenchmark(name, [&pictures, &check, run](benchmark::State& state) {
-            EncodeAll(state, pictures, check, run);
-        })
+        benchmark::RegisterBenchmark(
+            name, [&pictures, &check, run](benchmark::State& state) { EncodeAll(state, pictures, check, run); })
             // Strategy 0 is zlib's default, 3 run-length only (Z_RLE).
             ->ArgsProduct({{0, 1, 3, 6, 9}, {NoFilter, UpFilter, AllFilters}, {0, 3}})
             ->ArgNames({"level", "filters", "strategy"})

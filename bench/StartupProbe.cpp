@@ -17,8 +17,8 @@ int main(int argc, char* argv[])
     InstallGermanTranslations(application);
     const auto form = CreateFaxForm();
     ExitAfterFirstPaint(*form, [&form] {
-        for (TShareView* view : {form->Fax1ShowImage, form->Fax2ShowImage, form->Fax3ShowImage,
-                                 form->Fax4ShowImage, form->Fax5ShowImage, form->Fax6ShowImage})
+        for (TShareView* view : {form->Fax1ShowImage, form->Fax2ShowImage, form->Fax3ShowImage, form->Fax4ShowImage,
+                                 form->Fax5ShowImage, form->Fax6ShowImage})
             if (view->Picture().isNull())
                 return false;
         return form->Store().FaxWidth == MaxPixelCols && form->Store().FaxHeight == MaxPixelRows;

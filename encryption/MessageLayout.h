@@ -32,7 +32,7 @@ inline constexpr std::array<MessagePlace, FaxCount> MessagePlaces{{
 }};
 
 struct LaidOutText {
-    BlockGrid Blocks;    // true = black
+    BlockGrid Blocks; // true = black
     std::string Problem; // why the text cannot be drawn; empty when it was
 };
 

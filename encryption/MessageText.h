@@ -9,7 +9,7 @@
 // and the umlauts; the sharp s has one glyph for both cases).
 struct MessageLines {
     std::vector<std::u32string> Lines; // at least one, maybe empty
-    std::string Problem;               // the byte that is not UTF-8; empty when all was read
+    std::string Problem; // the byte that is not UTF-8; empty when all was read
 };
 
 MessageLines ReadMessageLines(std::string_view text);

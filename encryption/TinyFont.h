@@ -115,10 +115,19 @@ constexpr int WidthOfCharacters(std::size_t characters, int scale)
 {
     return characters == 0 ? 0 : (int(characters) * GlyphAdvance - 1) * scale;
 }
-constexpr int TextWidth(std::string_view text, int scale) { return WidthOfCharacters(text.size(), scale); }
-constexpr int TextWidth(std::u32string_view text, int scale) { return WidthOfCharacters(text.size(), scale); }
+constexpr int TextWidth(std::string_view text, int scale)
+{
+    return WidthOfCharacters(text.size(), scale);
+}
+constexpr int TextWidth(std::u32string_view text, int scale)
+{
+    return WidthOfCharacters(text.size(), scale);
+}
 
-constexpr int TextHeight(int scale) { return GlyphRows * scale; }
+constexpr int TextHeight(int scale)
+{
+    return GlyphRows * scale;
+}
 
 // Sets the blocks under `text` black, its top-left corner at (x, y), every
 // font pixel drawn as scale x scale blocks. Characters without a glyph and

@@ -42,7 +42,7 @@ void Check(bool condition)
 }
 
 struct Outcome {
-    std::int32_t code = 0;  // 0: the read succeeded
+    std::int32_t code = 0; // 0: the read succeeded
     std::string message;
 };
 
@@ -51,14 +51,22 @@ struct Outcome {
 std::string ExpectedMessage(std::int32_t code)
 {
     switch (code) {
-    case 2: return "Datei nicht gefunden";
-    case 3: return "Ungültiger Dateiname";
-    case 4: return "Zu viele geöffnete Dateien";
-    case 5: return "Dateizugriff verweigert";
-    case 100: return "Versuch hinter dem Dateiende zu lesen";
-    case 101: return "Zu wenig Speicherplatz";
-    case 106: return "Ungültige numerische Eingabe";
-    default: return "E/A-Fehler " + std::to_string(code);
+    case 2:
+        return "Datei nicht gefunden";
+    case 3:
+        return "Ungültiger Dateiname";
+    case 4:
+        return "Zu viele geöffnete Dateien";
+    case 5:
+        return "Dateizugriff verweigert";
+    case 100:
+        return "Versuch hinter dem Dateiende zu lesen";
+    case 101:
+        return "Zu wenig Speicherplatz";
+    case 106:
+        return "Ungültige numerische Eingabe";
+    default:
+        return "E/A-Fehler " + std::to_string(code);
     }
 }
 
@@ -84,10 +92,12 @@ Outcome Read(FaxStore& store, std::string_view file, std::size_t chunk, int shar
     return outcome;
 }
 
-bool SameBytes(const void* a, const void* b, std::size_t size) { return std::memcmp(a, b, size) == 0; }
+bool SameBytes(const void* a, const void* b, std::size_t size)
+{
+    return std::memcmp(a, b, size) == 0;
+}
 
-template <typename Field>
-bool Unchanged(const FaxStore& before, const FaxStore& after, Field FaxStore::*field)
+template <typename Field> bool Unchanged(const FaxStore& before, const FaxStore& after, Field FaxStore::*field)
 {
     return SameBytes(&(before.*field), &(after.*field), sizeof(before.*field));
 }
@@ -146,10 +156,17 @@ void CheckAfterRead(const FaxStore& before, const FaxStore& after, const Outcome
     const int rows = WrittenRows(after.FaxPixels[share], after.FaxWidth);
     const int fileRows = after.FaxWidth > 0 ? std::max(after.FaxHeight, 0) : 0;
     switch (outcome.code) {
-    case 0: Check(rows == fileRows); break;
-    case InOutCode::ReadBeyondEnd: Check(rows < fileRows); break;
-    case InOutCode::InvalidNumber: Check(rows == 0); break;
-    default: Check(false);
+    case 0:
+        Check(rows == fileRows);
+        break;
+    case InOutCode::ReadBeyondEnd:
+        Check(rows < fileRows);
+        break;
+    case InOutCode::InvalidNumber:
+        Check(rows == 0);
+        break;
+    default:
+        Check(false);
     }
 }
 
@@ -157,7 +174,7 @@ struct Stores {
     FaxStore before, first, second;
 };
 
-}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

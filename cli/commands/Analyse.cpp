@@ -49,8 +49,7 @@ constexpr AnalyseOption Options[]{
     // elsewhere or nowhere.
     {"--foil", Takes::Value, Given::Once,
      [](AnalyseArguments& args, const std::string& value) { args.FoilFile = value; }},
-    {"--no-foil", Takes::Nothing, Given::Once,
-     [](AnalyseArguments& args, const std::string&) { args.NoFoil = true; }},
+    {"--no-foil", Takes::Nothing, Given::Once, [](AnalyseArguments& args, const std::string&) { args.NoFoil = true; }},
 };
 
 constexpr CommandOptions<AnalyseArguments> Words{

@@ -19,10 +19,8 @@
 namespace {
 
 // Every command, in the order the help lists them.
-constexpr std::array<const Command*, 8> Commands{&AnalyseCommand, &CheckCommand,   &SampleCommand,
-                                                 &EncryptCommand, &RecoverCommand, &CompareCommand,
-                                                 &ImportCommand,
-                                                 &HandoutCommand};
+constexpr std::array<const Command*, 8> Commands{&AnalyseCommand, &CheckCommand,   &SampleCommand, &EncryptCommand,
+                                                 &RecoverCommand, &CompareCommand, &ImportCommand, &HandoutCommand};
 
 constexpr const char* HelpStart = TrLater(R"HELP(Usage: faxkey COMMAND [OPTIONS]
 

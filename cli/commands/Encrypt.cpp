@@ -207,9 +207,10 @@ int RunEncrypt(const EncryptArguments& args, Output& output)
         for (int share = 1; share <= FaxCount; ++share) {
             const BlockGrid& message = (*messages)[share];
             const std::string path = AnswerFileName(args.AnswerFolder, share);
-            files.push_back({path, EncodePng(BlackWhitePicture(MaxBlockCols, MaxBlockRows, 1,
-                                                               [&](int c, int r) { return message(c, r); }),
-                                             path),
+            files.push_back({path,
+                             EncodePng(BlackWhitePicture(MaxBlockCols, MaxBlockRows, 1,
+                                                         [&](int c, int r) { return message(c, r); }),
+                                       path),
                              NameFrom::Program});
         }
     const std::vector<std::string> oldFoils = OldFoils(args.ShareFolder);

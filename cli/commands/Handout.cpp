@@ -33,13 +33,15 @@ constexpr Option<HandoutArguments> Options[]{
 constexpr CommandOptions<HandoutArguments> Words{
     .Command = "handout",
     .Options = Options,
-    .Operand = [](HandoutArguments&, const std::string& word) {
-        throw UsageError(Fill(Tr("{1} takes no argument {2}"), {"handout", Quoted(word)}));
-    },
-    .Finish = [](HandoutArguments& args) {
-        if (args.PdfFile.empty())
-            throw UsageError(Tr("handout needs --pdf FILE for the shares' pages"));
-    },
+    .Operand =
+        [](HandoutArguments&, const std::string& word) {
+            throw UsageError(Fill(Tr("{1} takes no argument {2}"), {"handout", Quoted(word)}));
+        },
+    .Finish =
+        [](HandoutArguments& args) {
+            if (args.PdfFile.empty())
+                throw UsageError(Tr("handout needs --pdf FILE for the shares' pages"));
+        },
 };
 
 std::string ShareFolderOf(const HandoutArguments& args)
@@ -69,7 +71,10 @@ before anything is written.
 )HELP"),
 };
 
-HandoutArguments ReadHandoutArguments(std::span<const std::string> words) { return ReadOptions(Words, words); }
+HandoutArguments ReadHandoutArguments(std::span<const std::string> words)
+{
+    return ReadOptions(Words, words);
+}
 
 std::vector<RunFile> HandoutFiles(const HandoutArguments& args)
 {

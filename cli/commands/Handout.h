@@ -12,9 +12,9 @@
 // solution in a file of its own only when asked for.
 
 struct HandoutArguments {
-    std::string ShareFolder;          // where the shares are; the window's folder when empty
-    std::string PdfFile;              // the shares' pages
-    std::string SolutionFile;         // the key's pages (foil, messages, unsure blocks); none when empty
+    std::string ShareFolder; // where the shares are; the window's folder when empty
+    std::string PdfFile; // the shares' pages
+    std::string SolutionFile; // the key's pages (foil, messages, unsure blocks); none when empty
     std::optional<double> SubpixelMm; // a subpixel's size on both; DefaultSubpixelMm when none
     bool Quiet = false; // it prints no results anyway; taken as every command takes it
 };

@@ -165,8 +165,8 @@ int RunImport(const ImportArguments& args, Output& output)
             try {
                 read.Reading = std::make_unique<ScanReading>(ReadScan(read.Image));
             } catch (const ScanRefusal& refusal) {
-                throw std::runtime_error(
-                    Fill(Tr("{1}: page {2}: {3}"), {ShownPath(picture.Path), std::to_string(page), PictureProblemText(refusal.what())}));
+                throw std::runtime_error(Fill(Tr("{1}: page {2}: {3}"), {ShownPath(picture.Path), std::to_string(page),
+                                                                         PictureProblemText(refusal.what())}));
             }
             if (args.PictureFolder.empty())
                 read.Image = {};

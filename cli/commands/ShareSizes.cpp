@@ -14,7 +14,10 @@ namespace {
 
 using Size = std::pair<std::int32_t, std::int32_t>;
 
-std::string Shown(Size size) { return std::to_string(size.first) + " x " + std::to_string(size.second); }
+std::string Shown(Size size)
+{
+    return std::to_string(size.first) + " x " + std::to_string(size.second);
+}
 
 } // namespace
 
@@ -50,6 +53,5 @@ void LoadAndWarn(const std::function<void(const std::function<void()>&)>& load, 
 
 void LoadSetAndWarn(ShareSet& shares, Output& output)
 {
-    LoadAndWarn([&](const std::function<void()>& each) { shares.Load(each); }, shares.Store(), shares.Folder(),
-                output);
+    LoadAndWarn([&](const std::function<void()>& each) { shares.Load(each); }, shares.Store(), shares.Folder(), output);
 }

@@ -46,5 +46,6 @@ void RefuseCrossedFiles(const std::vector<RunFile>& files)
         toOutput = &file;
     }
     if (const std::optional<Crossing> crossing = FindCrossing(places))
-        throw UsageError(Fill(WhatTheRunDoes(crossing->Other->Use), {Named(*crossing->Output), Named(*crossing->Other)}));
+        throw UsageError(
+            Fill(WhatTheRunDoes(crossing->Other->Use), {Named(*crossing->Output), Named(*crossing->Other)}));
 }

@@ -11,7 +11,7 @@
 struct MessagePicture {
     std::uint32_t Width = 0;
     std::uint32_t Height = 0;
-    BlockGrid Black;     // filled only when the picture fits the block grid
+    BlockGrid Black; // filled only when the picture fits the block grid
     std::string Problem; // why the file is not a usable picture; empty when it is
 };
 

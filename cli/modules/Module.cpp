@@ -21,7 +21,10 @@
 
 namespace {
 
-std::string ModuleFileName(const std::string& module) { return "faxkey-" + module + ".so"; }
+std::string ModuleFileName(const std::string& module)
+{
+    return "faxkey-" + module + ".so";
+}
 
 [[noreturn]] void Refuse(const std::string& fileName, const std::string& why)
 {
@@ -47,8 +50,8 @@ std::string ModulePath(const std::string& fileName)
 {
     const std::string& self = OwnPath();
     if (self.empty())
-        throw std::runtime_error(std::string(Tr("the module ")) + fileName
-                                 + Tr(" could not be found: faxkey's own folder is unknown"));
+        throw std::runtime_error(std::string(Tr("the module ")) + fileName +
+                                 Tr(" could not be found: faxkey's own folder is unknown"));
     return self.substr(0, self.rfind('/') + 1) + "../" FAXKEY_MODULE_DIR "/" + fileName;
 }
 
@@ -70,7 +73,7 @@ std::string ReadAt(int fd, off_t offset, std::size_t size)
 }
 
 // The ELF header of the running faxkey: a module must be of its kind.
-const ElfW(Ehdr)* OwnHeader()
+const ElfW(Ehdr) * OwnHeader()
 {
     static const std::string header = [] {
         const int fd = ::open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
@@ -94,11 +97,10 @@ std::string Damage(const std::string& path)
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return std::strerror(errno);
-    struct stat info {};
+    struct stat info { };
     std::string why;
-    const std::string head = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)
-        ? ReadAt(fd, 0, sizeof(ElfW(Ehdr)))
-        : std::string();
+    const std::string head =
+        ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? ReadAt(fd, 0, sizeof(ElfW(Ehdr))) : std::string();
     const auto size = std::uint64_t(info.st_size);
     const ElfW(Ehdr)* own = OwnHeader();
     const auto* header = reinterpret_cast<const ElfW(Ehdr)*>(head.data());
@@ -106,12 +108,12 @@ std::string Damage(const std::string& path)
         why = Tr("it is not a regular file");
     } else if (head.size() < sizeof(ElfW(Ehdr)) || std::memcmp(header->e_ident, ELFMAG, SELFMAG) != 0) {
         why = Tr("it is not a shared library (cut short or damaged)");
-    } else if (!own || header->e_ident[EI_CLASS] != own->e_ident[EI_CLASS]
-               || header->e_ident[EI_DATA] != own->e_ident[EI_DATA] || header->e_machine != own->e_machine
-               || header->e_type != ET_DYN || header->e_phentsize != sizeof(ElfW(Phdr))) {
+    } else if (!own || header->e_ident[EI_CLASS] != own->e_ident[EI_CLASS] ||
+               header->e_ident[EI_DATA] != own->e_ident[EI_DATA] || header->e_machine != own->e_machine ||
+               header->e_type != ET_DYN || header->e_phentsize != sizeof(ElfW(Phdr))) {
         why = Tr("it is a library for another kind of machine");
-    } else if (!Covers(size, header->e_phoff, header->e_phnum, sizeof(ElfW(Phdr)))
-               || (header->e_shnum != 0 && !Covers(size, header->e_shoff, header->e_shnum, header->e_shentsize))) {
+    } else if (!Covers(size, header->e_phoff, header->e_phnum, sizeof(ElfW(Phdr))) ||
+               (header->e_shnum != 0 && !Covers(size, header->e_shoff, header->e_shnum, header->e_shentsize))) {
         why = Tr("it is cut short");
     } else {
         // Every part the loader maps must lie inside the file.
@@ -145,8 +147,8 @@ void* ModuleHandle(const std::string& module)
         Refuse(fileName, Tr("it is not one of faxkey's modules"));
     // "png 1.2.0": which module it is, of which faxkey.
     if (std::string(version()) != module + " " + FaxeVersion)
-        Refuse(fileName, std::string(Tr("it names itself ")) + Quoted(version()) + Tr(", not ")
-                             + Quoted(module + " " + FaxeVersion));
+        Refuse(fileName, std::string(Tr("it names itself ")) + Quoted(version()) + Tr(", not ") +
+                             Quoted(module + " " + FaxeVersion));
     return loaded[module] = handle;
 }
 

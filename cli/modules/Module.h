@@ -30,8 +30,7 @@ void LoadModules(std::initializer_list<const char*> modules);
 void* ModuleFunction(const std::string& module, const char* name);
 
 // The same, typed: ModuleFunctionOf<decltype(F)>("png", "F").
-template <typename Function>
-Function* ModuleFunctionOf(const std::string& module, const char* name)
+template <typename Function> Function* ModuleFunctionOf(const std::string& module, const char* name)
 {
     return reinterpret_cast<Function*>(ModuleFunction(module, name));
 }

@@ -7,7 +7,10 @@
 
 namespace {
 
-std::string Png(const std::string& stem) { return stem + ".png"; }
+std::string Png(const std::string& stem)
+{
+    return stem + ".png";
+}
 
 } // namespace
 
@@ -19,9 +22,8 @@ std::vector<AnalysisPicture> AnalysisPictureTable(int reference)
                          [share](const FaxStore& store) { return SubpixelPicture(store, store.FaxPixels[share]); }});
     for (int share = 1; share <= FaxCount; ++share)
         if (share != reference)
-            table.push_back({Png(DifferencesPictureStem(share, reference)), [share](const FaxStore& store) {
-                                 return BlockPicture(store, store.DiffBlocks[share]);
-                             }});
+            table.push_back({Png(DifferencesPictureStem(share, reference)),
+                             [share](const FaxStore& store) { return BlockPicture(store, store.DiffBlocks[share]); }});
     // The reference's difference slot holds the AND of the others.
     table.push_back({Png(AndPictureStem(reference)),
                      [reference](const FaxStore& store) { return BlockPicture(store, store.DiffBlocks[reference]); }});

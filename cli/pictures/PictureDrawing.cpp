@@ -25,9 +25,15 @@ void FillRect(PngPicture& picture, int x, int y, int width, int height, std::uin
         std::memset(picture.Row(py) + left, colour, std::size_t(right - left));
 }
 
-int LabelWidth(std::string_view text, int scale) { return TextWidth(text, scale); }
+int LabelWidth(std::string_view text, int scale)
+{
+    return TextWidth(text, scale);
+}
 
-int LabelHeight(int scale) { return TextHeight(scale); }
+int LabelHeight(int scale)
+{
+    return TextHeight(scale);
+}
 
 void DrawLabel(PngPicture& picture, std::string_view text, int x, int y, int scale, std::uint8_t colour)
 {

@@ -23,8 +23,7 @@ void SetBits(std::uint8_t* row, int first, int count);
 // black where `black`(x, y) is true. At least one pixel each way, so that an
 // empty grid still gives a picture file. Each row of cells is drawn once
 // into a scanline and copied to the cell's other scanlines.
-template <typename IsBlack>
-PngPicture BlackWhitePicture(int cols, int rows, int cellSize, IsBlack black)
+template <typename IsBlack> PngPicture BlackWhitePicture(int cols, int rows, int cellSize, IsBlack black)
 {
     PngPicture picture(std::max(1, cols * cellSize), std::max(1, rows * cellSize), 1, BlackWhite);
     const std::size_t rowBytes = picture.RowBytes();

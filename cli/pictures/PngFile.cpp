@@ -9,7 +9,10 @@
 #include <utility>
 
 PngPicture::PngPicture(int width, int height, int bitDepth, std::vector<PngColour> palette)
-    : Width(width), Height(height), BitDepth(bitDepth), Palette(std::move(palette))
+    : Width(width)
+    , Height(height)
+    , BitDepth(bitDepth)
+    , Palette(std::move(palette))
 {
     Pixels.assign(RowBytes() * std::size_t(height), 0);
 }

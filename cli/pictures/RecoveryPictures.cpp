@@ -34,7 +34,10 @@ std::uint8_t ConfidenceLevel(int confidence)
     return std::uint8_t(std::clamp((100 - confidence + 9) / 10, 0, 5));
 }
 
-std::string Png(const std::string& stem) { return stem + ".png"; }
+std::string Png(const std::string& stem)
+{
+    return stem + ".png";
+}
 
 // One picture of the key: its file name and how it is drawn.
 struct RecoveryPicture {
@@ -57,12 +60,12 @@ std::vector<RecoveryPicture> RecoveryPictureTable()
                              [share, mode](const FaxStore& store, const KeyEstimate&, const PixelGrid& foil) {
                                  return OverlayPicture(store, share, foil, mode);
                              }});
-    table.push_back({Png(KeyConfidencePictureStem()),
-                     [](const FaxStore& store, const KeyEstimate& estimate, const PixelGrid&) {
-                         return LevelMapPicture(ClampToGrid(store.BlockCols, MaxBlockCols),
-                                                ClampToGrid(store.BlockRows, MaxBlockRows), ConfidenceLegend(),
-                                                [&](int c, int r) { return ConfidenceLevel(estimate.Confidence(c, r)); });
-                     }});
+    table.push_back(
+        {Png(KeyConfidencePictureStem()), [](const FaxStore& store, const KeyEstimate& estimate, const PixelGrid&) {
+             return LevelMapPicture(ClampToGrid(store.BlockCols, MaxBlockCols),
+                                    ClampToGrid(store.BlockRows, MaxBlockRows), ConfidenceLegend(),
+                                    [&](int c, int r) { return ConfidenceLevel(estimate.Confidence(c, r)); });
+         }});
     return table;
 }
 

@@ -39,9 +39,12 @@ std::string OverlayName(int share, const std::string& foil, OverlayMode mode)
 {
     const std::string on = foil + " auf " + ShareName(share);
     switch (mode) {
-    case OverlayMode::Paper: return on + ", wie auf Papier";
-    case OverlayMode::Clean: return on + ", sauber";
-    case OverlayMode::Foil: return foil;
+    case OverlayMode::Paper:
+        return on + ", wie auf Papier";
+    case OverlayMode::Clean:
+        return on + ", sauber";
+    case OverlayMode::Foil:
+        return foil;
     }
     return foil;
 }

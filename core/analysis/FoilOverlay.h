@@ -8,7 +8,7 @@
 enum class OverlayMode {
     Paper, // as on paper: black wherever the share or the foil is black
     Clean, // black on every whole block whose bit differs between share and foil, white elsewhere
-    Foil,  // the foil alone
+    Foil, // the foil alone
 };
 
 // Fills `out` within cols x rows; cells outside keep their value. In Clean

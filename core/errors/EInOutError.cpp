@@ -8,33 +8,54 @@
 std::string InOutMessage(std::int32_t code)
 {
     switch (code) {
-    case InOutCode::FileNotFound: return "Datei nicht gefunden";
-    case InOutCode::PathNotFound: return "Ungültiger Dateiname";
-    case InOutCode::TooManyOpenFiles: return "Zu viele geöffnete Dateien";
-    case InOutCode::AccessDenied: return "Dateizugriff verweigert";
-    case InOutCode::ReadBeyondEnd: return "Versuch hinter dem Dateiende zu lesen";
-    case InOutCode::DiskFull: return "Zu wenig Speicherplatz";
-    case InOutCode::InvalidNumber: return "Ungültige numerische Eingabe";
-    case InOutCode::NotARegularFile: return "Keine gewöhnliche Datei, wird nicht beschrieben";
-    case InOutCode::InputTooLarge: return "Datei zu groß für ein Fax, eine Folie oder eine Nachricht";
-    case InOutCode::NeedsProc: return "Verweis nur mit /proc zu beurteilen, das fehlt";
-    case InOutCode::ForeignLink: return "Verweis eines anderen Benutzers in einem Ordner für alle, wird nicht verfolgt";
-    case InOutCode::TemporaryNamesTaken: return "Jeder Name für die neue Datei ist von Fremdem belegt";
-    case InOutCode::SetInterrupted: return "Das Schreiben dieses Satzes wurde unterbrochen und ist hier nicht abzuschließen";
-    case InOutCode::NoSafeSetReplace: return "Dieses Dateisystem kann den Satz nicht als Ganzes ersetzen";
-    default: return "E/A-Fehler " + std::to_string(code);
+    case InOutCode::FileNotFound:
+        return "Datei nicht gefunden";
+    case InOutCode::PathNotFound:
+        return "Ungültiger Dateiname";
+    case InOutCode::TooManyOpenFiles:
+        return "Zu viele geöffnete Dateien";
+    case InOutCode::AccessDenied:
+        return "Dateizugriff verweigert";
+    case InOutCode::ReadBeyondEnd:
+        return "Versuch hinter dem Dateiende zu lesen";
+    case InOutCode::DiskFull:
+        return "Zu wenig Speicherplatz";
+    case InOutCode::InvalidNumber:
+        return "Ungültige numerische Eingabe";
+    case InOutCode::NotARegularFile:
+        return "Keine gewöhnliche Datei, wird nicht beschrieben";
+    case InOutCode::InputTooLarge:
+        return "Datei zu groß für ein Fax, eine Folie oder eine Nachricht";
+    case InOutCode::NeedsProc:
+        return "Verweis nur mit /proc zu beurteilen, das fehlt";
+    case InOutCode::ForeignLink:
+        return "Verweis eines anderen Benutzers in einem Ordner für alle, wird nicht verfolgt";
+    case InOutCode::TemporaryNamesTaken:
+        return "Jeder Name für die neue Datei ist von Fremdem belegt";
+    case InOutCode::SetInterrupted:
+        return "Das Schreiben dieses Satzes wurde unterbrochen und ist hier nicht abzuschließen";
+    case InOutCode::NoSafeSetReplace:
+        return "Dieses Dateisystem kann den Satz nicht als Ganzes ersetzen";
+    default:
+        return "E/A-Fehler " + std::to_string(code);
     }
 }
 
-EInOutError::EInOutError(std::int32_t code) : EInOutError(code, InOutMessage(code)) {}
+EInOutError::EInOutError(std::int32_t code)
+    : EInOutError(code, InOutMessage(code))
+{
+}
 
 EInOutError::EInOutError(std::int32_t code, const std::string& message)
-    : std::runtime_error(message), code_(code)
+    : std::runtime_error(message)
+    , code_(code)
 {
 }
 
 EInOutError::EInOutError(std::int32_t code, const std::string& message, std::string path)
-    : std::runtime_error(message), code_(code), path_(std::move(path))
+    : std::runtime_error(message)
+    , code_(code)
+    , path_(std::move(path))
 {
 }
 
@@ -53,11 +74,11 @@ bool FolderOfExists(const std::string& path)
     if (slash == std::string::npos)
         return true;
     const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
-    struct stat info {};
+    struct stat info { };
     return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-}
+} // namespace
 
 EInOutError EInOutError::FromErrno(int osError, const std::string& path)
 {

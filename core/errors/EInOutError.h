@@ -62,7 +62,7 @@ inline constexpr std::int32_t NoSafeSetReplace = 156;
 // an input of the open folder. Their messages are their own.
 inline constexpr std::int32_t PaperTooSmall = 157;
 inline constexpr std::int32_t OutputIsInput = 158;
-}
+} // namespace InOutCode
 
 // The message for a number, as the table gives it.
 std::string InOutMessage(std::int32_t code);

@@ -7,4 +7,7 @@ bool TakesFullStop(std::string_view text)
     return !text.empty() && static_cast<unsigned char>(text.back()) > '.';
 }
 
-std::string ErrorText(const std::string& message) { return TakesFullStop(message) ? message + '.' : message; }
+std::string ErrorText(const std::string& message)
+{
+    return TakesFullStop(message) ? message + '.' : message;
+}

@@ -8,7 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-InputFile::InputFile(const std::string& path) : path_(path)
+InputFile::InputFile(const std::string& path)
+    : path_(path)
 {
     // Without O_NONBLOCK a FIFO nobody writes to would block the open for
     // ever. On a regular file the flag changes nothing.
@@ -21,10 +22,10 @@ InputFile::InputFile(const std::string& path) : path_(path)
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd_ < 0)
         throw EInOutError::FromErrno(errno == ENXIO ? ESPIPE : errno, path_);
-    struct stat info {};
+    struct stat info { };
     const int refusal = ::fstat(fd_, &info) != 0 ? errno
-        : S_ISREG(info.st_mode)                  ? 0
-        : S_ISDIR(info.st_mode)                  ? EISDIR
+                        : S_ISREG(info.st_mode)  ? 0
+                        : S_ISDIR(info.st_mode)  ? EISDIR
                                                  : ESPIPE;
     if (refusal != 0) {
         ::close(fd_);

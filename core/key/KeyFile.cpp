@@ -34,8 +34,8 @@ bool AllDiagonals(const PixelGrid& pixels)
     for (int c = 0; c < KeyFileCols / 2; ++c) {
         for (int r = 0; r < KeyFileRows / 2; ++r) {
             const BlockPattern& pattern = PatternOf(BlockBitOf(pixels(2 * c, 2 * r)));
-            if (pixels(2 * c + 1, 2 * r) != pattern.TopRight || pixels(2 * c, 2 * r + 1) != pattern.BottomLeft
-                || pixels(2 * c + 1, 2 * r + 1) != pattern.BottomRight)
+            if (pixels(2 * c + 1, 2 * r) != pattern.TopRight || pixels(2 * c, 2 * r + 1) != pattern.BottomLeft ||
+                pixels(2 * c + 1, 2 * r + 1) != pattern.BottomRight)
                 return false;
         }
     }
@@ -51,7 +51,8 @@ KeyBlocks KeyBlocksOf(const PixelPicture& picture, const KeyReading& how)
     read.Height = picture.Height;
     const bool shareSized = how.ShareWidth != 0 && read.Width == how.ShareWidth && read.Height == how.ShareHeight;
     const bool keySized = read.Width == KeyFileCols && read.Height == KeyFileRows;
-    read.FromFoil = how.Kind == KeyKind::BySize ? shareSized || !keySized || AllDiagonals(pixels) : how.Kind == KeyKind::Foil;
+    read.FromFoil =
+        how.Kind == KeyKind::BySize ? shareSized || !keySized || AllDiagonals(pixels) : how.Kind == KeyKind::Foil;
     // A size line may claim a negative size; nothing is read for it.
     read.Cols = ClampToGrid(read.FromFoil ? read.Width / 2 : read.Width, MaxBlockCols);
     read.Rows = ClampToGrid(read.FromFoil ? read.Height / 2 : read.Height, MaxBlockRows);

@@ -28,7 +28,10 @@ KeyEstimate EstimateKey(const PerShare<BlockGrid>& shareBlocks, std::int32_t col
     return search->Estimate();
 }
 
-KeyEstimate EstimateKey(const FaxStore& store) { return EstimateKey(store.FaxBlocks, store.BlockCols, store.BlockRows); }
+KeyEstimate EstimateKey(const FaxStore& store)
+{
+    return EstimateKey(store.FaxBlocks, store.BlockCols, store.BlockRows);
+}
 
 BlockGrid ReadMessage(const BlockGrid& shareBlocks, const BlockGrid& key)
 {

@@ -40,7 +40,7 @@ struct BlockConfidence {
 inline constexpr std::uint8_t SureConfidence = 90;
 
 struct KeyEstimate {
-    BlockGrid Key;              // true: anti-diagonal key block, as the foil's block bits
+    BlockGrid Key; // true: anti-diagonal key block, as the foil's block bits
     BlockConfidence Confidence; // blocks outside the size are 100
 };
 

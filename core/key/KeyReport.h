@@ -16,12 +16,12 @@
 // A key measured against the true key, over cols x rows blocks.
 struct KeyComparison {
     struct Message {
-        int Ink = 0;    // the message's black blocks
-        int Lost = 0;   // of those, read white
+        int Ink = 0; // the message's black blocks
+        int Lost = 0; // of those, read white
         int Specks = 0; // white blocks beside its ink (one of the eight around is black) read black
     };
     int Blocks = 0; // cols x rows
-    int Wrong = 0;  // key blocks whose bit differs from the true key's
+    int Wrong = 0; // key blocks whose bit differs from the true key's
     PerShare<Message> Messages;
 };
 

@@ -40,16 +40,16 @@ LinkWalk WalkLinks(const std::string& path)
     LinkWalk walk;
     std::string current = path;
     for (int hop = 0; hop < 40; ++hop) {
-        struct stat info {};
+        struct stat info { };
         if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
             break;
         const std::string folder = FolderOf(current);
-        struct statfs kind {};
+        struct statfs kind { };
         if (::statfs(folder.c_str(), &kind) == 0 && kind.f_type == PROC_SUPER_MAGIC)
             walk.ThroughOpenFile = true;
-        struct stat folderInfo {};
-        if (::stat(folder.c_str(), &folderInfo) == 0 && (folderInfo.st_mode & S_ISVTX) != 0
-            && (folderInfo.st_mode & S_IWOTH) != 0 && info.st_uid != ::geteuid() && info.st_uid != folderInfo.st_uid)
+        struct stat folderInfo { };
+        if (::stat(folder.c_str(), &folderInfo) == 0 && (folderInfo.st_mode & S_ISVTX) != 0 &&
+            (folderInfo.st_mode & S_IWOTH) != 0 && info.st_uid != ::geteuid() && info.st_uid != folderInfo.st_uid)
             walk.Foreign = true;
         char target[PATH_MAX];
         const ssize_t length = ::readlink(current.c_str(), target, sizeof target);
@@ -63,7 +63,10 @@ LinkWalk WalkLinks(const std::string& path)
     return walk;
 }
 
-bool LeadsThroughOpenFile(const std::string& path) { return WalkLinks(path).ThroughOpenFile; }
+bool LeadsThroughOpenFile(const std::string& path)
+{
+    return WalkLinks(path).ThroughOpenFile;
+}
 
 // What a place that is not a regular file gets: a folder fails as writing
 // into it would, anything but a device or a FIFO as seeking in a stream does
@@ -79,7 +82,10 @@ int RefusalOf(mode_t type)
 
 class Descriptor {
 public:
-    explicit Descriptor(int fd) : fd_(fd) {}
+    explicit Descriptor(int fd)
+        : fd_(fd)
+    {
+    }
     ~Descriptor()
     {
         if (fd_ >= 0)
@@ -110,7 +116,7 @@ bool PipeTakes(int fd, std::size_t size)
     int queued = 0;
     const int capacity = ::fcntl(fd, F_GETPIPE_SZ);
     if (capacity < 0 || ::ioctl(fd, FIONREAD, &queued) != 0)
-        return true;  // not a pipe after all: the write itself decides
+        return true; // not a pipe after all: the write itself decides
     const std::size_t needed = std::size_t(queued) + size + (queued > 0 ? std::size_t(page) : 0);
     if (needed <= std::size_t(capacity))
         return true;
@@ -136,9 +142,8 @@ public:
     ~PipeSignalHeld()
     {
         if (!wasPending_) {
-            const timespec now {};
-            while (sigtimedwait(&pipe_, nullptr, &now) == SIGPIPE) {
-            }
+            const timespec now{};
+            while (sigtimedwait(&pipe_, nullptr, &now) == SIGPIPE) { }
         }
         pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
     }
@@ -151,11 +156,11 @@ private:
     bool wasPending_ = false;
 };
 
-}
+} // namespace
 
 OutputPlace CheckOutputPlace(const std::string& path, NameFrom from)
 {
-    struct stat info {};
+    struct stat info { };
     if (::lstat(path.c_str(), &info) != 0) {
         if (errno == ENOENT)
             return {};
@@ -207,7 +212,7 @@ bool WriteIntoStream(const std::string& path, std::string_view bytes, Waiting wa
         Fail(errno, path);
     Descriptor file(fd);
 
-    struct stat info {};
+    struct stat info { };
     if (::fstat(fd, &info) != 0)
         Fail(errno, path);
     if (S_ISREG(info.st_mode)) {

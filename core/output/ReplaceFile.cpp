@@ -41,9 +41,9 @@ FileOwner OwnerFor(const OutputPlace& place)
 // replaces as it would replace a file.
 bool IsLinkToNothing(const std::string& path)
 {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode) && ::stat(path.c_str(), &info) != 0
-        && errno == ENOENT;
+    struct stat info { };
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode) && ::stat(path.c_str(), &info) != 0 &&
+           errno == ENOENT;
 }
 
 // Replaces the file, or creates it, as the place says. False when the place
@@ -109,7 +109,7 @@ struct PlaceId {
 
 PlaceId IdOf(const std::string& path)
 {
-    struct stat folder {};
+    struct stat folder { };
     if (::stat(FolderOf(path).c_str(), &folder) != 0)
         Fail(errno, path);
     if (!S_ISDIR(folder.st_mode))
@@ -148,7 +148,10 @@ std::string KeptNameOf(const std::string& path)
 }
 
 // Whether `error` of link() says the file system has no second names.
-bool NoSecondNames(int error) { return error == EPERM || error == EOPNOTSUPP || error == EMLINK || error == ENOSYS; }
+bool NoSecondNames(int error)
+{
+    return error == EPERM || error == EOPNOTSUPP || error == EMLINK || error == ENOSYS;
+}
 
 // Keeps the old file of a place under a name of its own, where the file
 // system allows a second name; otherwise the place is to be exchanged.
@@ -171,9 +174,10 @@ void KeepOld(Pending& file)
             Fail(error, path);
         // A second name left by a writer cut short before its journal was
         // written: the same file as the place's, and so nothing to lose.
-        struct stat old {}, place {};
-        if (::lstat(kept.c_str(), &old) != 0 || ::lstat(path.c_str(), &place) != 0 || !S_ISREG(old.st_mode)
-            || old.st_ino != place.st_ino || old.st_dev != place.st_dev || ::unlink(kept.c_str()) != 0)
+        struct stat old {
+        }, place{};
+        if (::lstat(kept.c_str(), &old) != 0 || ::lstat(path.c_str(), &place) != 0 || !S_ISREG(old.st_mode) ||
+            old.st_ino != place.st_ino || old.st_dev != place.st_dev || ::unlink(kept.c_str()) != 0)
             Refuse(InOutCode::TemporaryNamesTaken, kept);
     }
     Refuse(InOutCode::TemporaryNamesTaken, kept);
@@ -188,7 +192,7 @@ int Install(Pending& file)
     return content.Rename();
 }
 
-}
+} // namespace
 
 void ReplaceFile(const std::string& path, std::string_view bytes, Waiting waiting, NameFrom from)
 {

@@ -17,16 +17,19 @@ std::filesystem::path Resolved(const std::string& path)
     return error ? absolute.lexically_normal() : resolved;
 }
 
-}
+} // namespace
 
 std::string FileIdentity(const std::string& path)
 {
     // An existing file by device and inode, any other by its resolved path;
     // the two kinds never compare equal.
-    struct stat info {};
+    struct stat info { };
     if (::stat(path.c_str(), &info) == 0)
         return "i" + std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
     return "p" + Resolved(path).string();
 }
 
-bool SameFile(const std::string& a, const std::string& b) { return FileIdentity(a) == FileIdentity(b); }
+bool SameFile(const std::string& a, const std::string& b)
+{
+    return FileIdentity(a) == FileIdentity(b);
+}

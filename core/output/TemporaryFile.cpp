@@ -59,7 +59,7 @@ void KeepOwner(int fd, const FileOwner& owner)
 {
     if (owner.Owner == uid_t(-1))
         return;
-    struct stat own {};
+    struct stat own { };
     if (::fstat(fd, &own) != 0 || (own.st_uid == owner.Owner && own.st_gid == owner.Group))
         return;
     if (::fchown(fd, owner.Owner, owner.Group) != 0)
@@ -83,17 +83,17 @@ int WriteContent(int fd, std::optional<mode_t> mode, const FileOwner& owner, std
 
 int Lock(int fd)
 {
-    struct flock lock {};
+    struct flock lock { };
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     return ::fcntl(fd, F_OFD_SETLK, &lock) == 0 ? 0 : errno;
 }
 
 enum class Leftover {
-    Removed,  // its writer was gone: removed
-    Live,     // its writer is at work
+    Removed, // its writer was gone: removed
+    Live, // its writer is at work
     Vanished, // gone by itself meanwhile
-    Foreign,  // not a file of ours, or not to be looked at: left alone
+    Foreign, // not a file of ours, or not to be looked at: left alone
 };
 
 Leftover CheckLeftover(const std::string& temporary)
@@ -105,23 +105,23 @@ Leftover CheckLeftover(const std::string& temporary)
     if (fd < 0)
         return errno == ENOENT ? Leftover::Vanished : Leftover::Foreign;
     Leftover found = Leftover::Foreign;
-    struct stat opened {};
-    struct flock lock {};
+    struct stat opened { };
+    struct flock lock { };
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     // Only a regular file of the writer's own with no other name can be one
     // the write path made; anything else there is left alone.
-    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() && opened.st_nlink == 1
-        && ::fcntl(fd, F_OFD_GETLK, &lock) == 0) {
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() && opened.st_nlink == 1 &&
+        ::fcntl(fd, F_OFD_GETLK, &lock) == 0) {
         found = Leftover::Live;
-        struct stat named {};
+        struct stat named { };
         // No writer locks a content again once it has let go of it, so one
         // without a lock stays without. Only it is removed, not what may have
         // taken the name since it was opened.
         if (lock.l_type == F_UNLCK) {
             found = Leftover::Removed;
-            if (::lstat(temporary.c_str(), &named) == 0 && named.st_dev == opened.st_dev
-                && named.st_ino == opened.st_ino)
+            if (::lstat(temporary.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+                named.st_ino == opened.st_ino)
                 ::unlink(temporary.c_str());
         }
     }
@@ -134,8 +134,7 @@ Leftover CheckLeftover(const std::string& temporary)
 // leftover of a writer that is gone is removed on the way; a live writer is
 // waited for, a millisecond at a time; a name held by anything else is passed
 // over for the next.
-template <typename Create>
-int TakeName(const std::string& path, std::string& temporary, Create&& create)
+template <typename Create> int TakeName(const std::string& path, std::string& temporary, Create&& create)
 {
     constexpr int Rounds = 1000;
     int candidate = 0;
@@ -146,7 +145,7 @@ int TakeName(const std::string& path, std::string& temporary, Create&& create)
             return error;
         switch (CheckLeftover(temporary)) {
         case Leftover::Live: {
-            const timespec millisecond {0, 1000000};
+            const timespec millisecond{0, 1000000};
             ::nanosleep(&millisecond, nullptr);
             break;
         }
@@ -185,19 +184,31 @@ int LinkDescriptor(int fd, const std::string& name)
     return ::linkat(AT_FDCWD, fdPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
 }
 
+} // namespace
+
+EndSignalsHeld::EndSignalsHeld()
+{
+    pthread_sigmask(SIG_BLOCK, &EndSignals(), &previous_);
 }
 
-EndSignalsHeld::EndSignalsHeld() { pthread_sigmask(SIG_BLOCK, &EndSignals(), &previous_); }
-
-EndSignalsHeld::~EndSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+EndSignalsHeld::~EndSignalsHeld()
+{
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+}
 
 TemporaryFile::TemporaryFile(const std::string& path, int fd, bool named)
-    : path_(path), temporary_(TemporaryNameOf(path, 0)), fd_(fd), named_(named)
+    : path_(path)
+    , temporary_(TemporaryNameOf(path, 0))
+    , fd_(fd)
+    , named_(named)
 {
 }
 
 TemporaryFile::TemporaryFile(TemporaryFile&& other) noexcept
-    : path_(std::move(other.path_)), temporary_(std::move(other.temporary_)), fd_(other.fd_), named_(other.named_)
+    : path_(std::move(other.path_))
+    , temporary_(std::move(other.temporary_))
+    , fd_(other.fd_)
+    , named_(other.named_)
 {
     other.fd_ = -1;
     other.named_ = false;
@@ -250,7 +261,10 @@ TemporaryFile TemporaryFile::WriteNamed(const std::string& path, std::string_vie
     return content;
 }
 
-int TemporaryFile::LinkAtPath() { return LinkDescriptor(fd_, path_); }
+int TemporaryFile::LinkAtPath()
+{
+    return LinkDescriptor(fd_, path_);
+}
 
 int TemporaryFile::LinkAtTemporaryName()
 {
@@ -279,13 +293,19 @@ int TemporaryFile::Exchange()
     return ::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, path_.c_str(), RENAME_EXCHANGE) == 0 ? 0 : errno;
 }
 
-void TemporaryFile::StartWriteOut() const { ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE); }
+void TemporaryFile::StartWriteOut() const
+{
+    ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
 
-int TemporaryFile::Flush() const { return ::fdatasync(fd_) == 0 ? 0 : errno; }
+int TemporaryFile::Flush() const
+{
+    return ::fdatasync(fd_) == 0 ? 0 : errno;
+}
 
 ino_t TemporaryFile::Inode() const
 {
-    struct stat info {};
+    struct stat info { };
     return ::fstat(fd_, &info) == 0 ? info.st_ino : 0;
 }
 

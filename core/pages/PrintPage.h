@@ -30,15 +30,15 @@ struct PrintPage {
     double WidthMm = A4WidthMm;
     double HeightMm = A4HeightMm;
     double SubpixelMm = DefaultSubpixelMm;
-    PageRect Picture{};           // the whole picture, black and white cells
-    std::vector<PageRect> Black;  // the picture's black cells, a run along a row each
-    std::vector<PageLine> Marks;  // registration marks outside the picture's corners
-    double MarkLineMm = 0.1;      // their line width
+    PageRect Picture{}; // the whole picture, black and white cells
+    std::vector<PageRect> Black; // the picture's black cells, a run along a row each
+    std::vector<PageLine> Marks; // registration marks outside the picture's corners
+    double MarkLineMm = 0.1; // their line width
     double CaptionLeftMm = 0;
     double CaptionBaselineMm = 0; // of the first line
-    double CaptionLineMm = 5;     // from one line's baseline to the next
-    double CaptionPoints = 10;    // text size in typographic points
-    double CaptionRoomMm = 0;     // how wide a line may be, up to a margin at the right
+    double CaptionLineMm = 5; // from one line's baseline to the next
+    double CaptionPoints = 10; // text size in typographic points
+    double CaptionRoomMm = 0; // how wide a line may be, up to a margin at the right
     // What the picture is, then its reference and size, then its folder,
     // in UTF-8; the folder line is the one to shorten where it is too wide.
     std::vector<std::string> Caption;

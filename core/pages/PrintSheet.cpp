@@ -45,8 +45,8 @@ std::vector<PrintSheet> LayOutHandout(const FaxStore& store, const std::string& 
     // need, as the page's layout has them.
     std::vector<PrintPage> parts;
     for (int share = 1; share <= FaxCount; ++share)
-        parts.push_back(LayOutPrintPage(store.FaxPixels[share], cols, rows, subpixelMm,
-                                        ShareCaption(share, 0, folder)));
+        parts.push_back(
+            LayOutPrintPage(store.FaxPixels[share], cols, rows, subpixelMm, ShareCaption(share, 0, folder)));
     const auto [neededWidth, neededHeight] = PaperNeeded(parts.front());
     const double above = HighestMark(parts.front());
     const double cellWidth = neededWidth + GapMm;
@@ -74,4 +74,7 @@ std::vector<PrintSheet> LayOutHandout(const FaxStore& store, const std::string& 
     return sheets;
 }
 
-PrintSheet SheetOf(const PrintPage& page) { return {page.WidthMm, page.HeightMm, {page}}; }
+PrintSheet SheetOf(const PrintPage& page)
+{
+    return {page.WidthMm, page.HeightMm, {page}};
+}

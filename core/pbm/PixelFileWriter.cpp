@@ -27,7 +27,8 @@ public:
     }
     void Put(std::int32_t number)
     {
-        length_ = std::size_t(std::to_chars(&bytes_[length_], bytes_.data() + bytes_.size(), number).ptr - bytes_.data());
+        length_ =
+            std::size_t(std::to_chars(&bytes_[length_], bytes_.data() + bytes_.size(), number).ptr - bytes_.data());
     }
     void EndLine() { Put(std::string_view("\r\n")); }
     std::string_view View() const { return {bytes_.data(), length_}; }
@@ -62,7 +63,7 @@ void PutRow(FileBytes& text, const PixelGrid& pixels, std::int32_t width, std::i
     }
 }
 
-}
+} // namespace
 
 namespace {
 
@@ -79,7 +80,7 @@ void PutFile(FileBytes& text, const PixelGrid& pixels, std::int32_t width, std::
         PutRow(text, pixels, width, y);
 }
 
-}
+} // namespace
 
 std::string PixelFileText(const PixelGrid& pixels, std::int32_t width, std::int32_t height)
 {

@@ -23,7 +23,10 @@ std::int32_t ReadSize(TextReader& reader, std::int32_t limit, const std::string&
 
 // A row of `width` subpixels is written as lines 0 .. LastLineOf(width):
 // full lines of 70, then width mod 70, which may be none.
-constexpr std::int32_t LastLineOf(std::int32_t width) { return width / PbmLineChars; }
+constexpr std::int32_t LastLineOf(std::int32_t width)
+{
+    return width / PbmLineChars;
+}
 
 // Subpixels 0 .. count - 1 of row y from their characters: "1" is black,
 // anything else white. Eight a step: the stores into the grid's columns are
@@ -78,10 +81,10 @@ void ReadPixels(const ByteSource& source, PixelGrid& pixels, std::int32_t& width
                 BlockPlaces* places, const std::string& path)
 {
     TextReader reader(source, path);
-    reader.SkipLine();  // the magic line is not checked
+    reader.SkipLine(); // the magic line is not checked
     width = ReadSize(reader, MaxPixelCols, path);
     height = ReadSize(reader, MaxPixelRows, path);
-    reader.SkipLine();  // whatever follows the height on its line
+    reader.SkipLine(); // whatever follows the height on its line
     for (std::int32_t y = 0; y < height; ++y)
         ReadRow(pixels, width, reader, y, places, path);
 }

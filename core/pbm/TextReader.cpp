@@ -44,7 +44,7 @@ const char* FindControl(const char* begin, const char* end)
         std::uint64_t chunk;
         std::memcpy(&chunk, at, sizeof chunk);
         if constexpr (std::endian::native == std::endian::big)
-            chunk = __builtin_bswap64(chunk);  // the first byte lowest
+            chunk = __builtin_bswap64(chunk); // the first byte lowest
         return (chunk - Ones * Blank) & ~chunk & (Ones * 0x80);
     };
     // Sixteen bytes a step, so that a line of 70 takes five tests.
@@ -120,7 +120,7 @@ std::optional<std::int32_t> ParseInteger(std::string_view text)
     return hex ? ParseHex(digits, negative) : ParseDecimal(digits, negative);
 }
 
-}
+} // namespace
 
 int TextReader::Refill()
 {
@@ -136,7 +136,10 @@ int TextReader::Refill()
     return static_cast<unsigned char>(buffer_[pos_]);
 }
 
-bool TextReader::AtEnd() { return Peek() == End; }
+bool TextReader::AtEnd()
+{
+    return Peek() == End;
+}
 
 std::size_t TextReader::ReadLine(char* out, std::size_t capacity, LinePlaces* places)
 {
@@ -148,12 +151,13 @@ std::size_t TextReader::ReadLine(char* out, std::size_t capacity, LinePlaces* pl
         places->EndColumn = ColumnAt(pos_);
     }
     std::size_t stored = 0;
-    bool textEnded = false;  // a Ctrl-Z ends the text; the rest of the line is skipped
+    bool textEnded = false; // a Ctrl-Z ends the text; the rest of the line is skipped
     while (Peek() != End) {
         const char* const begin = buffer_.data() + pos_;
         const char* const available = buffer_.data() + length_;
         if (textEnded) {
-            const auto* lineFeed = static_cast<const char*>(std::memchr(begin, LineFeed, std::size_t(available - begin)));
+            const auto* lineFeed =
+                static_cast<const char*>(std::memchr(begin, LineFeed, std::size_t(available - begin)));
             const char* const stretchEnd = lineFeed ? lineFeed : available;
             if (places) {
                 // The skipped bytes still count for where the line's text ends.
@@ -174,7 +178,7 @@ std::size_t TextReader::ReadLine(char* out, std::size_t capacity, LinePlaces* pl
 
         const char* const control = FindControl(begin, available);
         const std::size_t count = std::min(std::size_t(control - begin), capacity - stored);
-        if (count != 0)  // SkipLine stores nowhere
+        if (count != 0) // SkipLine stores nowhere
             std::memcpy(out + stored, begin, count);
         if (places) {
             for (std::size_t i = 0; i < count; ++i)

@@ -13,15 +13,19 @@ class TextReader {
 public:
     // `path` names the file the bytes come from in the errors raised; the
     // caller keeps it alive.
-    explicit TextReader(const ByteSource& source, std::string_view path = {}) : source_(source), path_(path) {}
+    explicit TextReader(const ByteSource& source, std::string_view path = {})
+        : source_(source)
+        , path_(path)
+    {
+    }
     TextReader(const TextReader&) = delete;
     TextReader& operator=(const TextReader&) = delete;
 
     // Where the characters ReadLine stored stand in the text.
     struct LinePlaces {
-        std::int32_t Line = 0;         // the line's number, from 1
+        std::int32_t Line = 0; // the line's number, from 1
         std::int32_t* Columns = nullptr; // per stored character its column, from 1, in bytes
-        std::int32_t EndColumn = 0;    // the column just after the line's text, CRs at its end left out
+        std::int32_t EndColumn = 0; // the column just after the line's text, CRs at its end left out
     };
 
     // Reads the next line with its line end. Its text goes to `out`, at most

@@ -15,8 +15,7 @@ inline constexpr int MaxPixelRows = 112;
 inline constexpr int MaxBlockCols = MaxPixelCols / 2;
 inline constexpr int MaxBlockRows = MaxPixelRows / 2;
 
-template <int Cols, int Rows>
-struct Grid {
+template <int Cols, int Rows> struct Grid {
     static constexpr int ColCount = Cols;
     static constexpr int RowCount = Rows;
 
@@ -42,11 +41,13 @@ using BlockGrid = Grid<MaxBlockCols, MaxBlockRows>;
 // A size limited to 0 .. `extent`, the size of the grid it is used on. The
 // store keeps its sizes within the grids; the clamp keeps a drawing inside its
 // grid whatever it is asked and whatever a file claimed.
-constexpr std::int32_t ClampToGrid(std::int32_t size, int extent) { return std::clamp(size, 0, extent); }
+constexpr std::int32_t ClampToGrid(std::int32_t size, int extent)
+{
+    return std::clamp(size, 0, extent);
+}
 
 // Six slots addressed by share number 1 to 6, as everywhere in the tool.
-template <typename T>
-struct PerShare {
+template <typename T> struct PerShare {
     std::array<T, FaxCount> Slots{};
 
     T& operator[](int share)
@@ -70,12 +71,18 @@ struct BlockPattern {
 };
 
 inline constexpr std::array<BlockPattern, 2> BlockKinds{{
-    {true, false, false, true},  // bit false: main diagonal
-    {false, true, true, false},  // bit true: anti-diagonal
+    {true, false, false, true}, // bit false: main diagonal
+    {false, true, true, false}, // bit true: anti-diagonal
 }};
 
-constexpr bool BlockBitOf(bool topLeftBlack) { return !topLeftBlack; }
-constexpr const BlockPattern& PatternOf(bool blockBit) { return BlockKinds[blockBit ? 1 : 0]; }
+constexpr bool BlockBitOf(bool topLeftBlack)
+{
+    return !topLeftBlack;
+}
+constexpr const BlockPattern& PatternOf(bool blockBit)
+{
+    return BlockKinds[blockBit ? 1 : 0];
+}
 
 // Writes block (c, r) as the pattern of its bit: top-left, top-right,
 // bottom-left, bottom-right.
@@ -89,14 +96,14 @@ inline void DrawBlock(PixelGrid& pixels, int c, int r, bool blockBit)
 }
 
 struct FaxStore {
-    PerShare<PixelGrid> FaxPixels;  // the shares as read
-    PerShare<BlockGrid> FaxBlocks;  // one bit per block of each share
+    PerShare<PixelGrid> FaxPixels; // the shares as read
+    PerShare<BlockGrid> FaxBlocks; // one bit per block of each share
     PerShare<BlockGrid> DiffBlocks; // differences to the reference; the reference's own slot holds their AND
     BlockGrid FolieBlocks;
-    PixelGrid FoliePixels;          // the foil as written to its file
-    std::int32_t BlockRows = 0;     // FaxHeight div 2, once a share file has been read completely
-    std::int32_t BlockCols = 0;     // FaxWidth div 2, likewise
-    std::int32_t FaxHeight = 0;     // set as soon as a share file's size line has been read
+    PixelGrid FoliePixels; // the foil as written to its file
+    std::int32_t BlockRows = 0; // FaxHeight div 2, once a share file has been read completely
+    std::int32_t BlockCols = 0; // FaxWidth div 2, likewise
+    std::int32_t FaxHeight = 0; // set as soon as a share file's size line has been read
     std::int32_t FaxWidth = 0;
-    std::int32_t RefFax = 0;        // the reference share, 1 to 6 once one is chosen, 0 before
+    std::int32_t RefFax = 0; // the reference share, 1 to 6 once one is chosen, 0 before
 };

@@ -145,7 +145,8 @@ TEST(BadInputTable, EveryRowIsWhatTheReaderDoes)
         EXPECT_EQ(single.store->FaxWidth, black.store->FaxWidth) << "read byte by byte";
         EXPECT_EQ(single.store->FaxHeight, black.store->FaxHeight) << "read byte by byte";
         for (int share = 1; share <= FaxCount; ++share)
-            EXPECT_EQ(single.store->FaxPixels[share], black.store->FaxPixels[share]) << "read byte by byte, share " << share;
+            EXPECT_EQ(single.store->FaxPixels[share], black.store->FaxPixels[share])
+                << "read byte by byte, share " << share;
     }
 }
 
@@ -163,4 +164,4 @@ TEST(BadInputTable, EveryFileHasARowAndEveryRowAFile)
         EXPECT_TRUE(present.contains(name)) << name << " is listed but not in " << Files;
 }
 
-}
+} // namespace

@@ -147,14 +147,25 @@ TEST_F(AnalyseTest, FoilElsewhereOrNowhereLeavesTheShareFolderAsItWas)
         std::vector<std::string> Args;
         int Reference;
         const char* FoilFile; // relative to the root; none when empty
-        const char* Named;    // how the line names the foil
+        const char* Named; // how the line names the foil
     };
     const std::vector<Case> cases{
         {"--no-foil", {"analyse", "--no-foil"}, 1, "", "folie1.pbm"},
-        {"--no-foil with pictures and pages", {"analyse", "--ref", "5", "--no-foil", "--png", "../pictures", "--pdf", "../pages.pdf"},
-         5, "", "folie5.pbm"},
-        {"--foil", {"analyse", "--ref", "3", "--foil", "../out/solution.pbm"}, 3, "out/solution.pbm", "../out/solution.pbm"},
-        {"--foil in another --faxe", {"analyse", "--faxe", "../faxe", "--foil=../out/f.pbm"}, 1, "out/f.pbm", "../out/f.pbm"},
+        {"--no-foil with pictures and pages",
+         {"analyse", "--ref", "5", "--no-foil", "--png", "../pictures", "--pdf", "../pages.pdf"},
+         5,
+         "",
+         "folie5.pbm"},
+        {"--foil",
+         {"analyse", "--ref", "3", "--foil", "../out/solution.pbm"},
+         3,
+         "out/solution.pbm",
+         "../out/solution.pbm"},
+        {"--foil in another --faxe",
+         {"analyse", "--faxe", "../faxe", "--foil=../out/f.pbm"},
+         1,
+         "out/f.pbm",
+         "../out/f.pbm"},
     };
     fs::create_directories(Root() / "expected");
     for (const Case& c : cases) {
@@ -191,7 +202,8 @@ TEST_F(AnalyseTest, FoilOptionsThatCannotHoldAreRefusedBeforeAnythingIsWritten)
     const std::vector<Case> cases{
         {{"analyse", "--foil", "../f.pbm", "--no-foil"}, "--foil and --no-foil exclude each other"},
         {{"analyse", "--all", "--foil", "../f.pbm"}, "--foil names the foil of one reference, not of --all"},
-        {{"analyse", "--faxe", "../faxe", "--faxe", "../other", "--foil", "../f.pbm"}, "--foil takes a single --faxe folder"},
+        {{"analyse", "--faxe", "../faxe", "--faxe", "../other", "--foil", "../f.pbm"},
+         "--foil takes a single --faxe folder"},
         {{"analyse", "--no-foil", "--no-foil"}, "--no-foil"},
         {{"analyse", "--foil", "../faxe/crypt2_fax.pbm"}, "crypt2_fax.pbm"},
         {{"recover", "--foil", "../f.pbm", "--no-foil"}, "--foil and --no-foil exclude each other"},

@@ -143,7 +143,7 @@ TEST_F(CheckTest, ReadsNoMoreOfAHugeFileThanTheReaderDoes)
         WritePixelFile(SharePath(2), Tampered(2, 1, 1), MaxPixelCols, MaxPixelRows);
         ASSERT_EQ(::truncate(SharePath(2).c_str(), off_t(fs::file_size(SharePath(2))) + c.tail), 0);
         const FaxkeyRun run = Run({"check"}, [] {
-    // The sanitizers reserve terabytes of address space and cannot start under a limit.
+        // The sanitizers reserve terabytes of address space and cannot start under a limit.
 #if !defined(__SANITIZE_ADDRESS__)
             const rlimit limit{256 << 20, 256 << 20};
             if (::setrlimit(RLIMIT_AS, &limit) != 0)

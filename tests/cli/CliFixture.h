@@ -26,10 +26,7 @@ protected:
         return RunFaxkey(args, Work(), prepare);
     }
 
-    std::string SharePath(int share) const
-    {
-        return (Faxe() / ShareName(share)).string();
-    }
+    std::string SharePath(int share) const { return (Faxe() / ShareName(share)).string(); }
 };
 
 // The lines of `text`, each without its line end.

@@ -80,15 +80,21 @@ TEST_F(CrossedFilesTest, AnOutputOnAnInputOrAnotherOutputIsAUsageErrorAndNothing
         std::string Err;
     };
     const std::vector<Case> cases{
-        {"--pdf onto a share", {"analyse", "--pdf", "../faxe/crypt1_fax.pbm"},
+        {"--pdf onto a share",
+         {"analyse", "--pdf", "../faxe/crypt1_fax.pbm"},
          "--pdf ../faxe/crypt1_fax.pbm is share ../faxe/crypt1_fax.pbm, which this run reads"},
-        {"--pdf onto the foil of the run, spelled otherwise", {"analyse", "--ref", "4", "--pdf", "../work/../faxe//folie4.pbm"},
+        {"--pdf onto the foil of the run, spelled otherwise",
+         {"analyse", "--ref", "4", "--pdf", "../work/../faxe//folie4.pbm"},
          "--pdf ../work/../faxe//folie4.pbm is foil ../faxe/folie4.pbm, which this run also writes"},
-        {"--pdf through a link to a share", {"analyse", "--pdf", "../link.pdf"},
+        {"--pdf through a link to a share",
+         {"analyse", "--pdf", "../link.pdf"},
          "--pdf ../link.pdf is share ../faxe/crypt3_fax.pbm, which this run reads"},
-        {"--pdf onto a picture not yet written", {"analyse", "--all", "--png", "../pictures", "--pdf", "../pictures/ref3/differenzen-anzahl-ref3.png"},
-         "--pdf ../pictures/ref3/differenzen-anzahl-ref3.png is picture ../pictures/ref3/differenzen-anzahl-ref3.png, which this run also writes"},
-        {"a foil of one set is a share of the next", {"analyse", "--faxe", "../a", "--faxe", "../b"},
+        {"--pdf onto a picture not yet written",
+         {"analyse", "--all", "--png", "../pictures", "--pdf", "../pictures/ref3/differenzen-anzahl-ref3.png"},
+         "--pdf ../pictures/ref3/differenzen-anzahl-ref3.png is picture ../pictures/ref3/differenzen-anzahl-ref3.png, "
+         "which this run also writes"},
+        {"a foil of one set is a share of the next",
+         {"analyse", "--faxe", "../a", "--faxe", "../b"},
          "foil ../a/folie1.pbm is share ../b/crypt2_fax.pbm, which this run reads"},
         {"--key onto a share", Encrypt("../set", {"--key", "../set/crypt1_fax.pbm"}),
          "--key ../set/crypt1_fax.pbm is share ../set/crypt1_fax.pbm, which this run also writes"},

@@ -250,13 +250,14 @@ TEST_F(EncryptTest, TheSamePictureMayBeTwoMessages)
     WriteBytes(Root() / "twice.pbm", PlainPbm(30, 20, pbm));
     const BlockGrid png = Pattern(20, 30, 8);
     WritePng(Root() / "twice.png", 20, 30, png, 1, {0}, {255});
-    const FaxkeyRun run = Run(EncryptArgs("../set", {"../twice.pbm", "../twice.pbm", "C", "../twice.png", "E", "../twice.png"},
-                                          {"--key", "../key.pbm"}));
+    const FaxkeyRun run = Run(EncryptArgs(
+        "../set", {"../twice.pbm", "../twice.pbm", "C", "../twice.png", "E", "../twice.png"}, {"--key", "../key.pbm"}));
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Err, "");
     const BlockGrid key = ReadKey(Root() / "key.pbm");
     const auto store = LoadSet(Root() / "set");
-    for (const auto& [share, message] : {std::pair{1, &pbm}, std::pair{2, &pbm}, std::pair{4, &png}, std::pair{6, &png}}) {
+    for (const auto& [share, message] :
+         {std::pair{1, &pbm}, std::pair{2, &pbm}, std::pair{4, &png}, std::pair{6, &png}}) {
         SCOPED_TRACE("share " + std::to_string(share));
         int wrong = 0;
         for (int c = 0; c < MaxBlockCols; ++c)

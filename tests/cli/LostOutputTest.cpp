@@ -11,7 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class LostOutputTest : public CliTest {};
+class LostOutputTest : public CliTest { };
 
 // A full device of the child's own, never the machine's /dev/full. The child
 // runs in the working folder.
@@ -23,7 +23,10 @@ void OutputToFullDevice()
     ::close(full);
 }
 
-void OutputClosed() { ::close(STDOUT_FILENO); }
+void OutputClosed()
+{
+    ::close(STDOUT_FILENO);
+}
 
 TEST_F(LostOutputTest, ExitsOneWithOneLineAndStillWritesTheFoils)
 {
@@ -71,4 +74,4 @@ TEST_F(LostOutputTest, CleanCheckWithNothingToPrintSucceeds)
     EXPECT_EQ(run.Err, "");
 }
 
-}
+} // namespace

@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ModuleTest : public CliTest {};
+class ModuleTest : public CliTest { };
 
 // The files the dynamic loader opened during a run, as it reports them.
 std::string LoadedFiles(const FaxkeyRun& run)
@@ -25,7 +25,10 @@ std::string LoadedFiles(const FaxkeyRun& run)
     return files;
 }
 
-void TellLoadedFiles() { ::setenv("LD_DEBUG", "files", 1); }
+void TellLoadedFiles()
+{
+    ::setenv("LD_DEBUG", "files", 1);
+}
 
 TEST_F(ModuleTest, EachCommandLoadsTheLibrariesItUsesAndNoOthers)
 {
@@ -53,8 +56,10 @@ TEST_F(ModuleTest, EachCommandLoadsTheLibrariesItUsesAndNoOthers)
         {"analyse", {"analyse", "--all"}, {}, {"faxkey-", "spng", "hpdf", "netpbm", "png16", "libz", "lept"}},
         {"pictures", {"analyse", "--png", "../pictures"}, {"faxkey-png.so", "libspng"}, {"hpdf", "netpbm"}},
         {"pdf", {"analyse", "--pdf", "../f.pdf"}, {"faxkey-pdf.so", "libhpdf"}, {"spng", "netpbm"}},
-        {"encrypt a pbm", {"encrypt", "../made", message, "A", "B", "C", "D", "E", "--seed", "1"},
-         {"faxkey-netpbm.so", "libnetpbm"}, {"spng", "hpdf"}},
+        {"encrypt a pbm",
+         {"encrypt", "../made", message, "A", "B", "C", "D", "E", "--seed", "1"},
+         {"faxkey-netpbm.so", "libnetpbm"},
+         {"spng", "hpdf"}},
         {"import", {"import", "--faxe", "../got", picture}, {"faxkey-image.so", "liblept"}, {"hpdf", "netpbm", "spng"}},
     };
     for (const Case& c : cases) {
@@ -123,7 +128,8 @@ TEST_F(ModuleTest, MissingOrDamagedModulesAreRefusedBeforeAnythingIsWritten)
     Dl_info library{};
     ASSERT_NE(::dladdr(reinterpret_cast<void*>(&spng_ctx_new), &library), 0);
     const std::string foreign = ReadBytes(library.dli_fname);
-    ASSERT_TRUE(foreign.starts_with("\x7f" "ELF"));
+    ASSERT_TRUE(foreign.starts_with("\x7f"
+                                    "ELF"));
 
     struct Case {
         const char* Name;
@@ -158,13 +164,14 @@ TEST_F(ModuleTest, MissingOrDamagedModulesAreRefusedBeforeAnythingIsWritten)
     // The same checks for the PDF module, for recover's key and for the
     // answers of encrypt: nothing written.
     WriteBytes(modules / "faxkey-pdf.so", pdf.substr(0, pdf.size() / 2));
-    const FaxkeyRun recover = RunProgram((bin / "faxkey").string(), {"recover", "--key", "../key.pbm", "--pdf", "../k.pdf"}, Work());
+    const FaxkeyRun recover =
+        RunProgram((bin / "faxkey").string(), {"recover", "--key", "../key.pbm", "--pdf", "../k.pdf"}, Work());
     EXPECT_EQ(recover.Status, 1) << recover.Err;
     EXPECT_NE(recover.Err.find("faxkey-pdf.so could not be loaded: it is cut short"), std::string::npos) << recover.Err;
     EXPECT_FALSE(fs::exists(Root() / "key.pbm"));
-    const FaxkeyRun encrypt = RunProgram((bin / "faxkey").string(),
-                                         {"encrypt", "../made", "A", "B", "C", "D", "E", "F", "--answers", "../answers"},
-                                         Work());
+    const FaxkeyRun encrypt =
+        RunProgram((bin / "faxkey").string(),
+                   {"encrypt", "../made", "A", "B", "C", "D", "E", "F", "--answers", "../answers"}, Work());
     EXPECT_EQ(encrypt.Status, 1) << encrypt.Err;
     EXPECT_FALSE(fs::exists(Root() / "made"));
 

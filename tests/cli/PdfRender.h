@@ -24,8 +24,8 @@ inline GreyPage Render(const std::filesystem::path& pdf, int page, int dotsPerIn
 {
     const std::filesystem::path prefix = pdf.string() + "-" + std::to_string(page);
     const std::string command = "pdftoppm -gray -aa no -aaVector no -r " + std::to_string(dotsPerInch) + " -f " +
-                                std::to_string(page) + " -l " + std::to_string(page) + " -singlefile '" +
-                                pdf.string() + "' '" + prefix.string() + "'";
+                                std::to_string(page) + " -l " + std::to_string(page) + " -singlefile '" + pdf.string() +
+                                "' '" + prefix.string() + "'";
     GreyPage grey;
     if (std::system(command.c_str()) != 0)
         return grey;
@@ -91,4 +91,3 @@ inline void ExpectPageShows(const GreyPage& page, const PixelGrid& pixels, doubl
     // Nothing else on the page between the picture and the marks.
     EXPECT_FALSE(page.Black(int((left - 1) * dotsPerMm), int((top + 10) * dotsPerMm)));
 }
-

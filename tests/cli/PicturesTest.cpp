@@ -58,8 +58,8 @@ protected:
                 bool allBlack = true;
                 for (int dx = 0; dx < 2; ++dx)
                     for (int dy = 0; dy < 2; ++dy)
-                        allBlack = allBlack
-                            && overlay.Black((2 * c + dx) * SubpixelSize + 1, (2 * r + dy) * SubpixelSize + 1);
+                        allBlack =
+                            allBlack && overlay.Black((2 * c + dx) * SubpixelSize + 1, (2 * r + dy) * SubpixelSize + 1);
                 ASSERT_EQ(allBlack, message(c, r)) << "overlay block " << c << "," << r;
                 ASSERT_EQ(xorPicture.Black(c * BlockSize + 3, r * BlockSize + 3), message(c, r))
                     << "clean overlay block " << c << "," << r;
@@ -175,10 +175,9 @@ TEST_F(PicturesTest, CountMapColoursEachBlockAsItsLegendSays)
         for (int r = 0; r < MaxBlockRows; ++r) {
             int differing = 0;
             for (int share = 1; share <= FaxCount; ++share)
-                differing += share != reference
-                        && Samples().Messages[share](c, r) != Samples().Messages[reference](c, r)
-                    ? 1
-                    : 0;
+                differing +=
+                    share != reference && Samples().Messages[share](c, r) != Samples().Messages[reference](c, r) ? 1
+                                                                                                                 : 0;
             seen.insert(differing);
             ASSERT_EQ(count.Pixel(c * BlockSize + 3, r * BlockSize + 3), swatches[std::size_t(differing)])
                 << "block " << c << "," << r << " where " << differing << " differ";

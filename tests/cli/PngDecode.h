@@ -38,9 +38,8 @@ inline DecodedPng DecodePng(const std::string& bytes)
     const std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> context(spng_ctx_new(0), &spng_ctx_free);
     spng_ihdr header{};
     std::size_t size = 0;
-    if (!context || spng_set_png_buffer(context.get(), bytes.data(), bytes.size()) != 0
-        || spng_get_ihdr(context.get(), &header) != 0
-        || spng_decoded_image_size(context.get(), SPNG_FMT_RGB8, &size) != 0)
+    if (!context || spng_set_png_buffer(context.get(), bytes.data(), bytes.size()) != 0 ||
+        spng_get_ihdr(context.get(), &header) != 0 || spng_decoded_image_size(context.get(), SPNG_FMT_RGB8, &size) != 0)
         return png;
     std::vector<std::uint8_t> rgb(size);
     if (spng_decode_image(context.get(), rgb.data(), rgb.size(), SPNG_FMT_RGB8, 0) != 0)

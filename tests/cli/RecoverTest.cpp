@@ -19,14 +19,13 @@ namespace fs = std::filesystem;
 
 // Six short texts the estimate reads exactly, and six dense ones it cannot.
 const std::vector<std::string> ShortTexts{"HALLO|WELT", "GEHEIM|TREFFEN", "UM 12|AM TOR",
-                                          "KEIN|WORT", "BIS|MORGEN", "ALLES|KLAR"};
-const std::vector<std::string> DenseTexts{
-    "ABCDEFGHIJKL|MNOPQRSTUVWX|YZ0123456789|ABCDEFGHIJKL|MNOPQRSTUVWX",
-    "WXYZ01234567|89ABCDEFGHIJ|KLMNOPQRSTUV|WXYZ01234567",
-    "QWERTZUIOPAS|DFGHJKLYXCVB|NMQWERTZUIOP|ASDFGHJKLYXC",
-    "MMMMMMMMMMMM|WWWWWWWWWWWW|MMMMMMMMMMMM|WWWWWWWWWWWW",
-    "HALLO WELT 1|HALLO WELT 2|HALLO WELT 3|HALLO WELT 4",
-    "88888888888|00000000000|88888888888|00000000000"};
+                                          "KEIN|WORT",  "BIS|MORGEN",     "ALLES|KLAR"};
+const std::vector<std::string> DenseTexts{"ABCDEFGHIJKL|MNOPQRSTUVWX|YZ0123456789|ABCDEFGHIJKL|MNOPQRSTUVWX",
+                                          "WXYZ01234567|89ABCDEFGHIJ|KLMNOPQRSTUV|WXYZ01234567",
+                                          "QWERTZUIOPAS|DFGHJKLYXCVB|NMQWERTZUIOP|ASDFGHJKLYXC",
+                                          "MMMMMMMMMMMM|WWWWWWWWWWWW|MMMMMMMMMMMM|WWWWWWWWWWWW",
+                                          "HALLO WELT 1|HALLO WELT 2|HALLO WELT 3|HALLO WELT 4",
+                                          "88888888888|00000000000|88888888888|00000000000"};
 
 class RecoverTest : public CliTest {
 protected:
@@ -95,9 +94,9 @@ TEST_F(RecoverTest, UnsureBlocksAreCountedPerMessage)
     for (int message = 1; message <= FaxCount; ++message) {
         SCOPED_TRACE(lines[message]);
         std::smatch touching;
-        ASSERT_TRUE(std::regex_match(lines[message], touching,
-                                     std::regex("message " + std::to_string(message)
-                                                + ": ([0-9]+) unsure blocks? touch(es)? its text")));
+        ASSERT_TRUE(std::regex_match(
+            lines[message], touching,
+            std::regex("message " + std::to_string(message) + ": ([0-9]+) unsure blocks? touch(es)? its text")));
         // A block touches a message's text only where it is one of the unsure
         // ones or next to one, so never more than nine times their number.
         EXPECT_GT(std::stoi(touching[1]), 0);
@@ -157,8 +156,8 @@ TEST_F(RecoverTest, PicturesAndPagesOfTheRecoveredKey)
 TEST_F(RecoverTest, PagesAtAnotherSizeAreDrawnAtThatSize)
 {
     Encrypt("set", ShortTexts);
-    const FaxkeyRun run = Run({"recover", "--faxe", "../set", "--foil", "../foil.pbm", "--pdf", "../pages.pdf",
-                               "--subpixel", "1.0"});
+    const FaxkeyRun run =
+        Run({"recover", "--faxe", "../set", "--foil", "../foil.pbm", "--pdf", "../pages.pdf", "--subpixel", "1.0"});
     ASSERT_EQ(run.Status, 0) << run.Err;
     const auto foil = std::make_unique<FaxStore>();
     ReadShareFile(*foil, (Root() / "foil.pbm").string(), 1);
@@ -203,8 +202,9 @@ TEST_F(RecoverTest, CompareCountsTheWrongBlocksOfAKeyOrAFoil)
     EXPECT_EQ(lines[7], "../rk.pbm: 0 of 4256 key blocks wrong");
     EXPECT_EQ(lines[14], "../rf.pbm: 0 of 4256 key blocks wrong");
     for (int message = 1; message <= FaxCount; ++message) {
-        EXPECT_TRUE(std::regex_match(lines[message], std::regex("\\.\\./three\\.pbm: message " + std::to_string(message)
-                                                                + ": [0-3] of its [0-9]+ black blocks? lost, [0-3] specks? beside its text")))
+        EXPECT_TRUE(std::regex_match(
+            lines[message], std::regex("\\.\\./three\\.pbm: message " + std::to_string(message) +
+                                       ": [0-3] of its [0-9]+ black blocks? lost, [0-3] specks? beside its text")))
             << lines[message];
         // Key and foil forms of the same estimate give the same counts.
         EXPECT_EQ(lines[7 + message].substr(9), lines[14 + message].substr(9));
@@ -214,7 +214,8 @@ TEST_F(RecoverTest, CompareCountsTheWrongBlocksOfAKeyOrAFoil)
     ASSERT_EQ(Run({"analyse", "--faxe", "../set"}).Status, 0);
     const FaxkeyRun foil = Run({"compare", "../set/folie1.pbm", "--true", "../rf.pbm", "--faxe", "../set"});
     ASSERT_EQ(foil.Status, 0) << foil.Err;
-    EXPECT_TRUE(std::regex_search(foil.Out, std::regex("^\\.\\./set/folie1\\.pbm: [1-9][0-9]* of 4256 key blocks wrong\n")))
+    EXPECT_TRUE(
+        std::regex_search(foil.Out, std::regex("^\\.\\./set/folie1\\.pbm: [1-9][0-9]* of 4256 key blocks wrong\n")))
         << foil.Out;
 }
 
@@ -254,7 +255,8 @@ TEST_F(RecoverTest, CompareTellsKeysFromFoilsByTheSetsSizeOrIsTold)
     ASSERT_EQ(misread.Status, 0) << misread.Err;
     EXPECT_NE(Lines(misread.Out).front(), "../key.pbm: 0 of 1064 key blocks wrong");
 
-    const FaxkeyRun wrong = Run({"compare", "../key.pbm", "--as", "share", "--true", "../key.pbm", "--faxe", "../small"});
+    const FaxkeyRun wrong =
+        Run({"compare", "../key.pbm", "--as", "share", "--true", "../key.pbm", "--faxe", "../small"});
     EXPECT_EQ(wrong.Status, 2);
     EXPECT_EQ(wrong.Err, "faxkey: --as takes key or foil, not 'share' (see faxkey --help)\n");
 }
@@ -274,24 +276,43 @@ TEST_F(RecoverTest, WrongCommandLinesAndFilesWriteNothing)
         std::string Err;
     };
     const std::vector<Case> cases{
-        {"--key onto a share", {"recover", "--faxe", "../set", "--key", "../set/crypt2_fax.pbm"}, 2,
+        {"--key onto a share",
+         {"recover", "--faxe", "../set", "--key", "../set/crypt2_fax.pbm"},
+         2,
          "faxkey: --key ../set/crypt2_fax.pbm is share ../set/crypt2_fax.pbm, which this run reads\n"},
-        {"--key and --foil one file", {"recover", "--faxe", "../set", "--key", "../k.pbm", "--foil", "../set/../k.pbm"}, 2,
+        {"--key and --foil one file",
+         {"recover", "--faxe", "../set", "--key", "../k.pbm", "--foil", "../set/../k.pbm"},
+         2,
          "faxkey: --foil ../set/../k.pbm is --key ../k.pbm, which this run also writes\n"},
-        {"--subpixel without --pdf", {"recover", "--faxe", "../set", "--subpixel", "0.5"}, 2,
+        {"--subpixel without --pdf",
+         {"recover", "--faxe", "../set", "--subpixel", "0.5"},
+         2,
          "faxkey: --subpixel sizes the pages of --pdf, which is not given (see faxkey --help)\n"},
         {"an operand", {"recover", "../set"}, 2, "faxkey: recover takes no argument '../set' (see faxkey --help)\n"},
-        {"no true key", {"compare", "../set-key.pbm", "--faxe", "../set"}, 2,
+        {"no true key",
+         {"compare", "../set-key.pbm", "--faxe", "../set"},
+         2,
          "faxkey: compare needs the true key: --true FILE (see faxkey --help)\n"},
-        {"nothing to compare", {"compare", "--true", "../set-key.pbm", "--faxe", "../set"}, 2,
+        {"nothing to compare",
+         {"compare", "--true", "../set-key.pbm", "--faxe", "../set"},
+         2,
          "faxkey: compare needs a key or foil file to compare (see faxkey --help)\n"},
-        {"a file too small to be a key", {"compare", "../small.pbm", "--true", "../set-key.pbm", "--faxe", "../set"}, 2,
-         "faxkey: ../small.pbm is 4 x 2 pixels: neither a key of 76 x 56 nor a foil covering the shares' 76 x 56 blocks\n"},
+        {"a file too small to be a key",
+         {"compare", "../small.pbm", "--true", "../set-key.pbm", "--faxe", "../set"},
+         2,
+         "faxkey: ../small.pbm is 4 x 2 pixels: neither a key of 76 x 56 nor a foil covering the shares' 76 x 56 "
+         "blocks\n"},
         // As wide as the shares but cut short: its lowest blocks are missing.
-        {"a foil cut short", {"compare", "../cut.pbm", "--true", "../set-key.pbm", "--faxe", "../set"}, 2,
-         "faxkey: ../cut.pbm is 152 x 100 pixels: neither a key of 76 x 56 nor a foil covering the shares' 76 x 56 blocks\n"},
-        {"a true key cut short", {"compare", "../set-key.pbm", "--true", "../cut.pbm", "--faxe", "../set"}, 2,
-         "faxkey: ../cut.pbm is 152 x 100 pixels: neither a key of 76 x 56 nor a foil covering the shares' 76 x 56 blocks\n"},
+        {"a foil cut short",
+         {"compare", "../cut.pbm", "--true", "../set-key.pbm", "--faxe", "../set"},
+         2,
+         "faxkey: ../cut.pbm is 152 x 100 pixels: neither a key of 76 x 56 nor a foil covering the shares' 76 x 56 "
+         "blocks\n"},
+        {"a true key cut short",
+         {"compare", "../set-key.pbm", "--true", "../cut.pbm", "--faxe", "../set"},
+         2,
+         "faxkey: ../cut.pbm is 152 x 100 pixels: neither a key of 76 x 56 nor a foil covering the shares' 76 x 56 "
+         "blocks\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -91,7 +91,8 @@ TEST_F(SetInstallTest, OnEveryFileSystemTheSetIsReplacedWholeOrNotAtAll)
         Leaves leaves;
         std::string err;
     };
-    const std::string noSafeWay = "faxkey: ../set/crypt1_fax.pbm: This file system cannot replace the set as a whole.\n";
+    const std::string noSafeWay =
+        "faxkey: ../set/crypt1_fax.pbm: This file system cannot replace the set as a whole.\n";
     const std::vector<Case> cases{
         {"no exchange: old files kept under names of their own",
          {{"FAXE_SHIM_NO_EXCHANGE", "1"}},

@@ -7,7 +7,7 @@ namespace {
 // A share that is no picture, or of another size than the rest of its set,
 // is named in a warning by every command that analyses the set; the result
 // and the exit status stay as they were.
-class ShareWarningTest : public CliTest {};
+class ShareWarningTest : public CliTest { };
 
 struct Damage {
     const char* Name;
@@ -22,11 +22,9 @@ TEST_F(ShareWarningTest, ABrokenOrOddSizedShareIsNamedByEveryCommandThatReadsThe
         {"text instead of a picture", 2,
          [](const std::string& path, const PixelGrid&) { WriteBytes(path, "garbage\n"); }, "0 x 0"},
         {"narrower than the rest", 3,
-         [](const std::string& path, const PixelGrid& pixels) { WritePixelFile(path, pixels, 150, 112); },
-         "150 x 112"},
+         [](const std::string& path, const PixelGrid& pixels) { WritePixelFile(path, pixels, 150, 112); }, "150 x 112"},
         {"the last share lower", 6,
-         [](const std::string& path, const PixelGrid& pixels) { WritePixelFile(path, pixels, 152, 110); },
-         "152 x 110"},
+         [](const std::string& path, const PixelGrid& pixels) { WritePixelFile(path, pixels, 152, 110); }, "152 x 110"},
     };
     const std::vector<std::vector<std::string>> commands{
         {"analyse"},

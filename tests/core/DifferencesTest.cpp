@@ -62,7 +62,8 @@ TEST(AndDifferences, MarksOnlyBlocksWhereAllFiveOthersDiffer)
     store->BlockCols = 6;
     store->BlockRows = 1;
     store->RefFax = 3;
-    // Block c: every other share differs except share `c` (block 0: all differ; block 3: the reference's own slot is ignored).
+    // Block c: every other share differs except share `c` (block 0: all differ; block 3: the reference's own slot is
+    // ignored).
     for (int c = 0; c < 6; ++c)
         for (int share = 1; share <= FaxCount; ++share)
             store->DiffBlocks[share](c, 0) = share != c;
@@ -127,4 +128,4 @@ TEST(AndDifferences, DifferencesAgainKeepTheReferenceSlot)
         EXPECT_EQ(store->DiffBlocks[share], afterAnd->DiffBlocks[share]) << share;
 }
 
-}
+} // namespace

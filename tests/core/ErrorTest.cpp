@@ -25,7 +25,7 @@ TEST(EInOutError, CarriesNumberAndGermanMessage)
     }
 }
 
-class FromErrno : public WorkingFolder {};
+class FromErrno : public WorkingFolder { };
 
 TEST_F(FromErrno, MapsLinuxErrorsAsAUserExpects)
 {
@@ -56,4 +56,4 @@ TEST_F(FromErrno, MapsLinuxErrorsAsAUserExpects)
     }
 }
 
-}
+} // namespace

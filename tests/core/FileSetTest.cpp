@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SameFileTest : public WorkingFolder {};
+class SameFileTest : public WorkingFolder { };
 
 TEST_F(SameFileTest, NamesOfOneFileAreTheSameFile)
 {
@@ -79,7 +79,8 @@ TEST_F(ReplaceFilesTest, AFailingFileLeavesTheWholeOldSetAndNoTemporary)
     WriteBytes(Faxe() / "one.pbm", "old one");
     WriteBytes(Faxe() / "two.pbm", "old two");
     const auto code = ErrorCodeOf([] {
-        ReplaceFiles({{"../faxe/one.pbm", "new one"}, {"../faxe/two.pbm", "new two"},
+        ReplaceFiles({{"../faxe/one.pbm", "new one"},
+                      {"../faxe/two.pbm", "new two"},
                       {"../faxe/missing/three.pbm", "new three"}});
     });
     EXPECT_EQ(code, InOutCode::PathNotFound);
@@ -93,7 +94,7 @@ TEST_F(ReplaceFilesTest, EveryPlaceIsCheckedBeforeAnythingIsWritten)
     fs::create_directory(Faxe() / "folder.pbm");
     const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(listener, 0);
-    sockaddr_un address {};
+    sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strcpy(address.sun_path, "../faxe/socket.pbm");
     ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
@@ -116,8 +117,10 @@ TEST_F(ReplaceFilesTest, EveryPlaceIsCheckedBeforeAnythingIsWritten)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ErrorCodeOf([&] {
-                      ReplaceFiles({{"../faxe/fifo.pbm", "stream"}, {"../faxe/one.pbm", "new one"},
-                                    {"../faxe/two.pbm", "new two"}, {c.path, "bad"}});
+                      ReplaceFiles({{"../faxe/fifo.pbm", "stream"},
+                                    {"../faxe/one.pbm", "new one"},
+                                    {"../faxe/two.pbm", "new two"},
+                                    {c.path, "bad"}});
                   }),
                   c.code);
         EXPECT_EQ(ReadBytes(Faxe() / "one.pbm"), "old one");
@@ -184,4 +187,4 @@ TEST_F(ReplaceFilesTest, PixelFileTextIsWhatWritePixelFileWrites)
     EXPECT_EQ(PixelFileText(*pixels, 151, 7), ReadBytes(Faxe() / "written.pbm"));
 }
 
-}
+} // namespace

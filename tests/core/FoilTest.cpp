@@ -137,4 +137,4 @@ TEST_F(FoilTest, MissingFolderFailsAndKeepsTheNewFoilInTheStore)
     EXPECT_EQ(store->FolieBlocks, store->FaxBlocks[1]);
 }
 
-}
+} // namespace

@@ -7,7 +7,7 @@
 
 namespace {
 
-class InputFileTest : public WorkingFolder {};
+class InputFileTest : public WorkingFolder { };
 
 std::string ReadAll(InputFile& file)
 {
@@ -24,7 +24,7 @@ std::string ReadAll(InputFile& file)
 TEST_F(InputFileTest, EndsAtTheSizeTheFileHadWhenOpened)
 {
     const std::string path = (Faxe() / "share.pbm").string();
-    const std::string first(100, '1');  // more than one read of the buffer below
+    const std::string first(100, '1'); // more than one read of the buffer below
     WriteBytes(path, first);
     InputFile file(path);
     const ByteSource source = file.Source();

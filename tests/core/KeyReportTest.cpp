@@ -47,7 +47,14 @@ TEST(CompareKey, CountsWrongBlocksAndWhereTheyFallOnEachMessage)
     };
     const std::vector<Case> cases{
         {"the true key", MaxBlockCols, MaxBlockRows, {}, 0, 0, 0, 0},
-        {"on, beside (corner) and far", MaxBlockCols, MaxBlockRows, {{11, 11}, {13, 13}, {35, 21}, {60, 50}}, 4, 1, 1, 1},
+        {"on, beside (corner) and far",
+         MaxBlockCols,
+         MaxBlockRows,
+         {{11, 11}, {13, 13}, {35, 21}, {60, 50}},
+         4,
+         1,
+         1,
+         1},
         {"two blocks from the ink is no speck", MaxBlockCols, MaxBlockRows, {{14, 11}, {35, 22}}, 2, 0, 0, 0},
         {"outside the size", 70, 50, {{11, 11}, {72, 52}, {60, 50}}, 1, 1, 0, 0},
     };
@@ -84,7 +91,7 @@ TEST(CompareKey, ASpeckIsAWrongBlockAtAnyOfTheEightPlacesAroundTheInk)
         int Lost, Specks;
     };
     const Case cases[]{
-        {-1, -1, 0, 1}, {0, -1, 0, 1}, {1, -1, 0, 1}, {-1, 0, 0, 1}, {1, 0, 0, 1}, {-1, 1, 0, 1},
+        {-1, -1, 0, 1}, {0, -1, 0, 1}, {1, -1, 0, 1}, {-1, 0, 0, 1}, {1, 0, 0, 1},  {-1, 1, 0, 1},
         {0, 1, 0, 1},   {1, 1, 0, 1},  {0, 0, 1, 0},  {2, 0, 0, 0},  {-2, 1, 0, 0}, {0, 2, 0, 0},
     };
     const BlockGrid key = MakeSampleKey(8);
@@ -112,12 +119,12 @@ TEST(FindUnsureBlocks, CountsUnsureBlocksOnOrBesideEachMessagesInk)
     const auto estimate = std::make_unique<KeyEstimate>();
     estimate->Key = set.Key;
     estimate->Confidence.Cells.fill(100);
-    estimate->Confidence(11, 11) = 60;          // on message 1
+    estimate->Confidence(11, 11) = 60; // on message 1
     estimate->Confidence(10, 10) = SureConfidence; // on message 1, but sure enough
-    estimate->Confidence(14, 11) = 80;          // two blocks from message 1
-    estimate->Confidence(40, 21) = 70;          // beside message 2, at a corner
-    estimate->Confidence(60, 50) = 50;          // far from both
-    estimate->Confidence(75, 55) = 50;          // outside the size below
+    estimate->Confidence(14, 11) = 80; // two blocks from message 1
+    estimate->Confidence(40, 21) = 70; // beside message 2, at a corner
+    estimate->Confidence(60, 50) = 50; // far from both
+    estimate->Confidence(75, 55) = 50; // outside the size below
 
     const UnsureBlocks all = FindUnsureBlocks(*estimate, set.Shares, MaxBlockCols, MaxBlockRows);
     EXPECT_EQ(all.Blocks, MaxBlockCols * MaxBlockRows);

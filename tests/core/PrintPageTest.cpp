@@ -114,7 +114,8 @@ TEST(PrintPageTest, CaptionsNameThePictureTheReferenceTheSizeAndTheFolder)
         {AndCaption(5, folder), "crypt5_fax.pbm, Und Vkn (alle)", "Referenz-Fax 5 - "},
         {OverlayCaption(3, 1, OverlayMode::Paper, folder), "folie1.pbm auf crypt3_fax.pbm, wie auf Papier",
          "Referenz-Fax 1 - "},
-        {OverlayCaption(2, 5, OverlayMode::Clean, folder), "folie5.pbm auf crypt2_fax.pbm, sauber", "Referenz-Fax 5 - "},
+        {OverlayCaption(2, 5, OverlayMode::Clean, folder), "folie5.pbm auf crypt2_fax.pbm, sauber",
+         "Referenz-Fax 5 - "},
         {OverlayCaption(2, 5, OverlayMode::Foil, folder), "folie5.pbm", "Referenz-Fax 5 - "},
         // The key belongs to no reference.
         {KeyOverlayCaption(4, OverlayMode::Clean, folder), "Schlüssel aus allen sechs auf crypt4_fax.pbm, sauber", ""},
@@ -162,19 +163,19 @@ TEST(PrintPageTest, PaperTooSmallIsFound)
         bool Fits;
     };
     const Case cases[] = {
-        {210, 297, 0.5, true},        // A4
+        {210, 297, 0.5, true}, // A4
         {210, 297, MaxSubpixelMm, true},
-        {105, 148, 0.5, true},        // A6: 76 mm and the marks' 2 x 7 mm
-        {74, 105, 0.5, false},        // A7: narrower than the picture
-        {90, 148, 0.5, true},         // exactly as wide as picture and marks
-        {89.9, 148, 0.5, false},      // a left or right mark cut off
-        {105, 100, 0.5, false},       // the folder's line cut off below
-        {105, 148, 0.8, false},       // 122 mm wide at 0.8 mm
-        {148, 210, 0.8, true},        // A5
+        {105, 148, 0.5, true}, // A6: 76 mm and the marks' 2 x 7 mm
+        {74, 105, 0.5, false}, // A7: narrower than the picture
+        {90, 148, 0.5, true}, // exactly as wide as picture and marks
+        {89.9, 148, 0.5, false}, // a left or right mark cut off
+        {105, 100, 0.5, false}, // the folder's line cut off below
+        {105, 148, 0.8, false}, // 122 mm wide at 0.8 mm
+        {148, 210, 0.8, true}, // A5
     };
     for (const Case& c : cases) {
-        const PrintPage page = LayOutPrintPage(*picture, 152, 112, c.SubpixelMm, ShareCaption(1, 1, "/f"), c.WidthMm,
-                                               c.HeightMm);
+        const PrintPage page =
+            LayOutPrintPage(*picture, 152, 112, c.SubpixelMm, ShareCaption(1, 1, "/f"), c.WidthMm, c.HeightMm);
         EXPECT_EQ(FitsOnPaper(page), c.Fits) << c.WidthMm << " x " << c.HeightMm << " at " << c.SubpixelMm;
         // Everything drawn lies within what it says it needs.
         const auto [width, height] = PaperNeeded(page);
@@ -207,9 +208,9 @@ TEST(FoilOverlayTest, CleanModeLeavesCellsOutsideWholeBlocksWhite)
     auto out = std::make_unique<PixelGrid>();
     for (int x = 0; x < 5; ++x)
         for (int y = 0; y < 3; ++y)
-            (*foil)(x, y) = true;  // top-left black everywhere: block bit false
-    (*share)(2, 0) = false;        // block (1, 0): top-left white, bit true
-    (*share)(0, 0) = true;         // block (0, 0): bit false, as the foil's
+            (*foil)(x, y) = true; // top-left black everywhere: block bit false
+    (*share)(2, 0) = false; // block (1, 0): top-left white, bit true
+    (*share)(0, 0) = true; // block (0, 0): bit false, as the foil's
     LayFoil(*share, *foil, 5, 3, OverlayMode::Clean, *out);
     for (int x = 0; x < 5; ++x)
         for (int y = 0; y < 3; ++y)

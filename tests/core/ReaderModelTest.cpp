@@ -45,7 +45,7 @@ ModelLine ReadModelLine(const std::string& bytes, std::size_t& at)
 
 struct ModelRow {
     std::string Text;
-    std::vector<std::int32_t> Lines, Columns;  // per character
+    std::vector<std::int32_t> Lines, Columns; // per character
 };
 
 // The rows after a header of two lines, (width div 70) + 1 lines a row.
@@ -70,7 +70,9 @@ std::vector<ModelRow> ReadModelRows(const std::string& bytes, int width, int hei
 // a byte the rule treats specially, ended by LF or CR LF.
 std::string RandomLine(std::mt19937& random)
 {
-    static const std::string specials{"\r\x1a\t\x01\x1f \x7f\x80\x9f\xa0\xff" "x", 13};
+    static const std::string specials{"\r\x1a\t\x01\x1f \x7f\x80\x9f\xa0\xff"
+                                      "x",
+                                      13};
     const int length = std::uniform_int_distribution<int>(0, 90)(random);
     const int specialOdds = std::uniform_int_distribution<int>(0, 3)(random) == 0 ? 8 : 0;
     std::string line;
@@ -99,8 +101,8 @@ TEST(ReaderModelTest, RowsAndPlacesAreThoseOfTheLineRuleByteByByte)
             const std::vector<ModelRow> rows = ReadModelRows(bytes, width, height);
 
             for (const std::size_t chunk : {std::size_t(1), std::size_t(5), std::size_t(64), bytes.size()}) {
-                SCOPED_TRACE("width " + std::to_string(width) + ", file " + std::to_string(file) + ", chunk "
-                             + std::to_string(chunk));
+                SCOPED_TRACE("width " + std::to_string(width) + ", file " + std::to_string(file) + ", chunk " +
+                             std::to_string(chunk));
                 auto store = std::make_unique<FaxStore>();
                 auto places = std::make_unique<BlockPlaces>();
                 ReadShare(*store, MemorySource(bytes, chunk), 1, places.get());

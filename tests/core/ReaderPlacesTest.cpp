@@ -12,7 +12,8 @@ namespace {
 // A share file's text: `header`, then every row split into lines by `split`
 // (which gets the row's characters), each line ended by `lineEnd`.
 std::string ShareText(const PixelGrid& pixels, int width, int height, const std::string& header,
-                      const std::string& lineEnd, const std::function<std::vector<std::string>(const std::string&)>& split)
+                      const std::string& lineEnd,
+                      const std::function<std::vector<std::string>(const std::string&)>& split)
 {
     std::string text = header;
     for (int y = 0; y < height; ++y) {
@@ -46,8 +47,7 @@ std::size_t OffsetOf(const std::string& text, TextPlace place)
     return offset + std::size_t(place.Column - 1);
 }
 
-std::unique_ptr<FaxStore> Read(const std::string& text, BlockPlaces* places = nullptr,
-                               std::size_t chunk = 4096)
+std::unique_ptr<FaxStore> Read(const std::string& text, BlockPlaces* places = nullptr, std::size_t chunk = 4096)
 {
     auto store = std::make_unique<FaxStore>();
     ReadShare(*store, MemorySource(text, chunk), 1, places);
@@ -114,7 +114,8 @@ TEST(ReaderPlacesTest, PlacesAreWhereTheReaderTakesEachBlockFrom)
                 }
             EXPECT_EQ(offsets.size(), std::size_t(c.Width / 2) * MaxBlockRows);
 
-            for (const auto& [bc, br] : {std::pair{0, 0}, {34, 0}, {35, 1}, {c.Width / 2 - 1, 3}, {c.Width / 2 - 1, MaxBlockRows - 1}}) {
+            for (const auto& [bc, br] :
+                 {std::pair{0, 0}, {34, 0}, {35, 1}, {c.Width / 2 - 1, 3}, {c.Width / 2 - 1, MaxBlockRows - 1}}) {
                 std::string changed = text;
                 char& ch = changed[OffsetOf(text, (*places)(bc, br))];
                 ch = ch == '1' ? '0' : '1';

@@ -15,14 +15,20 @@ constexpr int Share = 3;
 struct ReadCase {
     const char* name;
     std::string input;
-    std::int32_t code;                // 0: no failure
-    std::int32_t width, height;       // sizes in the store afterwards
-    std::vector<std::string> rows;    // rows stored, '1' black; later rows keep their former cells
+    std::int32_t code; // 0: no failure
+    std::int32_t width, height; // sizes in the store afterwards
+    std::vector<std::string> rows; // rows stored, '1' black; later rows keep their former cells
 };
 
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-std::string Z(const char* text) { return std::string(text) + '\x1a'; }
+std::string Z(const char* text)
+{
+    return std::string(text) + '\x1a';
+}
 
 const std::vector<ReadCase> Cases = {
     {"CrLf", "P1\r\n5 2\r\n10100\r\n01011\r\n", 0, 5, 2, {"10100", "01011"}},
@@ -42,7 +48,12 @@ const std::vector<ReadCase> Cases = {
     {"LeadingZerosAndSign", "P1\n+003 0001\n101\n", 0, 3, 1, {"101"}},
     {"NumberCutAfter32Characters", "P1\n" + std::string(31, '0') + "31\n101\n", 0, 3, 1, {"101"}},
     {"RowsTakenAsLinesNotByLength", "P1\n3 2\n1\n110\n", 0, 3, 2, {"100", "110"}},
-    {"WidthMultipleOf70TakesEmptyLastLine", "P1\n70 1\n" + std::string(70, '0') + "\n\n", 0, 70, 1, {std::string(70, '0')}},
+    {"WidthMultipleOf70TakesEmptyLastLine",
+     "P1\n70 1\n" + std::string(70, '0') + "\n\n",
+     0,
+     70,
+     1,
+     {std::string(70, '0')}},
     {"EmptyFile", "", 0, 0, 0, {}},
     {"OnlyFirstLine", "P1\r\n", 0, 0, 0, {}},
     {"NegativeWidthStoresNothing", "P1\n-4 2\n\n\n", 0, -4, 2, {}},
@@ -53,14 +64,22 @@ const std::vector<ReadCase> Cases = {
     {"SignBeforeHexSize", "P1\n-$98 1\n", 0, -152, 1, {}},
     // A lone CR is no line end, also where a full line of 70 would end: the
     // line goes on, and the row's next line is the one after.
-    {"LoneCrAtTheEndOfAFullLine", "P1\n72 2\n" + std::string(70, '1') + "\r01\n10\n" + std::string(70, '0') + "\n11\n", 0, 72, 2,
+    {"LoneCrAtTheEndOfAFullLine",
+     "P1\n72 2\n" + std::string(70, '1') + "\r01\n10\n" + std::string(70, '0') + "\n11\n",
+     0,
+     72,
+     2,
      {std::string(70, '1') + "01", std::string(70, '0') + "11"}},
     // A Ctrl-Z inside a full line of 70 ends its text there.
-    {"CtrlZInAFullLine", "P1\n70 2\n1111\x1a" + std::string(65, '1') + "\n\n" + std::string(70, '1') + "\n\n", 0, 70, 2,
+    {"CtrlZInAFullLine",
+     "P1\n70 2\n1111\x1a" + std::string(65, '1') + "\n\n" + std::string(70, '1') + "\n\n",
+     0,
+     70,
+     2,
      {"1111" + std::string(66, '0'), std::string(70, '1')}},
 };
 
-class ReadShareCases : public ::testing::TestWithParam<ReadCase> {};
+class ReadShareCases : public ::testing::TestWithParam<ReadCase> { };
 
 TEST_P(ReadShareCases, StoresSizesAndRowsOrFailsAtTheRightStep)
 {
@@ -142,7 +161,7 @@ TEST(ReadShare, CostsFewReadsForAFullShare)
     EXPECT_LE(calls, 4);
 }
 
-class ReadShareFileErrors : public WorkingFolder {};
+class ReadShareFileErrors : public WorkingFolder { };
 
 TEST_F(ReadShareFileErrors, MissingFileAndMissingFolder)
 {
@@ -164,4 +183,4 @@ TEST_F(ReadShareFileErrors, ReadsARelativePathFromTheWorkingFolder)
     EXPECT_FALSE(store->FaxPixels[2](1, 0));
 }
 
-}
+} // namespace

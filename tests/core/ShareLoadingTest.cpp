@@ -18,9 +18,8 @@ protected:
     // Loads and records the sizes the store held at each redraw.
     std::int32_t Load(std::vector<std::pair<int, int>>& redraws)
     {
-        return ErrorCodeOf([&] {
-            LoadShares(*store, [&] { redraws.emplace_back(store->FaxWidth, store->FaxHeight); });
-        });
+        return ErrorCodeOf(
+            [&] { LoadShares(*store, [&] { redraws.emplace_back(store->FaxWidth, store->FaxHeight); }); });
     }
 
     void ExpectBlocksFromTopLeft(int share, int cols, int rows)
@@ -180,4 +179,4 @@ TEST(ExtractBlocks, TakesTheBitFromTheTopLeftSubpixelAlone)
     }
 }
 
-}
+} // namespace

@@ -30,18 +30,17 @@ void FillFoil(FaxStore& store, std::int32_t width, std::int32_t height)
             store.FoliePixels(x, y) = (x * 3 + y) % 7 < 3;
 }
 
-class WriteFolieFileTest : public WorkingFolder {};
+class WriteFolieFileTest : public WorkingFolder { };
 
 struct WidthCase {
     std::int32_t width;
-    std::vector<std::size_t> lineLengths;  // per row
+    std::vector<std::size_t> lineLengths; // per row
 };
 
 TEST_F(WriteFolieFileTest, RowsAreWrittenIn70CharacterChunks)
 {
     const WidthCase cases[] = {
-        {152, {70, 70, 12}}, {151, {70, 70, 11}}, {140, {70, 70, 0}},
-        {70, {70, 0}},       {69, {69}},          {0, {0}},
+        {152, {70, 70, 12}}, {151, {70, 70, 11}}, {140, {70, 70, 0}}, {70, {70, 0}}, {69, {69}}, {0, {0}},
     };
     for (const WidthCase& c : cases) {
         SCOPED_TRACE("width " + std::to_string(c.width));
@@ -140,4 +139,4 @@ TEST_F(WriteFolieFileTest, FailureLeavesThePreviousFileAndNoTemporary)
         EXPECT_EQ(entry.path().filename(), "folie4.pbm") << "left behind: " << entry.path();
 }
 
-}
+} // namespace

@@ -32,7 +32,14 @@ TEST(MessageLayout, LinesMoveInsideTheGridFromTheirMessagesPlaces)
         {2, "LONGWORD", {{U"LONGWORD", 1, 22, 1}}},
         {5, "ABCDEFGHIJKL|", {{U"ABCDEFGHIJKL", 4, 18, 1}}},
         {2, "grüße|äöü ẞ", {{U"GRÜßE", 1, 22, 2}, {U"ÄÖÜ ß", 40, 48, 1}}},
-        {1, "A|B|C|D|E|F", {{U"A", 15, 1, 2}, {U"B", 26, 16, 1}, {U"C", 26, 24, 1}, {U"D", 26, 32, 1}, {U"E", 26, 40, 1}, {U"F", 26, 48, 1}}},
+        {1,
+         "A|B|C|D|E|F",
+         {{U"A", 15, 1, 2},
+          {U"B", 26, 16, 1},
+          {U"C", 26, 24, 1},
+          {U"D", 26, 32, 1},
+          {U"E", 26, 40, 1},
+          {U"F", 26, 48, 1}}},
         {3, "", {}},
     };
     for (const Case& c : cases) {
@@ -52,8 +59,8 @@ TEST(MessageLayout, LinesMoveInsideTheGridFromTheirMessagesPlaces)
 TEST(MessageLayout, EveryTextKeepsABlockOfWhiteToTheEdges)
 {
     const std::vector<std::string> texts{
-        "WWWWWW",                                          // the widest large line
-        "MMMMMMMMMMMM",                                    // the widest small line
+        "WWWWWW", // the widest large line
+        "MMMMMMMMMMMM", // the widest small line
         "WWWWWW|MMMMMMMMMMMM|MMMMMMMMMMMM|MMMMMMMMMMMM|MMMMMMMMMMMM|MMMMMMMMMMMM", // the tallest
         "MMMMMMM|MMMMMMMMMMMM|MMMMMMMMMMMM|MMMMMMMMMMMM|MMMMMMMMMMMM|MMMMMMMMMMMM",
         "ÄÖÜßÄÖ|ÜÜÜÜÜÜÜÜÜÜÜÜ",

@@ -14,10 +14,10 @@
 namespace {
 
 struct KeyCounts {
-    double Black = 0;         // share of black blocks
-    double SameRight = 0;     // share of blocks equal to their right neighbour
-    double SameBelow = 0;     // ... to the one below
-    double SameAsOther = 0;   // share of blocks equal in another key
+    double Black = 0; // share of black blocks
+    double SameRight = 0; // share of blocks equal to their right neighbour
+    double SameBelow = 0; // ... to the one below
+    double SameAsOther = 0; // share of blocks equal in another key
 };
 
 KeyCounts Count(const BlockGrid& key, const BlockGrid& other)

@@ -15,7 +15,10 @@
 
 namespace {
 
-double Fraction(int part, int whole) { return whole == 0 ? 0.0 : double(part) / whole; }
+double Fraction(int part, int whole)
+{
+    return whole == 0 ? 0.0 : double(part) / whole;
+}
 
 int CountTrue(const BlockGrid& grid)
 {
@@ -69,9 +72,9 @@ TEST_F(SampleFaxes, EachShareDecodesToItsMessage)
                 const bool bit = store->FaxBlocks[share](x, y);
                 const BlockPattern& pattern = PatternOf(bit);
                 const PixelGrid& pixels = store->FaxPixels[share];
-                if (pixels(2 * x, 2 * y) != pattern.TopLeft || pixels(2 * x + 1, 2 * y) != pattern.TopRight
-                    || pixels(2 * x, 2 * y + 1) != pattern.BottomLeft
-                    || pixels(2 * x + 1, 2 * y + 1) != pattern.BottomRight)
+                if (pixels(2 * x, 2 * y) != pattern.TopLeft || pixels(2 * x + 1, 2 * y) != pattern.TopRight ||
+                    pixels(2 * x, 2 * y + 1) != pattern.BottomLeft ||
+                    pixels(2 * x + 1, 2 * y + 1) != pattern.BottomRight)
                     ++badPatterns;
                 if ((bit != set->Key(x, y)) != set->Messages[share](x, y))
                     ++wrongBits;

@@ -41,11 +41,7 @@ protected:
     fs::path Share(int share) const { return Faxe() / ShareName(share); }
 
     // Runs `action` in a child that is the user nobody; returns its exit code.
-    template <typename Action>
-    int AsNobody(Action&& action)
-    {
-        return RunInChild(BecomeUnprivileged, action);
-    }
+    template <typename Action> int AsNobody(Action&& action) { return RunInChild(BecomeUnprivileged, action); }
 };
 
 TEST_F(AccessDenied, FoilThatMayNotBeReplacedStaysAsItWas)
@@ -120,7 +116,8 @@ TEST_F(AccessDenied, ShareThatMayNotBeReadLeavesTheStore)
         store->FaxHeight = FormerHeight;
         store->FaxPixels[1] = TestShare(9);
         Shared<Outcome> outcome;
-        const int status = AsNobody([&] { Record(*outcome, [&] { ReadShareFile(*store, "../faxe/crypt1_fax.pbm", 1); }); });
+        const int status =
+            AsNobody([&] { Record(*outcome, [&] { ReadShareFile(*store, "../faxe/crypt1_fax.pbm", 1); }); });
         if (status == ChildCannotSwitch)
             GTEST_SKIP() << "cannot switch to an unprivileged user";
         ASSERT_EQ(status, ChildDone);
@@ -167,4 +164,4 @@ TEST_F(AccessDenied, UnreadableThirdShareEndsLoadingAfterTheSecond)
     }
 }
 
-}
+} // namespace

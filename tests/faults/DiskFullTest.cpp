@@ -18,10 +18,13 @@ namespace fs = std::filesystem;
 struct FullCase {
     const char* name;
     const char* mountOptions;
-    bool fillInodes;  // else fill the blocks
+    bool fillInodes; // else fill the blocks
 };
 
-void PrintTo(const FullCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FullCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DiskFull : public WorkingFolder, public ::testing::WithParamInterface<FullCase> {
 protected:
@@ -58,8 +61,7 @@ protected:
         ASSERT_GE(fd, 0);
         const std::string block(4096, 'x');
         ssize_t written;
-        while ((written = ::write(fd, block.data(), block.size())) > 0) {
-        }
+        while ((written = ::write(fd, block.data(), block.size())) > 0) { }
         EXPECT_EQ(errno, ENOSPC);
         ::close(fd);
     }
@@ -110,9 +112,9 @@ TEST_P(DiskFull, NamedTemporaryThatCannotBeWrittenIsRemoved)
     const auto listing = Listing(Faxe());
     const EndSignalsHeld held;
     std::string message;
-    EXPECT_EQ(ErrorCodeOf([] { TemporaryFile::WriteNamed("../faxe/folie2.pbm", std::string(100000, '1'), 0644); },
-                          &message),
-              ENOSPC);
+    EXPECT_EQ(
+        ErrorCodeOf([] { TemporaryFile::WriteNamed("../faxe/folie2.pbm", std::string(100000, '1'), 0644); }, &message),
+        ENOSPC);
     EXPECT_EQ(message, "E/A-Fehler 28");
     EXPECT_EQ(Listing(Faxe()), listing) << "no temporary file may stay";
 }
@@ -122,4 +124,4 @@ INSTANTIATE_TEST_SUITE_P(Tmpfs, DiskFull,
                                            FullCase{"NoInodeLeft", "size=1m,nr_inodes=8", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-}
+} // namespace

@@ -77,8 +77,8 @@ TEST_F(BusyPlace, FailedRenameInASetPutsTheWholePreviousSetBack)
     const auto listing = Listing(Faxe());
     // one.pbm is replaced and three.pbm made before two.pbm fails.
     const auto code = ErrorCodeOf([] {
-        ReplaceFiles({{"../faxe/one.pbm", "new one"}, {"../faxe/three.pbm", "new three"},
-                      {"../faxe/two.pbm", "new two"}});
+        ReplaceFiles(
+            {{"../faxe/one.pbm", "new one"}, {"../faxe/three.pbm", "new three"}, {"../faxe/two.pbm", "new two"}});
     });
     EXPECT_EQ(code, EBUSY);
     EXPECT_EQ(Listing(Faxe()), listing) << "no temporary file, nor three.pbm, may stay";
@@ -86,4 +86,4 @@ TEST_F(BusyPlace, FailedRenameInASetPutsTheWholePreviousSetBack)
     EXPECT_EQ(ReadBytes(Faxe() / "two.pbm"), "cover");
 }
 
-}
+} // namespace

@@ -19,11 +19,14 @@ constexpr int Share = 2;
 
 struct FailCase {
     const char* name;
-    int row;                  // the row being read when the read fails; -1 in the size line, -2 in line 1
-    std::size_t chunk;        // bytes the source hands out per call
+    int row; // the row being read when the read fails; -1 in the size line, -2 in line 1
+    std::size_t chunk; // bytes the source hands out per call
 };
 
-void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FailCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 // The byte offset of row `row`'s first line in a share written at 152 x 112.
 std::size_t RowOffset(const std::string& file, int row)
@@ -46,7 +49,7 @@ ByteSource FailingAt(const std::string& file, std::size_t failAt, std::size_t ch
     };
 }
 
-class FailingRead : public WorkingFolder, public ::testing::WithParamInterface<FailCase> {};
+class FailingRead : public WorkingFolder, public ::testing::WithParamInterface<FailCase> { };
 
 TEST_P(FailingRead, KeepsRowsBeforeTheFailureAndFormerCellsFromIt)
 {
@@ -54,7 +57,9 @@ TEST_P(FailingRead, KeepsRowsBeforeTheFailureAndFormerCellsFromIt)
     WriteTestShare((Faxe() / "share.pbm").string(), Seed);
     const std::string file = ReadBytes(Faxe() / "share.pbm");
     // Inside the failing row's second line, or in the middle of a header line.
-    const std::size_t failAt = c.row >= 0 ? RowOffset(file, c.row) + 70 + 2 + 35 : c.row == -1 ? file.find("112") + 1 : 1;
+    const std::size_t failAt = c.row >= 0    ? RowOffset(file, c.row) + 70 + 2 + 35
+                               : c.row == -1 ? file.find("112") + 1
+                                             : 1;
 
     auto store = std::make_unique<FaxStore>();
     store->FaxWidth = FormerWidth;
@@ -86,4 +91,4 @@ INSTANTIATE_TEST_SUITE_P(Rows, FailingRead,
                                            FailCase{"MiddleRow", 56, 1000}, FailCase{"LastRow", 111, 8192}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-}
+} // namespace

@@ -19,8 +19,7 @@
 
 // One object in memory that forked children share with the test, so that the
 // test sees exactly what a child's file step left in it.
-template <typename T>
-class Shared {
+template <typename T> class Shared {
 public:
     Shared()
     {
@@ -46,14 +45,13 @@ private:
 
 // What a file step raised, in a form a child can hand back through shared memory.
 struct Outcome {
-    std::int32_t code = 0;  // 0: nothing raised
+    std::int32_t code = 0; // 0: nothing raised
     char message[120] = {};
 
     std::string Message() const { return message; }
 };
 
-template <typename Action>
-void Record(Outcome& outcome, Action&& action)
+template <typename Action> void Record(Outcome& outcome, Action&& action)
 {
     try {
         action();
@@ -72,7 +70,8 @@ inline bool BecomeUnprivileged()
 {
     if (::geteuid() != 0)
         return true;
-    return ::setgroups(0, nullptr) == 0 && ::setgid(NobodyId) == 0 && ::setuid(NobodyId) == 0 && ::geteuid() == NobodyId;
+    return ::setgroups(0, nullptr) == 0 && ::setgid(NobodyId) == 0 && ::setuid(NobodyId) == 0 &&
+           ::geteuid() == NobodyId;
 }
 
 // Makes `path` belong to the user the children run as, so that its mode and
@@ -92,8 +91,7 @@ inline constexpr int ChildFailed = 91;
 // `prepare` returns false when the child cannot set itself up; the child then
 // exits with ChildCannotSwitch. Anything the child raises other than
 // EInOutError, which `action` records itself, is ChildFailed.
-template <typename Prepare, typename Action>
-int RunInChild(Prepare&& prepare, Action&& action)
+template <typename Prepare, typename Action> int RunInChild(Prepare&& prepare, Action&& action)
 {
     std::fflush(nullptr);
     const pid_t child = ::fork();
@@ -112,8 +110,7 @@ int RunInChild(Prepare&& prepare, Action&& action)
         ::_exit(status);
     }
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 

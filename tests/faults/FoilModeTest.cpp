@@ -61,7 +61,7 @@ TEST_F(FoilMode, ComesFromARegularFileOnlyWithoutSpecialBits)
     ASSERT_EQ(::chmod(program.c_str(), 06775), 0);
     struct Case {
         const char* name;
-        bool linkToProgram;  // else a regular file of mode `mode`, none for 0
+        bool linkToProgram; // else a regular file of mode `mode`, none for 0
         mode_t mode;
         mode_t mask;
         mode_t expected;
@@ -87,7 +87,7 @@ TEST_F(FoilMode, ComesFromARegularFileOnlyWithoutSpecialBits)
         EXPECT_TRUE(S_ISREG(foil.Mode));
         EXPECT_EQ(foil.Mode & 07777, c.expected) << std::oct << foil.Mode;
     }
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::stat(program.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, mode_t(06775));
     EXPECT_EQ(ReadBytes(program), "#!/bin/sh\n");
@@ -108,4 +108,4 @@ TEST_F(FoilMode, LinkToADeviceIsRefusedAndTheDeviceKeepsItsMode)
     }
 }
 
-}
+} // namespace

@@ -24,7 +24,7 @@ protected:
 
 // The moment between naming the temporary and renaming it, taken for certain:
 // an end signal that comes then waits until the name is gone.
-class EndSignal : public KilledWrite, public ::testing::WithParamInterface<int> {};
+class EndSignal : public KilledWrite, public ::testing::WithParamInterface<int> { };
 
 TEST_P(EndSignal, BetweenNamingAndRenamingLeavesTheNewFileAndNoTemporary)
 {
@@ -100,7 +100,7 @@ TEST_F(KilledWrite, NewFileNeverHasATemporaryName)
 
 // Any moment at all, taken at random: the content is large so that the
 // signal often lands in the middle of a write.
-class KilledAnyTime : public KilledWrite, public ::testing::WithParamInterface<int> {};
+class KilledAnyTime : public KilledWrite, public ::testing::WithParamInterface<int> { };
 
 TEST_P(KilledAnyTime, LeavesOneCompleteFile)
 {
@@ -146,4 +146,4 @@ TEST_P(KilledAnyTime, LeavesOneCompleteFile)
 INSTANTIATE_TEST_SUITE_P(Signals, KilledAnyTime, ::testing::Values(SIGTERM, SIGKILL),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
-}
+} // namespace

@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 constexpr std::int32_t FormerWidth = 7;
 constexpr std::int32_t FormerHeight = 9;
 
-class MissingPath : public WorkingFolder {};
+class MissingPath : public WorkingFolder { };
 
 TEST_F(MissingPath, ReadFailsBeforeTouchingTheStore)
 {
@@ -66,4 +66,4 @@ TEST_F(MissingPath, FoilWriteCreatesNothingWhereItFails)
     EXPECT_EQ(Listing(Faxe()), std::set<std::string>{"folie3.pbm"});
 }
 
-}
+} // namespace

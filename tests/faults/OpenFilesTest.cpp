@@ -69,12 +69,14 @@ TEST_F(TooManyOpenFiles, EveryFileStepFailsWith4AndChangesNothing)
     store->FaxPixels[1] = TestShare(9);
     store->FoliePixels = TestShare(8);
     Shared<Outcomes> outcomes;
-    const int status = RunInChild([] { return true; }, [&] {
-        outcomes->limitReached = TakeAllDescriptors() >= 0;
-        Record(outcomes->read, [&] { ReadShareFile(*store, "../faxe/crypt1_fax.pbm", 1); });
-        Record(outcomes->write, [&] { WriteFolieFile(*store, "../faxe/folie1.pbm"); });
-        Record(outcomes->load, [&] { LoadShares(*store, [&] { ++outcomes->redraws; }); });
-    });
+    const int status =
+        RunInChild([] { return true; },
+                   [&] {
+                       outcomes->limitReached = TakeAllDescriptors() >= 0;
+                       Record(outcomes->read, [&] { ReadShareFile(*store, "../faxe/crypt1_fax.pbm", 1); });
+                       Record(outcomes->write, [&] { WriteFolieFile(*store, "../faxe/folie1.pbm"); });
+                       Record(outcomes->load, [&] { LoadShares(*store, [&] { ++outcomes->redraws; }); });
+                   });
     ASSERT_EQ(status, ChildDone);
     ASSERT_TRUE(outcomes->limitReached);
 
@@ -104,30 +106,39 @@ TEST_F(TooManyOpenFiles, OneFreeDescriptorIsEnoughBecauseFailedStepsCloseTheirFi
         bool limitReached = false;
     };
     Shared<Counts> counts;
-    const int status = RunInChild([] { return true; }, [&] {
-        const int last = TakeAllDescriptors();
-        counts->limitReached = last >= 0;
-        ::close(last);
-        auto store = std::make_unique<FaxStore>();
-        store->FaxWidth = MaxPixelCols;
-        store->FaxHeight = MaxPixelRows;
-        for (int round = 0; round < 3 * int(DescriptorLimit); ++round) {
-            Outcome outcome;
-            Record(outcome, [&] { ReadShareFile(*store, ShareFileName(1 + round % 3), 1); });
-            switch (outcome.code) {
-            case 0: ++counts->good; break;
-            case 100: ++counts->truncated; break;
-            case 106: ++counts->invalid; break;
-            default: ++counts->other;
-            }
-            store->FaxWidth = MaxPixelCols;
-            store->FaxHeight = MaxPixelRows;
-            Outcome write;
-            Record(write, [&] { WriteFolieFile(*store, "../faxe/folie1.pbm"); });
-            counts->written += write.code == 0;
-            counts->other += write.code != 0;
-        }
-    });
+    const int status =
+        RunInChild([] { return true; },
+                   [&] {
+                       const int last = TakeAllDescriptors();
+                       counts->limitReached = last >= 0;
+                       ::close(last);
+                       auto store = std::make_unique<FaxStore>();
+                       store->FaxWidth = MaxPixelCols;
+                       store->FaxHeight = MaxPixelRows;
+                       for (int round = 0; round < 3 * int(DescriptorLimit); ++round) {
+                           Outcome outcome;
+                           Record(outcome, [&] { ReadShareFile(*store, ShareFileName(1 + round % 3), 1); });
+                           switch (outcome.code) {
+                           case 0:
+                               ++counts->good;
+                               break;
+                           case 100:
+                               ++counts->truncated;
+                               break;
+                           case 106:
+                               ++counts->invalid;
+                               break;
+                           default:
+                               ++counts->other;
+                           }
+                           store->FaxWidth = MaxPixelCols;
+                           store->FaxHeight = MaxPixelRows;
+                           Outcome write;
+                           Record(write, [&] { WriteFolieFile(*store, "../faxe/folie1.pbm"); });
+                           counts->written += write.code == 0;
+                           counts->other += write.code != 0;
+                       }
+                   });
     ASSERT_EQ(status, ChildDone);
     ASSERT_TRUE(counts->limitReached);
     EXPECT_EQ(counts->good, int(DescriptorLimit));
@@ -137,4 +148,4 @@ TEST_F(TooManyOpenFiles, OneFreeDescriptorIsEnoughBecauseFailedStepsCloseTheirFi
     EXPECT_EQ(counts->other, 0);
 }
 
-}
+} // namespace

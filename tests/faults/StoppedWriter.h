@@ -16,8 +16,7 @@
 // than sending a signal at a lucky moment, makes that moment certain.
 class StoppedWriter {
 public:
-    template <typename Write>
-    StoppedWriter(const std::filesystem::path& folder, Write&& write)
+    template <typename Write> StoppedWriter(const std::filesystem::path& folder, Write&& write)
     {
         std::fflush(nullptr);
         pid_ = ::fork();
@@ -25,7 +24,7 @@ public:
             return;
         if (pid_ == 0) {
             // SIGQUIT would leave a core file.
-            const rlimit noCore {0, 0};
+            const rlimit noCore{0, 0};
             ::setrlimit(RLIMIT_CORE, &noCore);
             if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
                 ::_exit(ChildCannotSwitch);

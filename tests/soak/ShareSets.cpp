@@ -29,10 +29,12 @@ const std::array<ShareSetPlan, 9> Sets{{
     {"folder missing", false, {S, S, S, S, S, S}},
     // The last share's size holds for all: here 150 x 112, so the views keep
     // their last two columns from the loading of share 5.
-    {"mixed sizes, 20x10 between", true,
+    {"mixed sizes, 20x10 between",
+     true,
      {S, Sized(SharePlan::Sample, 20, 10), S, Sized(SharePlan::Noisy, 151, 111), S,
       Sized(SharePlan::Sample, 150, 112)}},
-    {"mixed sizes, 20x10 last", true,
+    {"mixed sizes, 20x10 last",
+     true,
      {S, N, Odd, S, Sized(SharePlan::Noisy, 152, 111), Sized(SharePlan::Sample, 20, 10)}},
     {"empty file as share 6", true, {S, S, N, S, S, Empty}},
     // Blocks whose four subpixels follow no pattern: only the top-left one
@@ -59,9 +61,12 @@ PixelGrid Cut(const PixelGrid& pixels, std::int32_t width, std::int32_t height)
     return cut;
 }
 
-}
+} // namespace
 
-const std::array<ShareSetPlan, 9>& ShareSets() { return Sets; }
+const std::array<ShareSetPlan, 9>& ShareSets()
+{
+    return Sets;
+}
 
 PerShare<std::optional<ShareFileContent>> WriteShareSet(const ShareSetPlan& set, std::uint64_t seed,
                                                         const std::string& folder)

@@ -22,9 +22,15 @@ constexpr int Rows = MaxBlockRows;
 
 class Draw {
 public:
-    explicit Draw(std::uint64_t seed) : state_(seed) {}
+    explicit Draw(std::uint64_t seed)
+        : state_(seed)
+    {
+    }
     int Between(int low, int high) { return low + int(NextRandom(state_) % std::uint64_t(high - low + 1)); }
-    double Uniform(double low, double high) { return low + (high - low) * double(NextRandom(state_) >> 11) / double(1ULL << 53); }
+    double Uniform(double low, double high)
+    {
+        return low + (high - low) * double(NextRandom(state_) >> 11) / double(1ULL << 53);
+    }
     bool OneIn(int n) { return Between(1, n) == 1; }
 
 private:
@@ -54,9 +60,10 @@ std::vector<std::string> FilesUnder(const std::vector<std::string>& folders, std
 const std::vector<std::string>& Fonts()
 {
     static const std::vector<std::string> fonts = [] {
-        std::vector<std::string> all = FilesUnder({"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/liberation2",
-                                                   "/usr/share/fonts/truetype/freefont"},
-                                                  ".ttf", {"Math", "Symbol"});
+        std::vector<std::string> all =
+            FilesUnder({"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/liberation2",
+                        "/usr/share/fonts/truetype/freefont"},
+                       ".ttf", {"Math", "Symbol"});
         const std::vector<std::string> urw =
             FilesUnder({"/usr/share/fonts/opentype/urw-base35"}, ".otf", {"Dingbats", "StandardSymbols"});
         all.insert(all.end(), urw.begin(), urw.end());
@@ -128,7 +135,8 @@ public:
                 for (unsigned col = 0; col < bitmap.width; ++col) {
                     const int c = x + glyph->bitmap_left + int(col);
                     const int r = baseline - glyph->bitmap_top + int(row);
-                    if (c >= 0 && r >= 0 && c < Cols && r < Rows && bitmap.buffer[row * unsigned(bitmap.pitch) + col] >= 128)
+                    if (c >= 0 && r >= 0 && c < Cols && r < Rows &&
+                        bitmap.buffer[row * unsigned(bitmap.pitch) + col] >= 128)
                         page(c, r) = true;
                 }
             }
@@ -168,7 +176,8 @@ std::string Phrase(Draw& draw, int width, Typesetter& setter)
 {
     std::string line = Word(draw, draw.Between(1, 3), true);
     for (;;) {
-        std::string longer = line + (draw.OneIn(4) ? " " + std::to_string(draw.Between(1, 999)) : " " + Word(draw, draw.Between(1, 3), false));
+        std::string longer = line + (draw.OneIn(4) ? " " + std::to_string(draw.Between(1, 999))
+                                                   : " " + Word(draw, draw.Between(1, 3), false));
         if (setter.Width(longer) > width)
             return line;
         line = longer;
@@ -216,8 +225,10 @@ std::vector<Path> DigitPaths(int digit)
         return path;
     };
     switch (digit) {
-    case 0: return {arc(0.5, 0.5, 0.4, 0.48, 0, 360)};
-    case 1: return {{{0.25, 0.25}, {0.55, 0.02}, {0.55, 0.98}}};
+    case 0:
+        return {arc(0.5, 0.5, 0.4, 0.48, 0, 360)};
+    case 1:
+        return {{{0.25, 0.25}, {0.55, 0.02}, {0.55, 0.98}}};
     case 2: {
         Path path = arc(0.5, 0.3, 0.38, 0.28, 200, 380);
         path.push_back({0.1, 0.98});
@@ -230,7 +241,8 @@ std::vector<Path> DigitPaths(int digit)
         path.insert(path.end(), lower.begin(), lower.end());
         return {path};
     }
-    case 4: return {{{0.7, 0.98}, {0.7, 0.02}, {0.08, 0.68}, {0.95, 0.68}}};
+    case 4:
+        return {{{0.7, 0.98}, {0.7, 0.02}, {0.08, 0.68}, {0.95, 0.68}}};
     case 5: {
         Path path{{0.85, 0.02}, {0.2, 0.02}, {0.15, 0.45}};
         Path lower = arc(0.48, 0.68, 0.38, 0.3, 220, 500);
@@ -244,8 +256,10 @@ std::vector<Path> DigitPaths(int digit)
         start.insert(start.end(), loop.begin(), loop.end());
         return {start, arc(0.5, 0.62, 0.4, 0.38, 170, 260)};
     }
-    case 7: return {{{0.08, 0.05}, {0.92, 0.05}, {0.4, 0.98}}, {{0.3, 0.5}, {0.75, 0.5}}};
-    case 8: return {arc(0.5, 0.26, 0.3, 0.24, 0, 360), arc(0.5, 0.73, 0.38, 0.26, 0, 360)};
+    case 7:
+        return {{{0.08, 0.05}, {0.92, 0.05}, {0.4, 0.98}}, {{0.3, 0.5}, {0.75, 0.5}}};
+    case 8:
+        return {arc(0.5, 0.26, 0.3, 0.24, 0, 360), arc(0.5, 0.73, 0.38, 0.26, 0, 360)};
     default: {
         Path path = arc(0.5, 0.3, 0.36, 0.28, 0, 360);
         path.push_back({0.82, 0.4});
@@ -362,19 +376,31 @@ BlockGrid MessageOf(ForeignKind kind, Draw& draw, const BlockGrid& head, int bel
 {
     BlockGrid page;
     switch (kind) {
-    case ForeignKind::ShortWords: ShortWords(page, draw, 1, Rows - 1); break;
-    case ForeignKind::Digits: Digits(page, draw, 1, Rows - 1); break;
+    case ForeignKind::ShortWords:
+        ShortWords(page, draw, 1, Rows - 1);
+        break;
+    case ForeignKind::Digits:
+        Digits(page, draw, 1, Rows - 1);
+        break;
     case ForeignKind::Pictures:
         Picture(page, draw);
         if (draw.OneIn(3))
             Picture(page, draw);
         break;
-    case ForeignKind::DenseText: DenseText(page, draw); break;
+    case ForeignKind::DenseText:
+        DenseText(page, draw);
+        break;
     case ForeignKind::Mixed:
         switch (draw.Between(0, 2)) {
-        case 0: ShortWords(page, draw, 1, Rows - 1); break;
-        case 1: Digits(page, draw, 1, Rows - 1); break;
-        default: Picture(page, draw); break;
+        case 0:
+            ShortWords(page, draw, 1, Rows - 1);
+            break;
+        case 1:
+            Digits(page, draw, 1, Rows - 1);
+            break;
+        default:
+            Picture(page, draw);
+            break;
         }
         break;
     case ForeignKind::Letterhead:
@@ -393,12 +419,18 @@ BlockGrid MessageOf(ForeignKind kind, Draw& draw, const BlockGrid& head, int bel
 std::string_view ForeignKindName(ForeignKind kind)
 {
     switch (kind) {
-    case ForeignKind::ShortWords: return "short words";
-    case ForeignKind::Digits: return "hand-drawn digits";
-    case ForeignKind::Pictures: return "pictures";
-    case ForeignKind::DenseText: return "dense text";
-    case ForeignKind::Mixed: return "mixed";
-    case ForeignKind::Letterhead: return "letterhead";
+    case ForeignKind::ShortWords:
+        return "short words";
+    case ForeignKind::Digits:
+        return "hand-drawn digits";
+    case ForeignKind::Pictures:
+        return "pictures";
+    case ForeignKind::DenseText:
+        return "dense text";
+    case ForeignKind::Mixed:
+        return "mixed";
+    case ForeignKind::Letterhead:
+        return "letterhead";
     }
     return "";
 }

@@ -13,15 +13,14 @@
 
 enum class ForeignKind { ShortWords, Digits, Pictures, DenseText, Mixed, Letterhead };
 
-inline constexpr ForeignKind ForeignKinds[] = {ForeignKind::ShortWords, ForeignKind::Digits,
-                                               ForeignKind::Pictures,   ForeignKind::DenseText,
-                                               ForeignKind::Mixed,      ForeignKind::Letterhead};
+inline constexpr ForeignKind ForeignKinds[] = {ForeignKind::ShortWords, ForeignKind::Digits, ForeignKind::Pictures,
+                                               ForeignKind::DenseText,  ForeignKind::Mixed,  ForeignKind::Letterhead};
 
 std::string_view ForeignKindName(ForeignKind kind);
 
 struct ForeignSet {
     BlockGrid Key;
-    PerShare<BlockGrid> Messages;    // true = black
+    PerShare<BlockGrid> Messages; // true = black
     PerShare<BlockGrid> ShareBlocks; // key XOR message
 };
 

@@ -12,7 +12,10 @@ constexpr std::string_view Characters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
 class Draw {
 public:
-    explicit Draw(std::uint64_t seed) : state_(seed) {}
+    explicit Draw(std::uint64_t seed)
+        : state_(seed)
+    {
+    }
     int Between(int low, int high) { return low + int(NextRandom(state_) % std::uint64_t(high - low + 1)); }
     bool OneIn(int n) { return Between(1, n) == 1; }
 
@@ -99,10 +102,14 @@ BlockGrid MessageFor(SetKind kind, int share, Draw& draw)
 std::string_view KindName(SetKind kind)
 {
     switch (kind) {
-    case SetKind::ShortTexts: return "short texts";
-    case SetKind::BoldTexts: return "bold texts";
-    case SetKind::DenseTexts: return "dense texts";
-    case SetKind::Pictures: return "pictures";
+    case SetKind::ShortTexts:
+        return "short texts";
+    case SetKind::BoldTexts:
+        return "bold texts";
+    case SetKind::DenseTexts:
+        return "dense texts";
+    case SetKind::Pictures:
+        return "pictures";
     }
     return "";
 }

@@ -12,14 +12,13 @@
 
 enum class SetKind { ShortTexts, BoldTexts, DenseTexts, Pictures };
 
-inline constexpr SetKind SetKinds[] = {SetKind::ShortTexts, SetKind::BoldTexts, SetKind::DenseTexts,
-                                       SetKind::Pictures};
+inline constexpr SetKind SetKinds[] = {SetKind::ShortTexts, SetKind::BoldTexts, SetKind::DenseTexts, SetKind::Pictures};
 
 std::string_view KindName(SetKind kind);
 
 struct GeneratedSet {
     BlockGrid Key;
-    PerShare<BlockGrid> Messages;    // true = black
+    PerShare<BlockGrid> Messages; // true = black
     PerShare<BlockGrid> ShareBlocks; // key XOR message
 };
 

@@ -68,15 +68,17 @@ inline std::string MountOwnTmpfs(const std::filesystem::path& folder, const char
     return {};
 }
 
-inline void UnmountOwnTmpfs(const std::filesystem::path& folder) { ::umount2(folder.c_str(), MNT_DETACH); }
+inline void UnmountOwnTmpfs(const std::filesystem::path& folder)
+{
+    ::umount2(folder.c_str(), MNT_DETACH);
+}
 
 // Makes a node of `type` (S_IFCHR, S_IFBLK) with `numbers` and exactly
 // `permissions` at `path`. Returns why it could not, or "".
-inline std::string MakeDevice(const std::filesystem::path& path, mode_t type, DeviceNumbers numbers,
-                              mode_t permissions)
+inline std::string MakeDevice(const std::filesystem::path& path, mode_t type, DeviceNumbers numbers, mode_t permissions)
 {
-    if (::mknod(path.c_str(), type | permissions, makedev(numbers.Major, numbers.Minor)) != 0
-        || ::chmod(path.c_str(), permissions) != 0)
+    if (::mknod(path.c_str(), type | permissions, makedev(numbers.Major, numbers.Minor)) != 0 ||
+        ::chmod(path.c_str(), permissions) != 0)
         return "making device nodes is not permitted: " + std::string(std::strerror(errno));
     return {};
 }
@@ -99,8 +101,8 @@ inline bool OwnDevicesAllowed(const std::filesystem::path& scratch)
     if (child == 0)
         ::_exit(OpenOwnFullDevice(scratch) >= 0 ? 0 : 1);
     int status = 0;
-    const bool allowed = child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)
-        && WEXITSTATUS(status) == 0;
+    const bool allowed =
+        child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     std::error_code ignored;
     std::filesystem::remove(scratch, ignored);
     return allowed;
@@ -109,7 +111,7 @@ inline bool OwnDevicesAllowed(const std::filesystem::path& scratch)
 // What a slip could change about a file: its type, mode, owner and, for a
 // device, its numbers.
 struct NodeState {
-    mode_t Mode = 0;  // type and permission bits
+    mode_t Mode = 0; // type and permission bits
     uid_t Owner = 0;
     gid_t Group = 0;
     dev_t Numbers = 0;
@@ -118,7 +120,7 @@ struct NodeState {
 
 inline NodeState StateOf(const std::filesystem::path& path)
 {
-    struct stat info {};
+    struct stat info { };
     if (::lstat(path.c_str(), &info) != 0)
         return {};
     return {info.st_mode, info.st_uid, info.st_gid, info.st_rdev};

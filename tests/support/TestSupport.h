@@ -30,8 +30,7 @@ inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes
 }
 
 // Runs `action` and returns the number of the EInOutError it raised, or 0.
-template <typename Action>
-std::int32_t ErrorCodeOf(Action&& action, std::string* message = nullptr)
+template <typename Action> std::int32_t ErrorCodeOf(Action&& action, std::string* message = nullptr)
 {
     try {
         action();

@@ -18,11 +18,16 @@
 inline QAbstractButton* ControlFor(const TFaxForm& form, QChar step)
 {
     switch (step.unicode()) {
-    case u'X': return form.XorButton;
-    case u'A': return form.AndButton;
-    case u'R': return form.ResetButton;
-    case u'F': return form.FolieButton;
-    default: break;
+    case u'X':
+        return form.XorButton;
+    case u'A':
+        return form.AndButton;
+    case u'R':
+        return form.ResetButton;
+    case u'F':
+        return form.FolieButton;
+    default:
+        break;
     }
     if (step >= u'1' && step <= QChar(u'0' + FaxCount))
         return ReferenzItem(form, step.digitValue());
@@ -34,10 +39,19 @@ inline QAbstractButton* ControlFor(const TFaxForm& form, QChar step)
 inline void Follow(WindowModel& model, QChar step)
 {
     switch (step.unicode()) {
-    case u'X': model.Differenzen(); return;
-    case u'A': model.UndVkn(); return;
-    case u'R': model.Reset(); return;
-    case u'F': return;
-    default: model.Select(step.digitValue()); return;
+    case u'X':
+        model.Differenzen();
+        return;
+    case u'A':
+        model.UndVkn();
+        return;
+    case u'R':
+        model.Reset();
+        return;
+    case u'F':
+        return;
+    default:
+        model.Select(step.digitValue());
+        return;
     }
 }

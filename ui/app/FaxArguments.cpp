@@ -59,8 +59,8 @@ FaxArguments ParseFaxArguments(const QStringList& arguments)
         // placeholder before the application object exists; the usage line
         // names it as the user knows it.
         const QString text = parser.helpText();
-        result.Out = QStringLiteral("Usage: %1 [options] [--] [FOLDER|FILE]").arg(program) +
-                     text.mid(text.indexOf(u'\n'));
+        result.Out =
+            QStringLiteral("Usage: %1 [options] [--] [FOLDER|FILE]").arg(program) + text.mid(text.indexOf(u'\n'));
         return result;
     }
     if (parser.isSet(version)) {

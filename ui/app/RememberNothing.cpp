@@ -7,7 +7,10 @@ namespace {
 
 // A device, never a folder: creating "/dev/null/QtProject.conf" or its lock
 // file fails at once, for root too, and leaves no trace.
-QString Nowhere() { return QStringLiteral("/dev/null"); }
+QString Nowhere()
+{
+    return QStringLiteral("/dev/null");
+}
 
 } // namespace
 

@@ -12,9 +12,12 @@ ViewContent ContentDrawn(int share, int scale, int reference)
 QString ViewPictureName(int share, ViewContent content)
 {
     switch (content.What) {
-    case ViewContent::Share: return QString::fromStdString(SharePictureStem(share));
-    case ViewContent::Differences: return QString::fromStdString(DifferencesPictureStem(share, content.Reference));
-    case ViewContent::And: return QString::fromStdString(AndPictureStem(content.Reference));
+    case ViewContent::Share:
+        return QString::fromStdString(SharePictureStem(share));
+    case ViewContent::Differences:
+        return QString::fromStdString(DifferencesPictureStem(share, content.Reference));
+    case ViewContent::And:
+        return QString::fromStdString(AndPictureStem(content.Reference));
     }
     return QString::fromStdString(SharePictureStem(share));
 }
@@ -23,9 +26,12 @@ QString ViewTitle(int share, ViewContent content)
 {
     const QString fax = QStringLiteral("Fax %1").arg(share);
     switch (content.What) {
-    case ViewContent::Share: return fax;
-    case ViewContent::Differences: return fax + QStringLiteral(": Differenzen zu Fax %1").arg(content.Reference);
-    case ViewContent::And: return fax + QStringLiteral(": Und Vkn (alle)");
+    case ViewContent::Share:
+        return fax;
+    case ViewContent::Differences:
+        return fax + QStringLiteral(": Differenzen zu Fax %1").arg(content.Reference);
+    case ViewContent::And:
+        return fax + QStringLiteral(": Und Vkn (alle)");
     }
     return fax;
 }
@@ -33,9 +39,12 @@ QString ViewTitle(int share, ViewContent content)
 PageCaption ViewCaption(int share, ViewContent content, const std::string& folder)
 {
     switch (content.What) {
-    case ViewContent::Share: return ShareCaption(share, content.Reference, folder);
-    case ViewContent::Differences: return DifferencesCaption(share, content.Reference, folder);
-    case ViewContent::And: return AndCaption(content.Reference, folder);
+    case ViewContent::Share:
+        return ShareCaption(share, content.Reference, folder);
+    case ViewContent::Differences:
+        return DifferencesCaption(share, content.Reference, folder);
+    case ViewContent::And:
+        return AndCaption(content.Reference, folder);
     }
     return ShareCaption(share, content.Reference, folder);
 }

@@ -20,7 +20,10 @@
 
 namespace {
 
-bool IsShare(int share) { return share >= 1 && share <= FaxCount; }
+bool IsShare(int share)
+{
+    return share >= 1 && share <= FaxCount;
+}
 
 } // namespace
 

@@ -20,7 +20,10 @@
 
 namespace {
 
-QString SubpixelLabel() { return QStringLiteral("Größe eines Subpixels in mm:"); }
+QString SubpixelLabel()
+{
+    return QStringLiteral("Größe eines Subpixels in mm:");
+}
 
 // Numbers as a German user writes them, whatever the system's locale: as
 // the page's caption writes them ("0,5 mm je Subpixel").

@@ -74,7 +74,7 @@ QImage Enlarged(const QImage& picture, int scale)
             if (!colours.contains(line[x]) && colours.size() <= 256)
                 colours.append(line[x]);
     }
-    const QImage::Format format = colours.size() <= 2    ? QImage::Format_Mono
+    const QImage::Format format = colours.size() <= 2     ? QImage::Format_Mono
                                   : colours.size() <= 256 ? QImage::Format_Indexed8
                                                           : QImage::Format_RGB32;
     QImage large(source.width() * scale, source.height() * scale, format);

@@ -88,8 +88,8 @@ void DrawGrid(TShareView* view, const Grid<GridCols, GridRows>& grid, std::int32
     view->DrawCells(grid.Cells.data(), GridRows, ClampToGrid(cols, GridCols), ClampToGrid(rows, GridRows), scale);
 }
 
-void ShowShare(TShareView* view, const FaxStore& store, int share, bool pixelMode, std::int32_t cols,
-               std::int32_t rows, std::int32_t scale)
+void ShowShare(TShareView* view, const FaxStore& store, int share, bool pixelMode, std::int32_t cols, std::int32_t rows,
+               std::int32_t scale)
 {
     if (pixelMode)
         DrawGrid(view, store.FaxPixels[share], cols, rows, scale);
@@ -375,7 +375,8 @@ void TFaxForm::FaxAusBildSetzen(int share, const ScanReading& reading)
 void TFaxForm::FaxeAusBildEinlesen(const QString& path, int share)
 {
     // Every page read before any share changes.
-    const std::vector<ScanReading> readings = ReadPicturePages(QFile::encodeName(path).toStdString(), share ? 1 : 0, ImageModule);
+    const std::vector<ScanReading> readings =
+        ReadPicturePages(QFile::encodeName(path).toStdString(), share ? 1 : 0, ImageModule);
     const int first = share ? share : 1;
     for (std::size_t i = 0; i < readings.size(); ++i)
         FaxAusBildSetzen(first + int(i), readings[i]);
@@ -385,8 +386,8 @@ void TFaxForm::dragEnterEvent(QDragEnterEvent* event)
 {
     // Taken as a copy, whatever was proposed: a move would tell a file
     // manager that it may delete the files it dragged.
-    if ((DroppedShareFolder(*event->mimeData()) || DroppedPicture(*event->mimeData()))
-        && (event->possibleActions() & Qt::CopyAction)) {
+    if ((DroppedShareFolder(*event->mimeData()) || DroppedPicture(*event->mimeData())) &&
+        (event->possibleActions() & Qt::CopyAction)) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
     }

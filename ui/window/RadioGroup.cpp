@@ -10,9 +10,8 @@ TRadioGroup::TRadioGroup(const QString& caption, int itemCount, const QRect& geo
     setLayoutDirection(Qt::LeftToRight);
     // The caption sits on the frame line rather than above the frame, which
     // leaves room for a row of items in a frame only 33 pixels high.
-    setStyleSheet(QStringLiteral(
-        "QGroupBox { border: 1px solid palette(mid); margin-top: 6px; }"
-        "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0px 1px; }"));
+    setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid palette(mid); margin-top: 6px; }"
+                                 "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0px 1px; }"));
     itemGroup_ = new QButtonGroup(this);
     // The columns share the width inside the frame, so the items stand in one
     // row, centred in the height the style leaves below the frame's caption.
@@ -30,11 +29,20 @@ TRadioGroup::TRadioGroup(const QString& caption, int itemCount, const QRect& geo
     }
 }
 
-int TRadioGroup::ItemIndex() const { return itemGroup_->checkedId(); }
+int TRadioGroup::ItemIndex() const
+{
+    return itemGroup_->checkedId();
+}
 
-void TRadioGroup::SetItemIndex(int index) { itemGroup_->button(index)->setChecked(true); }
+void TRadioGroup::SetItemIndex(int index)
+{
+    itemGroup_->button(index)->setChecked(true);
+}
 
-QList<QAbstractButton*> TRadioGroup::Items() const { return itemGroup_->buttons(); }
+QList<QAbstractButton*> TRadioGroup::Items() const
+{
+    return itemGroup_->buttons();
+}
 
 void TRadioGroup::OnChange(const std::function<void()>& handler)
 {

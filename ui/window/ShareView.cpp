@@ -11,8 +11,11 @@ namespace {
 constexpr QRgb Black = 0xFF000000u;
 constexpr QRgb White = 0xFFFFFFFFu;
 
-constexpr QRgb ColourOf(bool black) { return White - QRgb(black) * (White - Black); }
+constexpr QRgb ColourOf(bool black)
+{
+    return White - QRgb(black) * (White - Black);
 }
+} // namespace
 
 TShareView::TShareView(QWidget* parent)
     : QWidget(parent)
@@ -82,8 +85,8 @@ QImage FilledPicture(const QImage& picture, QSize device)
     for (int x = 0; x < device.width(); ++x)
         sourceColumn[std::size_t(x)] = int(std::int64_t(x) * picture.width() / device.width());
     for (int y = 0; y < device.height(); ++y) {
-        const auto* from =
-            reinterpret_cast<const QRgb*>(picture.constScanLine(int(std::int64_t(y) * picture.height() / device.height())));
+        const auto* from = reinterpret_cast<const QRgb*>(
+            picture.constScanLine(int(std::int64_t(y) * picture.height() / device.height())));
         auto* to = reinterpret_cast<QRgb*>(filled.scanLine(y));
         for (int x = 0; x < device.width(); ++x)
             to[x] = from[sourceColumn[std::size_t(x)]];

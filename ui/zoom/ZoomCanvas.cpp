@@ -36,7 +36,10 @@ ZoomCanvas::ZoomCanvas(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
-double ZoomCanvas::Ratio() const { return viewport()->devicePixelRatioF(); }
+double ZoomCanvas::Ratio() const
+{
+    return viewport()->devicePixelRatioF();
+}
 
 QSize ZoomCanvas::DeviceViewport() const
 {
@@ -72,7 +75,10 @@ QPoint ZoomCanvas::Origin() const
             height <= view.height() ? (view.height() - height) / 2 : -verticalScrollBar()->value()};
 }
 
-void ZoomCanvas::SetScale(int scale) { SetScale(scale, QPointF(viewport()->width() / 2.0, viewport()->height() / 2.0)); }
+void ZoomCanvas::SetScale(int scale)
+{
+    SetScale(scale, QPointF(viewport()->width() / 2.0, viewport()->height() / 2.0));
+}
 
 void ZoomCanvas::SetScale(int scale, QPointF anchor)
 {
@@ -114,7 +120,10 @@ void ZoomCanvas::resizeEvent(QResizeEvent* event)
     UpdateScrollBars();
 }
 
-void ZoomCanvas::scrollContentsBy(int, int) { viewport()->update(); }
+void ZoomCanvas::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
 
 void ZoomCanvas::wheelEvent(QWheelEvent* event)
 {

@@ -1,3 +1,5 @@
 #include "ZoomSource.h"
 
-void ZoomSource::AddControls(QWidget&, QBoxLayout&) {}
+void ZoomSource::AddControls(QWidget&, QBoxLayout&)
+{
+}

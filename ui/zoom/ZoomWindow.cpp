@@ -44,9 +44,15 @@ ZoomWindow::ZoomWindow(QWidget& owner, std::unique_ptr<ZoomSource> source, const
     Refresh();
 }
 
-const QImage& ZoomWindow::Picture() const { return canvas_->Picture(); }
+const QImage& ZoomWindow::Picture() const
+{
+    return canvas_->Picture();
+}
 
-int ZoomWindow::Scale() const { return canvas_->Scale(); }
+int ZoomWindow::Scale() const
+{
+    return canvas_->Scale();
+}
 
 void ZoomWindow::AddMenuItems()
 {

@@ -126,9 +126,12 @@ void ZoomedOverlay::SetSource(FoilSource source)
 QRadioButton* ZoomedOverlay::ModeButton(OverlayMode mode) const
 {
     switch (mode) {
-    case OverlayMode::Paper: return paperButton_;
-    case OverlayMode::Clean: return cleanButton_;
-    case OverlayMode::Foil: return foilButton_;
+    case OverlayMode::Paper:
+        return paperButton_;
+    case OverlayMode::Clean:
+        return cleanButton_;
+    case OverlayMode::Foil:
+        return foilButton_;
     }
     return nullptr;
 }

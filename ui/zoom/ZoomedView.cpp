@@ -16,7 +16,10 @@ ZoomedView::ZoomedView(const ShareSet& shares, TShareView* view, int share, View
     });
 }
 
-QString ZoomedView::Title() const { return ViewTitle(share_, content_); }
+QString ZoomedView::Title() const
+{
+    return ViewTitle(share_, content_);
+}
 
 QImage ZoomedView::Picture() const
 {
@@ -25,7 +28,10 @@ QImage ZoomedView::Picture() const
     return view_->Picture().convertToFormat(QImage::Format_RGB32);
 }
 
-QString ZoomedView::FileStem() const { return ViewPictureName(share_, content_); }
+QString ZoomedView::FileStem() const
+{
+    return ViewPictureName(share_, content_);
+}
 
 PagePicture ZoomedView::Page() const
 {

@@ -36,8 +36,8 @@ bool StartPngEncoding(spng_ctx* png, const PngPicture& picture)
     for (std::size_t i = 0; i < picture.Palette.size(); ++i)
         palette.entries[i] = {picture.Palette[i][0], picture.Palette[i][1], picture.Palette[i][2], 0};
 
-    return spng_set_option(png, SPNG_ENCODE_TO_BUFFER, 1) == 0 && spng_set_ihdr(png, &header) == 0
-        && spng_set_plte(png, &palette) == 0;
+    return spng_set_option(png, SPNG_ENCODE_TO_BUFFER, 1) == 0 && spng_set_ihdr(png, &header) == 0 &&
+           spng_set_plte(png, &palette) == 0;
 }
 
 bool FaxkeyEncodePng(const PngPicture& picture, std::string& bytes)
@@ -47,12 +47,10 @@ bool FaxkeyEncodePng(const PngPicture& picture, std::string& bytes)
         return false;
 
     spng_ctx* png = context.get();
-    if (!StartPngEncoding(png, picture) || spng_set_option(png, SPNG_IMG_COMPRESSION_LEVEL, CompressionLevel) != 0
-        || spng_set_option(png, SPNG_IMG_COMPRESSION_STRATEGY, RunLengthOnly) != 0
-        || spng_set_option(png, SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_UP) != 0
-        || spng_encode_image(png, picture.Pixels.data(), picture.Pixels.size(), SPNG_FMT_PNG,
-                             SPNG_ENCODE_FINALIZE)
-            != 0)
+    if (!StartPngEncoding(png, picture) || spng_set_option(png, SPNG_IMG_COMPRESSION_LEVEL, CompressionLevel) != 0 ||
+        spng_set_option(png, SPNG_IMG_COMPRESSION_STRATEGY, RunLengthOnly) != 0 ||
+        spng_set_option(png, SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_UP) != 0 ||
+        spng_encode_image(png, picture.Pixels.data(), picture.Pixels.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) != 0)
         return false;
 
     std::size_t size = 0;
