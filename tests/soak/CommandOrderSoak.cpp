@@ -174,7 +174,7 @@ private:
         Model.Window.Start(files);
         Form = CreateFaxForm();
         Form->show();
-        if (!QTest::qWaitForWindowExposed(Form.get()))
+        if (!QTest::qWaitForWindowExposed(Form.get(), WindowWaitMs))
             return QStringLiteral("the window is not exposed");
         History.push_back(QStringLiteral("start"));
         if (QString wrong = CheckState(boxes); !wrong.isEmpty())
@@ -393,7 +393,7 @@ private:
         for (;;) {
             QCoreApplication::processEvents();
             wrong = ScreenMismatch();
-            if (wrong.isEmpty() || waited.elapsed() > 2000)
+            if (wrong.isEmpty() || waited.elapsed() > WindowWaitMs)
                 return wrong;
             QTest::qWait(5);
         }

@@ -17,7 +17,9 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
@@ -55,6 +57,22 @@ void Answer(std::function<void(Dialog*)> answer)
         }
     });
     timer->start();
+}
+
+// Types `name` into the file dialog's name field and presses Return, as a
+// user does. QFileDialog::selectFile is no stand-in: it leaves the field as
+// it is while the field has the keyboard focus, which the field takes when
+// the dialog is activated, so what was written would depend on which came
+// first, the answer or the activation.
+inline void TypeFileName(QFileDialog* dialog, const QString& name)
+{
+    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!field) {
+        dialog->reject();
+        QFAIL("the file dialog has no name field");
+    }
+    field->setText(name);
+    QTest::keyClick(field, Qt::Key_Return);
 }
 
 // A page of a PDF file rendered at `dotsPerInch`, without smoothing.
@@ -155,9 +173,9 @@ public:
     void Show()
     {
         Form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get(), WindowWaitMs));
         QApplication::setActiveWindow(Form.get());
-        QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(Form.get(), WindowWaitMs));
     }
 
     // `name` in the root of the work folders.

@@ -330,14 +330,14 @@ void FaxFormTest::Activate()
     // only follows Qt's own notion.
     Form->activateWindow();
     QApplication::setActiveWindow(Form.get());
-    QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+    QVERIFY(QTest::qWaitForWindowActive(Form.get(), WindowWaitMs));
 }
 
 void FaxFormTest::Start()
 {
     Form = CreateFaxForm();
     Form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(Form.get(), WindowWaitMs));
 }
 
 QString FaxFormTest::Disagreement() const
@@ -477,7 +477,7 @@ void FaxFormTest::referenceFollowsOnlyTheUsersChoice()
 {
     TFaxForm form;
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QTest::qWaitForWindowExposed(&form, WindowWaitMs));
     // The described selection is item "1" and fires nothing, so without the
     // creation handler RefFax keeps its start value.
     QVERIFY(ReferenzItem(form, 1)->isChecked());
@@ -503,7 +503,7 @@ void FaxFormTest::focusStartsOnDifferenzenAndFollowsTheTabOrder()
     Model.Start(files);
     Start();
     QApplication::setActiveWindow(Form.get());
-    QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+    QVERIFY(QTest::qWaitForWindowActive(Form.get(), WindowWaitMs));
     QCOMPARE(QApplication::focusWidget(), Form->XorButton);
 
     const std::vector<QWidget*> forward{Form->AndButton, ReferenzItem(*Form, 1), Form->FolieButton, Form->ResetButton,
@@ -673,7 +673,7 @@ void FaxFormTest::opensTheFolderItIsGiven()
         Model.Start(files);
         Form = CreateFaxForm(given.front());
         Form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get(), WindowWaitMs));
     } else {
         // A session in ../faxe first, whose shares, differences and
         // pictures must all give way to those of the folder opened.
@@ -888,7 +888,7 @@ void FaxFormTest::choosingStartAsksForTheFolderAtOnce()
         FolderDialogAnswer dialog(answer.isEmpty() ? QString() : QDir::current().absoluteFilePath(answer));
         Form = CreateChoosingFaxForm();
         Form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get(), WindowWaitMs));
         QTRY_COMPARE(dialog.Seen, 1);
         QCOMPARE(dialog.Title, QStringLiteral("Faxordner öffnen"));
         QCOMPARE(dialog.StartFolder, designed == QStringLiteral("folder")
@@ -972,7 +972,7 @@ void FaxFormTest::windowsKeepTheirOwnShares()
     Start();
     const std::unique_ptr<TFaxForm> second = CreateFaxForm(QStringLiteral("../andere Faxe"));
     second->show();
-    QVERIFY(QTest::qWaitForWindowExposed(second.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(second.get(), WindowWaitMs));
 
     QTest::mouseClick(ReferenzItem(*Form, 2), Qt::LeftButton);
     Model.Select(2);

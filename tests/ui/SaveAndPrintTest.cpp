@@ -190,13 +190,11 @@ void SaveAndPrintTest::dialogsWriteWhatTheyWereGiven()
 {
     W.Start();
     const QString png = W.Path(QStringLiteral("chosen.png"));
-    Answer<QFileDialog>([png](QFileDialog* dialog) {
-        dialog->selectFile(png);
-        static_cast<QDialog*>(dialog)->accept();
-    });
+    Answer<QFileDialog>([png](QFileDialog* dialog) { TypeFileName(dialog, png); });
     QMenu* menu = W.RightClick(5);
     menu->setActiveAction(Item(menu, QStringLiteral("Bild speichern …")));
     QTest::keyClick(menu, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(png), 60000);
     QCOMPARE(QImage(png).convertToFormat(QImage::Format_RGB32), ShareView(*W.Form, 5)->Picture());
 
     // PDF: the subpixel size asked first, then the file.
@@ -204,16 +202,13 @@ void SaveAndPrintTest::dialogsWriteWhatTheyWereGiven()
     Answer<QInputDialog>([pdf](QInputDialog* sizeDialog) {
         QCOMPARE(sizeDialog->doubleValue(), 0.5);
         sizeDialog->setDoubleValue(1.0);
-        Answer<QFileDialog>([pdf](QFileDialog* dialog) {
-            dialog->selectFile(pdf);
-            static_cast<QDialog*>(dialog)->accept();
-        });
+        Answer<QFileDialog>([pdf](QFileDialog* dialog) { TypeFileName(dialog, pdf); });
         sizeDialog->accept();
     });
     menu = W.RightClick(5);
     menu->setActiveAction(Item(menu, QStringLiteral("Als PDF speichern …")));
     QTest::keyClick(menu, Qt::Key_Return);
-    QVERIFY(QFile::exists(pdf));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pdf), 60000);
     // 152 subpixels of 1 mm: the picture spans 152 mm, centred.
     const QImage page = Render(pdf, 1, 254);
     // Between the rows of the marks, which continue the top and bottom edges.
@@ -421,14 +416,8 @@ void SaveAndPrintTest::savesAndPrintsRefuseTheOpenFoldersShares()
 
     W.Form = CreateFaxForm(folder);
     W.Form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(W.Form.get()));
-    // Typed into the name field, as a user does.
-    const auto selectFile = [path](QFileDialog* dialog) {
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QVERIFY(name);
-        name->setText(path);
-        QTest::keyClick(name, Qt::Key_Return);
-    };
+    QVERIFY(QTest::qWaitForWindowExposed(W.Form.get(), WindowWaitMs));
+    const auto selectFile = [path](QFileDialog* dialog) { TypeFileName(dialog, path); };
     if (item == QStringLiteral("Drucken …"))
         Answer<QPrintDialog>([path](QPrintDialog* dialog) { PrintToFile(dialog, path); });
     else if (item == QStringLiteral("Als PDF speichern …"))
@@ -518,13 +507,7 @@ void SaveAndPrintTest::saveDialogsAddTheSuffix()
     QFETCH(QString, typed);
     QFETCH(QString, written);
     W.Start();
-    // Typed into the name field and confirmed with Enter, as a user does.
-    const auto type = [typed](QFileDialog* dialog) {
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QVERIFY(name);
-        name->setText(typed);
-        QTest::keyClick(name, Qt::Key_Return);
-    };
+    const auto type = [typed](QFileDialog* dialog) { TypeFileName(dialog, typed); };
     if (item == QStringLiteral("Als PDF speichern …"))
         Answer<QInputDialog>([type](QInputDialog* dialog) {
             Answer<QFileDialog>(type);
@@ -655,13 +638,19 @@ void SaveAndPrintTest::printingToAFifoDoesNotHangInQtsCheck()
 {
     const QString fifo = W.Path(QStringLiteral("rohr.pdf"));
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    // Should the dialog block on the FIFO, a reader comes after five seconds
-    // to let it go on, and the test fails.
+    // Should the dialog block on the FIFO, a reader comes 30 seconds after
+    // the dialog was answered to let it go on, and the test fails. The time
+    // counts from the answer, so that a slow start on a loaded machine is
+    // not taken for the hang.
+    std::atomic<bool> answered{false};
     std::atomic<bool> finished{false};
     std::atomic<bool> rescued{false};
     std::thread rescuer([&] {
-        for (int step = 0; step < 100 && !finished; ++step)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        while (!answered && !finished)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!finished && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (finished)
             return;
         rescued = true;
@@ -671,7 +660,10 @@ void SaveAndPrintTest::printingToAFifoDoesNotHangInQtsCheck()
             ::close(fd);
     });
     W.Start();
-    Answer<QPrintDialog>([fifo](QPrintDialog* dialog) { PrintToFile(dialog, fifo); });
+    Answer<QPrintDialog>([fifo, &answered](QPrintDialog* dialog) {
+        answered = true;
+        PrintToFile(dialog, fifo);
+    });
     BoxAnswers boxes;
     W.Choose(1, QStringLiteral("Drucken …"));
     finished = true;

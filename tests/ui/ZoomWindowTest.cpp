@@ -174,7 +174,7 @@ void ZoomWindowTest::enlargedWindowShowsTheViewScaledAndFollowsIt()
     const auto windows = W.Form->findChildren<ZoomWindow*>();
     QCOMPARE(windows.size(), 1);
     ZoomWindow* zoom = windows.front();
-    QVERIFY(QTest::qWaitForWindowExposed(zoom));
+    QVERIFY(QTest::qWaitForWindowExposed(zoom, WindowWaitMs));
 
     const auto expectScaledView = [&] {
         const QImage view = ShareView(*W.Form, 2)->Picture().convertToFormat(QImage::Format_RGB32);
@@ -206,7 +206,7 @@ void ZoomWindowTest::zoomKeysAndWheel()
     ZoomWindow* zoom = W.Menus().Enlarge(1);
     zoom->resize(700, 560);
     zoom->show();
-    QVERIFY(QTest::qWaitForWindowExposed(zoom));
+    QVERIFY(QTest::qWaitForWindowExposed(zoom, WindowWaitMs));
     const int fit = zoom->Scale();
     QVERIFY(fit >= 2);
     QCOMPARE(zoom->windowTitle(), QStringLiteral("Fax 1 – %1fach").arg(fit));
@@ -291,7 +291,7 @@ void ZoomWindowTest::zoomKeepsThePointUnderTheMouseOrTheCentre()
     ZoomWindow* zoom = W.Menus().Enlarge(3);
     zoom->resize(600, 500);
     zoom->show();
-    QVERIFY(QTest::qWaitForWindowExposed(zoom));
+    QVERIFY(QTest::qWaitForWindowExposed(zoom, WindowWaitMs));
     // Large enough to scroll both ways, scrolled to the middle.
     while (zoom->Scale() < 12)
         zoom->ZoomIn();
@@ -343,7 +343,7 @@ void ZoomWindowTest::escapeAndCtrlWClose()
     QPointer<ZoomWindow> zoom = foil ? W.Menus().LayFoilOn(2) : W.Menus().Enlarge(2);
     zoom->show();
     QApplication::setActiveWindow(zoom);
-    QVERIFY(QTest::qWaitForWindowActive(zoom));
+    QVERIFY(QTest::qWaitForWindowActive(zoom, WindowWaitMs));
     // Whatever has the focus inside, a radio button of the foil window too.
     QWidget* focus = QApplication::focusWidget();
     QVERIFY(focus && focus->window() == zoom);
@@ -456,7 +456,7 @@ void ZoomWindowTest::keyFromAllSixIsLaidOnWithoutAFile()
     const auto windows = W.Form->findChildren<ZoomWindow*>();
     QCOMPARE(windows.size(), 1);
     ZoomWindow* zoom = windows.front();
-    QVERIFY(QTest::qWaitForWindowExposed(zoom));
+    QVERIFY(QTest::qWaitForWindowExposed(zoom, WindowWaitMs));
     const auto* laid = qobject_cast<const ZoomedOverlay*>(&zoom->Source());
     QVERIFY(laid);
     QCOMPARE(laid->Source(), FoilSource::Key);
@@ -520,10 +520,10 @@ void ZoomWindowTest::keyFromAllSixIsLaidOnWithoutAFile()
     // Once the foil exists, the same window switches between the two: it
     // can be chosen as soon as the window comes to the front again.
     QApplication::setActiveWindow(W.Form.get());
-    QVERIFY(QTest::qWaitForWindowActive(W.Form.get()));
+    QVERIFY(QTest::qWaitForWindowActive(W.Form.get(), WindowWaitMs));
     QTest::mouseClick(W.Form->FolieButton, Qt::LeftButton);
     QApplication::setActiveWindow(zoom);
-    QVERIFY(QTest::qWaitForWindowActive(zoom));
+    QVERIFY(QTest::qWaitForWindowActive(zoom, WindowWaitMs));
     QVERIFY(laid->SourceButton(FoilSource::File)->isEnabled());
     QTest::mouseClick(ButtonOf(zoom, QStringLiteral("Wie auf Papier")), Qt::LeftButton);
     const QImage keyPicture = zoom->Picture();
@@ -651,7 +651,7 @@ void ZoomWindowTest::zoomFitsTheWholePictureIntoAnyShape()
     ZoomWindow* zoom = W.Menus().Enlarge(4);
     zoom->resize(window);
     zoom->show();
-    QVERIFY(QTest::qWaitForWindowExposed(zoom));
+    QVERIFY(QTest::qWaitForWindowExposed(zoom, WindowWaitMs));
     // The whole picture shows, crisp, without a scroll bar, and one step
     // larger it would not fit, counted in device pixels.
     ExpectLargestFit(zoom);
