@@ -10,6 +10,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -54,6 +56,24 @@ void PassOnHeldMessages()
     Held().clear();
 }
 
+// Without a session bus libdbus starts one itself when Qt first asks for it
+// (dbus-launch, where dbus-x11 is installed): a daemon that outlives the
+// program, and ~/.dbus in the user's home. Where no bus is named and none is
+// where libdbus looks for one ($XDG_RUNTIME_DIR/bus, a socket of this
+// user's), the program names a bus of a kind libdbus does not know, so that
+// the connection fails at once and nothing is started or written.
+void StartNoSessionBus()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    struct stat bus {};
+    if (!runtime.isEmpty() && ::stat((runtime + "/bus").constData(), &bus) == 0 && S_ISSOCK(bus.st_mode) &&
+        bus.st_uid == ::geteuid())
+        return;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -68,6 +88,7 @@ int main(int argc, char* argv[])
         return args.ExitStatus;
     }
     RememberNothing();
+    StartNoSessionBus();
     // Qt sees the program's name alone: every argument was the window's, and
     // none may be taken for one of Qt's own options such as -reverse.
     int qtArgc = 1;

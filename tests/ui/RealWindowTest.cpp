@@ -14,18 +14,26 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <functional>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -106,7 +114,12 @@ private:
     std::optional<int> ExitStatus;
 };
 
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s)
+// How long a test waits for what a user would see (a window mapped, a file
+// written, a program ended): far longer than it ever takes, so that only what
+// never comes fails, also on a loaded machine.
+constexpr std::chrono::milliseconds Patience = 60s;
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = Patience)
 {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (!condition()) {
@@ -178,7 +191,7 @@ protected:
         std::string number;
         pollfd ready{pipeFds[0], POLLIN, 0};
         char c = 0;
-        while (poll(&ready, 1, 10000) == 1 && read(pipeFds[0], &c, 1) == 1 && c != '\n')
+        while (poll(&ready, 1, int(Patience.count())) == 1 && read(pipeFds[0], &c, 1) == 1 && c != '\n')
             number += c;
         close(pipeFds[0]);
         ASSERT_FALSE(number.empty()) << "Xvfb did not start: " << ReadText(Scratch / "xvfb.log");
@@ -403,7 +416,7 @@ protected:
         std::vector<std::string> argv{"xdotool"};
         argv.insert(argv.end(), args.begin(), args.end());
         Process tool(argv, Root, Environment(), Root / "xdotool.log");
-        ASSERT_EQ(tool.Wait(10s), 0) << ReadText(Root / "xdotool.log");
+        ASSERT_EQ(tool.Wait(Patience), 0) << ReadText(Root / "xdotool.log");
     }
 
     // A left click at (x, y) of the window's client area.
@@ -489,7 +502,7 @@ TEST_F(RealWindowTest, ClicksThroughTheCommandsAsAUserWould)
     EXPECT_EQ(AwaitViews(*window, model), "") << "after Reset";
 
     Close(*window);
-    EXPECT_EQ(faxe->Wait(10s), 0) << ReadText(Root / "faxe.log");
+    EXPECT_EQ(faxe->Wait(Patience), 0) << ReadText(Root / "faxe.log");
 }
 
 // A desktop groups the running window with its launcher by the window's
@@ -540,7 +553,7 @@ TEST_F(RealWindowTest, ShowsALoadingErrorBeforeTheWindow)
     EXPECT_EQ(AwaitViews(*window, model), "") << "after Reset";
 
     Close(*window);
-    EXPECT_EQ(faxe->Wait(10s), 0) << ReadText(Root / "faxe.log");
+    EXPECT_EQ(faxe->Wait(Patience), 0) << ReadText(Root / "faxe.log");
 }
 
 TEST_F(RealWindowTest, OpensTheFolderGivenOnTheCommandLine)
@@ -570,7 +583,7 @@ TEST_F(RealWindowTest, OpensTheFolderGivenOnTheCommandLine)
         EXPECT_TRUE(WritesTheFoil(*window, model, start.Shares));
         EXPECT_FALSE(fs::exists(Folders->Faxe() / "folie1.pbm"));
         Close(*window);
-        EXPECT_EQ(faxe.Wait(10s), 0) << ReadText(Root / "faxe.log");
+        EXPECT_EQ(faxe.Wait(Patience), 0) << ReadText(Root / "faxe.log");
     }
 }
 
@@ -625,7 +638,7 @@ TEST_F(RealWindowTest, CtrlOOpensTheFolderChosenInTheDialog)
     EXPECT_TRUE(WritesTheFoil(*window, model, other));
     EXPECT_FALSE(fs::exists(Folders->Faxe() / "folie1.pbm"));
     Close(*window);
-    EXPECT_EQ(faxe->Wait(10s), 0) << ReadText(Root / "faxe.log");
+    EXPECT_EQ(faxe->Wait(Patience), 0) << ReadText(Root / "faxe.log");
     // Nothing of the dialog was kept in the user's settings.
     EXPECT_FALSE(fs::exists(Root / ".config")) << "the dialog wrote settings";
 }
@@ -658,7 +671,7 @@ TEST_F(RealWindowTest, ViewsFillTheirPlaceOnAScaledScreen)
         model.Differenzen();
         EXPECT_EQ(AwaitViews(*window, model, scale, shares), "") << "after Differenzen";
         Close(*window);
-        EXPECT_EQ(faxe.Wait(10s), 0) << ReadText(Root / "faxe.log");
+        EXPECT_EQ(faxe.Wait(Patience), 0) << ReadText(Root / "faxe.log");
     }
 }
 
@@ -697,7 +710,7 @@ TEST_F(RealWindowTest, ChoosingStartAsksForTheFolderInsteadOfAnError)
         }
         EXPECT_FALSE(FindWindow("Faxe").has_value()) << "an error box is up";
         Close(*window);
-        EXPECT_EQ(faxe.Wait(10s), 0) << ReadText(Root / "faxe.log");
+        EXPECT_EQ(faxe.Wait(Patience), 0) << ReadText(Root / "faxe.log");
     }
 }
 
@@ -706,7 +719,7 @@ TEST_F(RealWindowTest, AnswersHelpAndVersionWithoutADisplay)
     for (const std::string option : {"--help", "--version"}) {
         Process faxe({FAXE_EXECUTABLE, option}, Folders->Work(), {"PATH=" + std::string(std::getenv("PATH"))},
                      Root / (option + ".log"));
-        EXPECT_EQ(faxe.Wait(10s), 0);
+        EXPECT_EQ(faxe.Wait(Patience), 0);
         const std::string said = ReadText(Root / (option + ".log"));
         EXPECT_TRUE(said.starts_with(option == "--help" ? "Usage: Faxe " : "Faxe ")) << said;
     }
@@ -731,7 +744,7 @@ TEST_F(RealWindowTest, SaysInOneLineThatThereIsNoDisplay)
         SCOPED_TRACE(variables.front());
         const fs::path log = Root / ("faxe-" + std::to_string(i) + ".log");
         Process faxe({FAXE_EXECUTABLE}, Folders->Work(), variables, log);
-        const std::optional<int> status = faxe.Wait(10s);
+        const std::optional<int> status = faxe.Wait(Patience);
         ASSERT_TRUE(status.has_value());
         EXPECT_EQ(*status, 1);
         const std::string said = ReadText(log);
@@ -849,7 +862,7 @@ TEST_F(RealWindowTest, DialogsLeaveNothingInHomeConfigCacheOrTemporaryFolder)
         key(*dialog, "Escape");
         ASSERT_TRUE(WaitFor([&] { return !FindWindow("Faxordner öffnen").has_value(); }));
         Close(*window);
-        EXPECT_EQ(faxe.Wait(10s), 0) << ReadText(Root / "faxe.log");
+        EXPECT_EQ(faxe.Wait(Patience), 0) << ReadText(Root / "faxe.log");
     }
     EXPECT_EQ(leftovers(), "") << "after a run through every dialog";
 
@@ -861,9 +874,170 @@ TEST_F(RealWindowTest, DialogsLeaveNothingInHomeConfigCacheOrTemporaryFolder)
         key(*window, "ctrl+o");
         ASSERT_TRUE(awaitDialog("Faxordner öffnen"));
         kill(faxe.Pid, SIGKILL);
-        EXPECT_EQ(faxe.Wait(10s), 128 + SIGKILL);
+        EXPECT_EQ(faxe.Wait(Patience), 128 + SIGKILL);
     }
     EXPECT_EQ(leftovers(), "") << "after a run killed with a dialog open";
+}
+
+// A Unix socket listening where a session bus would be: whoever connects
+// to it is looking for the bus.
+class BusStandIn {
+public:
+    explicit BusStandIn(const fs::path& path)
+        : Fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        Listening = Fd >= 0 && path.string().size() < sizeof address.sun_path &&
+                    ::bind(Fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 && ::listen(Fd, 4) == 0;
+    }
+    ~BusStandIn()
+    {
+        if (Fd >= 0)
+            ::close(Fd);
+    }
+    BusStandIn(const BusStandIn&) = delete;
+    BusStandIn& operator=(const BusStandIn&) = delete;
+
+    // Whether a program connected within `timeout`. The connection is closed
+    // at once, so that the program's bus library gives up rather than wait
+    // for an answer.
+    bool Connected(std::chrono::milliseconds timeout) const
+    {
+        pollfd ready{Fd, POLLIN, 0};
+        if (::poll(&ready, 1, int(timeout.count())) != 1)
+            return false;
+        const int connection = ::accept4(Fd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection < 0)
+            return false;
+        ::close(connection);
+        return true;
+    }
+
+    int Fd;
+    bool Listening = false;
+};
+
+// In a mount namespace of the test's own, a stand-in for dbus-launch over
+// /usr/bin, where libdbus runs it to start a session bus when it finds none:
+// it notes each run in `Runs`. /usr/bin itself is left as it is (an overlay
+// on a tmpfs of the test's own), and the mounts go with the test.
+class DbusLaunchStandIn {
+public:
+    explicit DbusLaunchStandIn(const fs::path& scratch)
+        : Runs(scratch / "dbus-launch-runs")
+    {
+        const fs::path layers = scratch / "layers";
+        fs::create_directories(layers);
+        if (::geteuid() != 0) {
+            Unavailable = "putting a program over /usr/bin needs root";
+            return;
+        }
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+            Unavailable = std::string("no mount namespace of our own: ") + std::strerror(errno);
+            return;
+        }
+        if (::mount("tmpfs", layers.c_str(), "tmpfs", 0, "size=1m") != 0) {
+            Unavailable = std::string("no tmpfs: ") + std::strerror(errno);
+            return;
+        }
+        Layers = layers;
+        fs::create_directories(layers / "upper");
+        fs::create_directories(layers / "work");
+        const std::string options = "lowerdir=/usr/bin,upperdir=" + (layers / "upper").string() +
+                                    ",workdir=" + (layers / "work").string();
+        if (::mount("overlay", "/usr/bin", "overlay", 0, options.c_str()) != 0) {
+            Unavailable = std::string("no overlay over /usr/bin: ") + std::strerror(errno);
+            return;
+        }
+        Mounted = true;
+        std::ofstream("/usr/bin/dbus-launch") << "#!/bin/sh\necho \"$*\" >>'" << Runs.string() << "'\nexit 1\n";
+        fs::permissions("/usr/bin/dbus-launch", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                                    fs::perms::others_read | fs::perms::others_exec);
+    }
+    ~DbusLaunchStandIn()
+    {
+        if (Mounted)
+            ::umount2("/usr/bin", MNT_DETACH);
+        if (!Layers.empty())
+            ::umount2(Layers.c_str(), MNT_DETACH);
+    }
+    DbusLaunchStandIn(const DbusLaunchStandIn&) = delete;
+    DbusLaunchStandIn& operator=(const DbusLaunchStandIn&) = delete;
+
+    fs::path Runs;
+    std::string Unavailable; // why there is no stand-in, if there is none
+    fs::path Layers;
+    bool Mounted = false;
+};
+
+// Started without a session bus, the program starts none of its own, which
+// would write into the home folder and outlive it; one that is there, at
+// libdbus's usual place or named, it still uses (accessibility and the
+// desktop's services come through it).
+TEST_F(RealWindowTest, StartsNoSessionBusButUsesTheOneThereIs)
+{
+    WriteSamples();
+    const fs::path home = Root / "home";
+    // Below the suite's scratch folder, whose path is short: a socket's may
+    // not be longer than 107 bytes.
+    const fs::path runtime = Scratch / "bus-runtime";
+    const fs::path named = Scratch / "named-bus";
+    fs::create_directories(home);
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all);
+    std::vector<std::string> environment = Environment();
+    // The program's own choice is watched: no address the other tests give.
+    std::erase_if(environment, [](const std::string& entry) {
+        return entry.starts_with("HOME=") || entry.starts_with("XDG_RUNTIME_DIR=") ||
+               entry.starts_with("DBUS_SESSION_BUS_ADDRESS=");
+    });
+    environment.push_back("HOME=" + home.string());
+    environment.push_back("XDG_RUNTIME_DIR=" + runtime.string());
+    // Runs the program until its window is up, then closes it and waits for
+    // its end: by then it has done all it does at start.
+    const auto runOnce = [&](const std::vector<std::string>& extra) {
+        std::vector<std::string> variables = environment;
+        variables.insert(variables.end(), extra.begin(), extra.end());
+        Process faxe({FAXE_EXECUTABLE}, Folders->Work(), variables, Root / "faxe.log");
+        std::optional<Window> window;
+        ASSERT_TRUE(WaitFor([&] { return (window = FindWindow(Caption)).has_value(); })) << ReadText(Root / "faxe.log");
+        Close(*window);
+        EXPECT_EQ(faxe.Wait(Patience), 0) << ReadText(Root / "faxe.log");
+    };
+
+    {
+        SCOPED_TRACE("no bus named, none in the runtime folder");
+        const DbusLaunchStandIn dbusLaunch(Root);
+        if (!dbusLaunch.Unavailable.empty())
+            std::cout << "Only the home folder is looked at, dbus-launch cannot be watched: " << dbusLaunch.Unavailable
+                      << std::endl;
+        runOnce({});
+        EXPECT_FALSE(fs::exists(dbusLaunch.Runs)) << "dbus-launch was run: " << ReadText(dbusLaunch.Runs);
+        std::string kept;
+        for (const auto& entry : fs::recursive_directory_iterator(home))
+            kept += entry.path().string() + "\n";
+        EXPECT_EQ(kept, "") << "in the home folder";
+    }
+    {
+        SCOPED_TRACE("a bus in the runtime folder");
+        const BusStandIn bus(runtime / "bus");
+        ASSERT_TRUE(bus.Listening) << std::strerror(errno);
+        std::thread run([&] { runOnce({}); });
+        EXPECT_TRUE(bus.Connected(Patience)) << "the program did not look for the bus";
+        run.join();
+    }
+    {
+        SCOPED_TRACE("a bus named in DBUS_SESSION_BUS_ADDRESS");
+        const BusStandIn bus(named);
+        ASSERT_TRUE(bus.Listening) << std::strerror(errno);
+        std::thread run([&] { runOnce({"DBUS_SESSION_BUS_ADDRESS=unix:path=" + named.string()}); });
+        EXPECT_TRUE(bus.Connected(Patience)) << "the program did not look for the bus";
+        run.join();
+    }
+    fs::remove_all(runtime);
+    fs::remove(named);
 }
 
 } // namespace
