@@ -18,8 +18,9 @@ namespace fs = std::filesystem;
 
 constexpr std::int32_t FormerWidth = 7;
 constexpr std::int32_t FormerHeight = 9;
-// Far more than a refusal takes; a read that hangs is ended by SIGALRM.
-constexpr unsigned HangSeconds = 5;
+// Far more than a refusal takes, also on a loaded machine; a read that
+// hangs is ended by SIGALRM.
+constexpr unsigned HangSeconds = 30;
 
 class SpecialFile : public WorkingFolder {
 protected:

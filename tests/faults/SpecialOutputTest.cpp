@@ -7,8 +7,10 @@
 #include <chrono>
 #include <fcntl.h>
 #include <functional>
+#include <fstream>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <thread>
 
@@ -22,8 +24,31 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// Far more than a refusal takes; a write that hangs is ended by SIGALRM.
-constexpr unsigned HangSeconds = 5;
+// Far more than a refusal takes, also on a loaded machine; a write that
+// hangs is ended by SIGALRM.
+constexpr unsigned HangSeconds = 30;
+
+// Whether process `pid` sleeps in an open() or openat() call, as a writer
+// does that waits for the reader of a FIFO. Where the kernel does not say
+// which call it sleeps in, sleeping at all.
+bool SleepsInOpen(pid_t pid)
+{
+    const std::string proc = "/proc/" + std::to_string(pid);
+    std::string stat;
+    std::getline(std::ifstream(proc + "/stat"), stat);
+    const std::size_t name = stat.rfind(')');
+    if (name == std::string::npos || name + 2 >= stat.size() || stat[name + 2] != 'S')
+        return false;
+    std::string call;
+    std::ifstream(proc + "/syscall") >> call;
+    if (call.empty())
+        return true;
+    return call == std::to_string(SYS_openat)
+#ifdef SYS_open
+           || call == std::to_string(SYS_open)
+#endif
+        ;
+}
 
 const char* NameOf(Waiting waiting) { return waiting == Waiting::Allowed ? "waiting allowed" : "never waiting"; }
 
@@ -149,12 +174,21 @@ TEST_F(FifoOutput, CommandLineWaitsForAReaderAndHandsItEverything)
     ASSERT_GE(writer, 0);
     if (writer == 0) {
         ::alarm(HangSeconds * 4);
-        Record(*outcome, [&] { ReplaceFile(Fifo().string(), content); });
+        Record(*outcome, [&] { ReplaceFile(Fifo().string(), content, Waiting::Allowed); });
         ::_exit(ChildDone);
     }
-    // With no reader yet, the writer waits.
-    std::this_thread::sleep_for(200ms);
-    EXPECT_EQ(::waitpid(writer, nullptr, WNOHANG), 0) << "the writer did not wait for a reader";
+    // With no reader yet, the writer waits in the FIFO's open, and has not
+    // ended (looked at without taking its exit status).
+    const auto ended = [writer] {
+        siginfo_t info{};
+        return ::waitid(P_PID, id_t(writer), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == writer;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(HangSeconds);
+    while (!SleepsInOpen(writer) && !ended() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    // A writer that did not wait leaves no writer for the reader's open below.
+    ASSERT_FALSE(ended()) << "the writer did not wait for a reader";
+    EXPECT_TRUE(SleepsInOpen(writer)) << "the writer did not wait for a reader";
 
     const int reader = ::open(Fifo().c_str(), O_RDONLY);
     ASSERT_GE(reader, 0);
