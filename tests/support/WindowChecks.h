@@ -14,9 +14,9 @@
 
 #include <array>
 
-// How long a test waits for a window to be shown or activated: far longer
-// than it ever takes, so that only a window that never comes fails, also on
-// a loaded machine (Qt's own default is 5 seconds).
+// How long a test waits for a window to be shown or activated, or for what
+// it shows to change: far longer than it ever takes, so that only what never
+// comes fails, also on a loaded machine (Qt's own default is 5 seconds).
 inline constexpr int WindowWaitMs = 60000;
 
 // Item `share` of "Referenz-Fax", found by its text.

@@ -889,7 +889,7 @@ void FaxFormTest::choosingStartAsksForTheFolderAtOnce()
         Form = CreateChoosingFaxForm();
         Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form.get(), WindowWaitMs));
-        QTRY_COMPARE(dialog.Seen, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.Seen, 1, WindowWaitMs);
         QCOMPARE(dialog.Title, QStringLiteral("Faxordner öffnen"));
         QCOMPARE(dialog.StartFolder, designed == QStringLiteral("folder")
                                          ? QDir::currentPath()

@@ -194,7 +194,7 @@ void SaveAndPrintTest::dialogsWriteWhatTheyWereGiven()
     QMenu* menu = W.RightClick(5);
     menu->setActiveAction(Item(menu, QStringLiteral("Bild speichern …")));
     QTest::keyClick(menu, Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(png), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(png), WindowWaitMs);
     QCOMPARE(QImage(png).convertToFormat(QImage::Format_RGB32), ShareView(*W.Form, 5)->Picture());
 
     // PDF: the subpixel size asked first, then the file.
@@ -208,7 +208,7 @@ void SaveAndPrintTest::dialogsWriteWhatTheyWereGiven()
     menu = W.RightClick(5);
     menu->setActiveAction(Item(menu, QStringLiteral("Als PDF speichern …")));
     QTest::keyClick(menu, Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pdf), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pdf), WindowWaitMs);
     // 152 subpixels of 1 mm: the picture spans 152 mm, centred.
     const QImage page = Render(pdf, 1, 254);
     // Between the rows of the marks, which continue the top and bottom edges.

@@ -267,7 +267,7 @@ void ZoomWindowTest::zoomKeysAndWheel()
     zoom->ZoomToFit();
     QCOMPARE(zoom->Scale(), fit);
     zoom->resize(400, 400);
-    QTRY_VERIFY(zoom->Scale() < fit);
+    QTRY_VERIFY_WITH_TIMEOUT(zoom->Scale() < fit, WindowWaitMs);
 }
 
 void ZoomWindowTest::zoomKeepsThePointUnderTheMouseOrTheCentre_data()
@@ -348,7 +348,7 @@ void ZoomWindowTest::escapeAndCtrlWClose()
     QWidget* focus = QApplication::focusWidget();
     QVERIFY(focus && focus->window() == zoom);
     QTest::keySequence(focus, keys);
-    QTRY_VERIFY(zoom.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(zoom.isNull(), WindowWaitMs);
     // The main window stays.
     QVERIFY(W.Form->isVisible());
 }
@@ -570,7 +570,8 @@ void ZoomWindowTest::windowsFollowAnotherFolder()
     const std::string folder = QFile::encodeName(other).toStdString();
 
     // The view's window shows the other folder's share.
-    QTRY_COMPARE(view->Picture(), ShareView(*W.Form, 2)->Picture().convertToFormat(QImage::Format_RGB32));
+    QTRY_COMPARE_WITH_TIMEOUT(view->Picture(), ShareView(*W.Form, 2)->Picture().convertToFormat(QImage::Format_RGB32),
+                              WindowWaitMs);
     QVERIFY(view->Picture() != viewBefore);
 
     // The key's window the key of the other shares.
@@ -587,17 +588,17 @@ void ZoomWindowTest::windowsFollowAnotherFolder()
                 if (Black(picture.pixel(x, y)) != Laid(files->FaxPixels[1], laid, OverlayMode::Paper, x, y))
                     QFAIL(qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
     };
-    QTRY_VERIFY(key->Picture() != keyBefore);
+    QTRY_VERIFY_WITH_TIMEOUT(key->Picture() != keyBefore, WindowWaitMs);
     expectLaid(key, *otherKey);
 
     // The foil's window the other folder's foil, or it closes: the old
     // foil on the other shares would be noise.
     if (withFoil) {
-        QTRY_VERIFY(foil->Picture() != foilBefore);
+        QTRY_VERIFY_WITH_TIMEOUT(foil->Picture() != foilBefore, WindowWaitMs);
         expectLaid(foil, files->FaxPixels[2]);
         QCOMPARE(foil->windowTitle(), foilTitle);
     } else {
-        QTRY_VERIFY(foil.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(foil.isNull(), WindowWaitMs);
     }
 }
 
