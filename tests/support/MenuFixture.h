@@ -60,10 +60,11 @@ void Answer(std::function<void(Dialog*)> answer)
 }
 
 // Types `name` into the file dialog's name field and presses Return, as a
-// user does. QFileDialog::selectFile is no stand-in: it leaves the field as
-// it is while the field has the keyboard focus, which the field takes when
-// the dialog is activated, so what was written would depend on which came
-// first, the answer or the activation.
+// user does, in the dialog as a user meets it: active, the field focused.
+// QFileDialog::selectFile is no stand-in: it leaves the field as it is while
+// the field has the keyboard focus, which the field takes when the dialog is
+// activated, so what was written would depend on which came first, the
+// answer or the activation.
 inline void TypeFileName(QFileDialog* dialog, const QString& name)
 {
     auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -71,6 +72,9 @@ inline void TypeFileName(QFileDialog* dialog, const QString& name)
         dialog->reject();
         QFAIL("the file dialog has no name field");
     }
+    QApplication::setActiveWindow(dialog);
+    field->setFocus();
+    QCoreApplication::processEvents();
     field->setText(name);
     QTest::keyClick(field, Qt::Key_Return);
 }
