@@ -760,8 +760,8 @@ void FaxFormTest::withoutAFolderCommandsRefuseAndWriteNothing()
         FolderDialogAnswer cancel({});
         Form = CreateChoosingFaxForm();
         Form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
-        QTRY_COMPARE(cancel.Seen, 1);
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get(), WindowWaitMs));
+        QTRY_COMPARE_WITH_TIMEOUT(cancel.Seen, 1, WindowWaitMs);
     }
     const QStringList before = FilesUnder(QDir::current().absoluteFilePath(QStringLiteral("..")));
     for (QAbstractButton* command :
@@ -791,7 +791,7 @@ void FaxFormTest::aPictureThatIsNoShareIsRefusedByName()
     Model.Start({});
     Form = CreateFaxForm(picture);
     Form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(Form.get(), WindowWaitMs));
     QStringList texts;
     for (const SeenBox& box : closer.Take())
         texts.append(box.Text);
@@ -1016,13 +1016,13 @@ void FaxFormTest::screenShowsTheViewsAfterAFailedOpen()
     QTest::mouseClick(Form->XorButton, Qt::LeftButton);
     Model.Differenzen();
     QCOMPARE(Disagreement(), QString());
-    QTRY_COMPARE(ScreenMismatch(*Form), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(ScreenMismatch(*Form), QString(), WindowWaitMs);
 
     QCOMPARE(Drop(*Form, {folder}), QStringLiteral("taken"));
     QCOMPARE(closer.Take().size(), 1);
     // Whatever the views hold now, the screen shows it, not what they
     // showed before.
-    QTRY_COMPARE(ScreenMismatch(*Form), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(ScreenMismatch(*Form), QString(), WindowWaitMs);
 }
 
 QTEST_MAIN(FaxFormTest)

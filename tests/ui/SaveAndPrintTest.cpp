@@ -244,10 +244,7 @@ void SaveAndPrintTest::sizeFieldsTakeGermanNumbers()
     const QString pdf = W.Path(QStringLiteral("german.pdf"));
     Answer<QInputDialog>([&](QInputDialog* sizeDialog) {
         type(sizeDialog->findChild<QDoubleSpinBox*>(), pdfShown);
-        Answer<QFileDialog>([pdf](QFileDialog* dialog) {
-            dialog->selectFile(pdf);
-            static_cast<QDialog*>(dialog)->accept();
-        });
+        Answer<QFileDialog>([pdf](QFileDialog* dialog) { TypeFileName(dialog, pdf); });
         sizeDialog->accept();
     });
     QMenu* menu = W.RightClick(5);

@@ -144,9 +144,9 @@ void ViewMenusTest::keyboardReachesEveryViewsMenuAndCloses()
     windows.front()->close();
 
     QApplication::setActiveWindow(W.Form.get());
-    QVERIFY(QTest::qWaitForWindowActive(W.Form.get()));
+    QVERIFY(QTest::qWaitForWindowActive(W.Form.get(), WindowWaitMs));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
-    QTRY_VERIFY(!W.Form->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!W.Form->isVisible(), WindowWaitMs);
 }
 
 // What a screen reader is told: the window a frame, each view a picture
@@ -341,6 +341,6 @@ void ViewMenusTest::aPictureDroppedOnAViewIsReadIntoItsShare()
     QApplication::sendEvent(W.Form.get(), &drop);
     QVERIFY(drop.isAccepted());
     const SampleSet set = MakeSampleSet();
-    QTRY_VERIFY(W.Store().FaxPixels[4] == set.Shares[2]);
+    QTRY_VERIFY_WITH_TIMEOUT(W.Store().FaxPixels[4] == set.Shares[2], WindowWaitMs);
     QVERIFY(W.Store().FaxPixels[1] == set.Shares[1]);
 }

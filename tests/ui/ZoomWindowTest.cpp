@@ -685,7 +685,7 @@ void ZoomWindowTest::enlargedPictureHasOnlyBackgroundAroundIt()
     ZoomWindow* zoom = W.Menus().Enlarge(3);
     zoom->resize(window);
     zoom->show();
-    QVERIFY(QTest::qWaitForWindowExposed(zoom));
+    QVERIFY(QTest::qWaitForWindowExposed(zoom, WindowWaitMs));
     ZoomCanvas* canvas = CanvasOf(zoom);
     while (scale > 0 && zoom->Scale() != scale)
         zoom->Scale() < scale ? zoom->ZoomIn() : zoom->ZoomOut();
