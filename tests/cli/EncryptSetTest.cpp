@@ -43,7 +43,8 @@ public:
         for (const auto& module : fs::directory_iterator(built))
             fs::copy_file(module.path(), place_ / FAXKEY_MODULE_DIR / module.path().filename());
         // Whatever the umask made of them.
-        for (fs::path folder = place_ / FAXKEY_MODULE_DIR; folder != place_.parent_path(); folder = folder.parent_path())
+        for (fs::path folder = place_ / FAXKEY_MODULE_DIR; folder != place_.parent_path();
+             folder = folder.parent_path())
             fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                         fs::perms::others_read | fs::perms::others_exec);
         fs::permissions(place_ / "bin", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |

@@ -75,16 +75,20 @@ TEST_F(SpecialFile, IsRefusedAtOnceWithoutTouchingTheStore)
         SCOPED_TRACE("share " + std::to_string(share));
         Shared<Outcome> outcome;
         Shared<bool> storeKept;
-        const int status = RunInChild([] { return true; }, [&] {
-            ::alarm(HangSeconds);
-            auto store = std::make_unique<FaxStore>();
-            store->FaxWidth = FormerWidth;
-            store->FaxHeight = FormerHeight;
-            store->FaxPixels[share] = TestShare(share);
-            Record(*outcome, [&] { ReadShareFile(*store, "../faxe/crypt" + std::to_string(share) + "_fax.pbm", share); });
-            *storeKept = store->FaxWidth == FormerWidth && store->FaxHeight == FormerHeight
-                && store->FaxPixels[share] == TestShare(share);
-        });
+        const int status =
+            RunInChild([] { return true; },
+                       [&] {
+                           ::alarm(HangSeconds);
+                           auto store = std::make_unique<FaxStore>();
+                           store->FaxWidth = FormerWidth;
+                           store->FaxHeight = FormerHeight;
+                           store->FaxPixels[share] = TestShare(share);
+                           Record(*outcome, [&] {
+                               ReadShareFile(*store, "../faxe/crypt" + std::to_string(share) + "_fax.pbm", share);
+                           });
+                           *storeKept = store->FaxWidth == FormerWidth && store->FaxHeight == FormerHeight &&
+                                        store->FaxPixels[share] == TestShare(share);
+                       });
         EXPECT_EQ(status, ChildDone) << "the read did not end (killed by signal " << status - 128 << ")";
         EXPECT_EQ(outcome->code, ESPIPE);
         EXPECT_EQ(outcome->Message(), "E/A-Fehler 29");
@@ -95,4 +99,4 @@ TEST_F(SpecialFile, IsRefusedAtOnceWithoutTouchingTheStore)
         GTEST_SKIP() << "the FIFO and the socket were checked, the devices not: " << noDevices;
 }
 
-}
+} // namespace

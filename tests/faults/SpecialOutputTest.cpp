@@ -50,7 +50,10 @@ bool SleepsInOpen(pid_t pid)
         ;
 }
 
-const char* NameOf(Waiting waiting) { return waiting == Waiting::Allowed ? "waiting allowed" : "never waiting"; }
+const char* NameOf(Waiting waiting)
+{
+    return waiting == Waiting::Allowed ? "waiting allowed" : "never waiting";
+}
 
 class SpecialOutput : public WorkingFolder {
 protected:
@@ -87,16 +90,16 @@ TEST_F(SpecialOutput, DevicesAreWrittenIntoAndOtherKindsRefusedNeverReplaced)
     fs::create_directory(Faxe() / "folder.pbm");
     const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(listener, 0);
-    sockaddr_un address {};
+    sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strcpy(address.sun_path, "../faxe/socket.pbm");
     ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
 
     struct Case {
         const char* name;
-        fs::path path;       // as the program is given it
-        fs::path node;       // what must keep its type, mode and owner
-        std::int32_t code;   // 0: written
+        fs::path path; // as the program is given it
+        fs::path node; // what must keep its type, mode and owner
+        std::int32_t code; // 0: written
     };
     std::vector<Case> cases = {
         {"null device", Dev() / "null", Dev() / "null", 0},
@@ -132,7 +135,8 @@ TEST_F(SpecialOutput, UnprivilegedUserWritesIntoADeviceInAFolderItMayNotWrite)
         SCOPED_TRACE(NameOf(waiting));
         Shared<Outcome> outcome;
         const std::string null = (Dev() / "null").string();
-        const int status = RunInChild(BecomeUnprivileged, [&] { Record(*outcome, [&] { ReplaceFile(null, "x", waiting); }); });
+        const int status =
+            RunInChild(BecomeUnprivileged, [&] { Record(*outcome, [&] { ReplaceFile(null, "x", waiting); }); });
         if (status == ChildCannotSwitch)
             GTEST_SKIP() << "cannot switch to an unprivileged user";
         ASSERT_EQ(status, ChildDone);
@@ -229,10 +233,11 @@ TEST_F(FifoOutput, WindowRefusesAFifoWithoutAReaderAtOnce)
     for (const Write& write : writes) {
         SCOPED_TRACE(write.name);
         Shared<Outcome> outcome;
-        const int status = RunInChild([] { return true; }, [&] {
-            ::alarm(HangSeconds);
-            Record(*outcome, write.write);
-        });
+        const int status = RunInChild([] { return true; },
+                                      [&] {
+                                          ::alarm(HangSeconds);
+                                          Record(*outcome, write.write);
+                                      });
         EXPECT_EQ(status, ChildDone) << "the write did not end (killed by signal " << status - 128 << ")";
         EXPECT_EQ(outcome->code, write.code);
         EXPECT_EQ(outcome->Message(), write.message);
@@ -324,4 +329,4 @@ TEST_F(FifoOutput, StdoutIsWrittenIntoAsTheOpenFileItNames)
     EXPECT_EQ(StateOf("/dev/stdout"), systemStdout);
 }
 
-}
+} // namespace

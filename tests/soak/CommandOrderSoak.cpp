@@ -81,14 +81,20 @@ void DropOffscreenNotices(QtMsgType type, const QMessageLogContext& context, con
 // The same numbers with every compiler and library.
 class Random {
 public:
-    explicit Random(std::uint64_t seed) : state_(seed) {}
+    explicit Random(std::uint64_t seed)
+        : state_(seed)
+    {
+    }
     int Below(int bound) { return int(NextRandom(state_) % std::uint64_t(bound)); }
 
 private:
     std::uint64_t state_;
 };
 
-QString BoxText(const char* message) { return QString::fromUtf8(message) + u'.'; }
+QString BoxText(const char* message)
+{
+    return QString::fromUtf8(message) + u'.';
+}
 
 // Lowers the limit on the size of files this process writes to nothing while
 // it lives: every write into a file then fails part-way with EFBIG, as for a
@@ -114,7 +120,10 @@ private:
 class Session {
 public:
     Session(const ShareSetPlan& set, std::uint64_t seed, ErrorBoxWatcher& boxes)
-        : Set(set), Seed(seed), Rng(seed), Boxes(boxes)
+        : Set(set)
+        , Seed(seed)
+        , Rng(seed)
+        , Boxes(boxes)
     {
     }
 
@@ -401,8 +410,7 @@ private:
 
     QString ScreenMismatch() const
     {
-        const QImage shot =
-            Form->screen()->grabWindow(Form->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shot = Form->screen()->grabWindow(Form->winId()).toImage().convertToFormat(QImage::Format_RGB32);
         if (shot.size() != Form->size())
             return QStringLiteral("the screen shows the window at %1 x %2").arg(shot.width()).arg(shot.height());
         const QRgb background = Form->palette().color(QPalette::Button).rgb();
@@ -448,9 +456,15 @@ private:
     std::unique_ptr<FaxStore> ReadBack = std::make_unique<FaxStore>();
 };
 
-long long KiB(std::int64_t bytes) { return static_cast<long long>(bytes / 1024); }
+long long KiB(std::int64_t bytes)
+{
+    return static_cast<long long>(bytes / 1024);
+}
 
-std::uint64_t SeedOf(std::size_t set, int round) { return 0x50414B ^ (std::uint64_t(round) << 32) ^ (set * 7919); }
+std::uint64_t SeedOf(std::size_t set, int round)
+{
+    return 0x50414B ^ (std::uint64_t(round) << 32) ^ (set * 7919);
+}
 
 } // namespace
 

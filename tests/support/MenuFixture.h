@@ -31,7 +31,10 @@
 #include <memory>
 #include <optional>
 
-inline QMenu* OpenMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+inline QMenu* OpenMenu()
+{
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
 
 inline QAction* Item(QMenu* menu, const QString& text)
 {
@@ -41,11 +44,13 @@ inline QAction* Item(QMenu* menu, const QString& text)
     return nullptr;
 }
 
-inline bool Black(QRgb pixel) { return qGray(pixel) < 128; }
+inline bool Black(QRgb pixel)
+{
+    return qGray(pixel) < 128;
+}
 
 // Answers the next modal dialog of type Dialog as soon as it is up.
-template <typename Dialog>
-void Answer(std::function<void(Dialog*)> answer)
+template <typename Dialog> void Answer(std::function<void(Dialog*)> answer)
 {
     auto* timer = new QTimer;
     timer->setInterval(5);
@@ -83,12 +88,12 @@ inline void TypeFileName(QFileDialog* dialog, const QString& name)
 inline QImage Render(const QString& pdf, int page, int dotsPerInch)
 {
     const QString prefix = pdf + QStringLiteral("-page%1").arg(page);
-    const int status = QProcess::execute(QStringLiteral("pdftoppm"),
-                                         {QStringLiteral("-r"), QString::number(dotsPerInch), QStringLiteral("-aa"),
-                                          QStringLiteral("no"), QStringLiteral("-aaVector"), QStringLiteral("no"),
-                                          QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                          QString::number(page), QStringLiteral("-singlefile"),
-                                          QStringLiteral("-png"), pdf, prefix});
+    const int status =
+        QProcess::execute(QStringLiteral("pdftoppm"),
+                          {QStringLiteral("-r"), QString::number(dotsPerInch), QStringLiteral("-aa"),
+                           QStringLiteral("no"), QStringLiteral("-aaVector"), QStringLiteral("no"),
+                           QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+                           QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, prefix});
     if (status != 0)
         return {};
     return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
@@ -183,10 +188,7 @@ public:
     }
 
     // `name` in the root of the work folders.
-    QString Path(const QString& name) const
-    {
-        return RootPath() + u'/' + name;
-    }
+    QString Path(const QString& name) const { return RootPath() + u'/' + name; }
     QString RootPath() const { return QFile::decodeName(Folders->Root().c_str()); }
     ViewMenus& Menus() const { return *Form->findChild<ViewMenus*>(); }
     const FaxStore& Store() const { return Form->Store(); }

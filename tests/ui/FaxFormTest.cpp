@@ -45,7 +45,10 @@ namespace {
 // "FaxWindow.tests".
 const QString OwnTitle = QStringLiteral("Faxwindow");
 
-QColor Background(const TFaxForm& form) { return form.palette().color(QPalette::Button); }
+QColor Background(const TFaxForm& form)
+{
+    return form.palette().color(QPalette::Button);
+}
 
 // The view's area as the window shows it, in device pixels.
 QImage Shown(TFaxForm& form, int share)
@@ -272,7 +275,8 @@ void FaxFormTest::initTestCase()
 
 void FaxFormTest::init()
 {
-    Folders.emplace(std::string(QTest::currentTestFunction()) + "." + (QTest::currentDataTag() ? QTest::currentDataTag() : ""));
+    Folders.emplace(std::string(QTest::currentTestFunction()) + "." +
+                    (QTest::currentDataTag() ? QTest::currentDataTag() : ""));
     InWork.emplace(Folders->Work());
     Model = WindowModel{};
     Foils.clear();
@@ -413,11 +417,16 @@ void FaxFormTest::windowIsLaidOutAsDesigned()
     QCOMPARE(Form->font().families().value(0), QStringLiteral("MS Sans Serif"));
 
     const std::map<QString, QWidget*> controls{
-        {"Fax1ShowImage", Form->Fax1ShowImage}, {"Fax2ShowImage", Form->Fax2ShowImage},
-        {"Fax3ShowImage", Form->Fax3ShowImage}, {"Fax4ShowImage", Form->Fax4ShowImage},
-        {"Fax5ShowImage", Form->Fax5ShowImage}, {"Fax6ShowImage", Form->Fax6ShowImage},
-        {"XorButton", Form->XorButton},         {"AndButton", Form->AndButton},
-        {"ReferenzRadioGroup", Form->ReferenzRadioGroup}, {"FolieButton", Form->FolieButton},
+        {"Fax1ShowImage", Form->Fax1ShowImage},
+        {"Fax2ShowImage", Form->Fax2ShowImage},
+        {"Fax3ShowImage", Form->Fax3ShowImage},
+        {"Fax4ShowImage", Form->Fax4ShowImage},
+        {"Fax5ShowImage", Form->Fax5ShowImage},
+        {"Fax6ShowImage", Form->Fax6ShowImage},
+        {"XorButton", Form->XorButton},
+        {"AndButton", Form->AndButton},
+        {"ReferenzRadioGroup", Form->ReferenzRadioGroup},
+        {"FolieButton", Form->FolieButton},
         {"ResetButton", Form->ResetButton},
     };
     QWidget* widget = controls.at(control);
@@ -546,20 +555,48 @@ void FaxFormTest::sessions_data()
     // erstellen", 1 to 6 choose that reference, D remove the folder ../faxe.
     const QString notFound = QStringLiteral("Datei nicht gefunden.");
     const QString badName = QStringLiteral("Ungültiger Dateiname.");
-    QTest::newRow("all six, then the commands in turn") << "samples" << "" << "X A F R" << QStringList{};
-    QTest::newRow("AND before any difference") << "samples" << "" << "A F" << QStringList{};
-    QTest::newRow("Differenzen twice") << "samples" << "" << "X X" << QStringList{};
-    QTest::newRow("reference changed between AND commands") << "samples" << "" << "X A 2 A F" << QStringList{};
-    QTest::newRow("reference changed before the foil") << "samples" << "" << "X 2 F" << QStringList{};
-    QTest::newRow("Reset after Differenzen") << "samples" << "" << "X R A F" << QStringList{};
-    QTest::newRow("reference 4, then Reset") << "samples" << "" << "4 R X" << QStringList{};
-    QTest::newRow("Differenzen, AND, Differenzen") << "samples" << "" << "X A X F" << QStringList{};
-    QTest::newRow("foils of two references") << "samples" << "" << "3 X A F 5 X A F" << QStringList{};
-    QTest::newRow("odd sizes leave the last column and row") << "odd" << "" << "X A F R" << QStringList{};
-    QTest::newRow("share 1 missing") << "samples" << "1" << "R X A F" << QStringList{notFound};
-    QTest::newRow("share 3 missing") << "samples" << "3" << "X A F 4 X R" << QStringList{notFound};
-    QTest::newRow("folder missing") << "samples" << "folder" << "R X A F X" << QStringList{badName, badName};
-    QTest::newRow("folder removed before the foil") << "samples" << "" << "X A D F X" << QStringList{badName};
+    QTest::newRow("all six, then the commands in turn") << "samples"
+                                                        << ""
+                                                        << "X A F R" << QStringList{};
+    QTest::newRow("AND before any difference") << "samples"
+                                               << ""
+                                               << "A F" << QStringList{};
+    QTest::newRow("Differenzen twice") << "samples"
+                                       << ""
+                                       << "X X" << QStringList{};
+    QTest::newRow("reference changed between AND commands") << "samples"
+                                                            << ""
+                                                            << "X A 2 A F" << QStringList{};
+    QTest::newRow("reference changed before the foil") << "samples"
+                                                       << ""
+                                                       << "X 2 F" << QStringList{};
+    QTest::newRow("Reset after Differenzen") << "samples"
+                                             << ""
+                                             << "X R A F" << QStringList{};
+    QTest::newRow("reference 4, then Reset") << "samples"
+                                             << ""
+                                             << "4 R X" << QStringList{};
+    QTest::newRow("Differenzen, AND, Differenzen") << "samples"
+                                                   << ""
+                                                   << "X A X F" << QStringList{};
+    QTest::newRow("foils of two references") << "samples"
+                                             << ""
+                                             << "3 X A F 5 X A F" << QStringList{};
+    QTest::newRow("odd sizes leave the last column and row") << "odd"
+                                                             << ""
+                                                             << "X A F R" << QStringList{};
+    QTest::newRow("share 1 missing") << "samples"
+                                     << "1"
+                                     << "R X A F" << QStringList{notFound};
+    QTest::newRow("share 3 missing") << "samples"
+                                     << "3"
+                                     << "X A F 4 X R" << QStringList{notFound};
+    QTest::newRow("folder missing") << "samples"
+                                    << "folder"
+                                    << "R X A F X" << QStringList{badName, badName};
+    QTest::newRow("folder removed before the foil") << "samples"
+                                                    << ""
+                                                    << "X A D F X" << QStringList{badName};
 }
 
 void FaxFormTest::sessions()
@@ -592,7 +629,8 @@ void FaxFormTest::viewsAreFilledByTheirPicture()
     // its top-left corner.
     Model.Start(WriteShares(QStringLiteral("samples"), {}));
     Start();
-    const qreal ratio = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
+    const qreal ratio =
+        qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
     QCOMPARE(Form->devicePixelRatio(), ratio);
     QCOMPARE(Disagreement(), QString());
     QTest::mouseClick(Form->XorButton, Qt::LeftButton);
@@ -941,8 +979,8 @@ void FaxFormTest::dropsOfAnythingButOneFolderAreRefused_data()
     QTest::newRow("local and remote") << QStringList{"../Faxe vom Über-Amt", "sftp://host/faxe"} << any;
     QTest::newRow("no address at all") << QStringList{} << any;
     // Taken, it would tell the file manager that the folder moved.
-    QTest::newRow("a folder offered only as a move") << QStringList{"../Faxe vom Über-Amt"}
-                                                     << Qt::DropActions(Qt::MoveAction);
+    QTest::newRow("a folder offered only as a move")
+        << QStringList{"../Faxe vom Über-Amt"} << Qt::DropActions(Qt::MoveAction);
 }
 
 void FaxFormTest::dropsOfAnythingButOneFolderAreRefused()

@@ -815,8 +815,7 @@ TEST_F(RealWindowTest, DialogsLeaveNothingInHomeConfigCacheOrTemporaryFolder)
     {
         Process faxe({FAXE_EXECUTABLE}, Folders->Work(), environment, Root / "faxe.log");
         std::optional<Window> window;
-        ASSERT_TRUE(WaitFor([&] { return (window = FindWindow(Caption)).has_value(); }))
-            << ReadText(Root / "faxe.log");
+        ASSERT_TRUE(WaitFor([&] { return (window = FindWindow(Caption)).has_value(); })) << ReadText(Root / "faxe.log");
 
         // Another folder opened with Ctrl+O.
         key(*window, "ctrl+o");
@@ -890,7 +889,8 @@ public:
         address.sun_family = AF_UNIX;
         std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
         Listening = Fd >= 0 && path.string().size() < sizeof address.sun_path &&
-                    ::bind(Fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 && ::listen(Fd, 4) == 0;
+                    ::bind(Fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                    ::listen(Fd, 4) == 0;
     }
     ~BusStandIn()
     {
@@ -945,8 +945,8 @@ public:
         Layers = layers;
         fs::create_directories(layers / "upper");
         fs::create_directories(layers / "work");
-        const std::string options = "lowerdir=/usr/bin,upperdir=" + (layers / "upper").string() +
-                                    ",workdir=" + (layers / "work").string();
+        const std::string options =
+            "lowerdir=/usr/bin,upperdir=" + (layers / "upper").string() + ",workdir=" + (layers / "work").string();
         if (::mount("overlay", "/usr/bin", "overlay", 0, options.c_str()) != 0) {
             Unavailable = std::string("no overlay over /usr/bin: ") + std::strerror(errno);
             return;

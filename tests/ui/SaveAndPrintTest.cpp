@@ -310,8 +310,9 @@ void SaveAndPrintTest::windowPageEqualsFaxkeyPage()
     const QString window = W.Path(QStringLiteral("window.pdf"));
     const QString faxkey = W.Path(QStringLiteral("faxkey.pdf"));
     W.Menus().SaveViewPdf(4, window, 0.5);
-    QCOMPARE(QProcess::execute(QStringLiteral(FAXKEY_PATH), {QStringLiteral("analyse"), QStringLiteral("--pdf"), faxkey}),
-             0);
+    QCOMPARE(
+        QProcess::execute(QStringLiteral(FAXKEY_PATH), {QStringLiteral("analyse"), QStringLiteral("--pdf"), faxkey}),
+        0);
     // faxkey's pages: shares 1 to 6 first, so share 4 is page 4.
     const QImage a = Render(window, 1, 150);
     const QImage b = Render(faxkey, 4, 150);
@@ -353,7 +354,8 @@ void SaveAndPrintTest::pageCaptionNamesPictureReferenceSizeAndFolder()
     const QString pdf = W.Path(QStringLiteral("seite.pdf"));
     W.Menus().SaveViewPdf(5, pdf, 0.75);
     QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    text.start(QStringLiteral("pdftotext"),
+               {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
     QVERIFY(text.waitForFinished());
     // Qt's writer sets "ff" as one ligature; compatibility form splits it.
     const QStringList lines =
@@ -364,28 +366,35 @@ void SaveAndPrintTest::pageCaptionNamesPictureReferenceSizeAndFolder()
     // The open folder, ../faxe, made absolute; shortened in its middle
     // should it be too long for the paper.
     const QString folder = QStringLiteral("Ordner: ") + QDir::cleanPath(W.Path(QStringLiteral("faxe")));
-    QVERIFY2(lines[2] == folder || (lines[2].startsWith(folder.left(12)) && lines[2].endsWith(QStringLiteral("/faxe")) &&
-                                    (lines[2].contains(QChar(0x2026)) || lines[2].contains(QStringLiteral("...")))),
+    QVERIFY2(lines[2] == folder ||
+                 (lines[2].startsWith(folder.left(12)) && lines[2].endsWith(QStringLiteral("/faxe")) &&
+                  (lines[2].contains(QChar(0x2026)) || lines[2].contains(QStringLiteral("...")))),
              qPrintable(lines[2]));
 }
 
 void SaveAndPrintTest::savesAndPrintsRefuseTheOpenFoldersShares_data()
 {
     QTest::addColumn<QString>("item");
-    QTest::addColumn<QString>("chosen");  // "share", or a name in the temporary root that links to share 2
+    QTest::addColumn<QString>("chosen"); // "share", or a name in the temporary root that links to share 2
     QTest::addColumn<QString>("message");
 
-    const QString fax2 = QStringLiteral("„crypt2_fax.pbm“ ist Fax 2 des geöffneten Ordners und wird nicht überschrieben.");
-    QTest::newRow("picture onto the share") << "Bild speichern …" << "share" << fax2;
+    const QString fax2 =
+        QStringLiteral("„crypt2_fax.pbm“ ist Fax 2 des geöffneten Ordners und wird nicht überschrieben.");
+    QTest::newRow("picture onto the share") << "Bild speichern …"
+                                            << "share" << fax2;
     QTest::newRow("picture onto a symbolic link to it")
-        << "Bild speichern …" << "symlink.png"
+        << "Bild speichern …"
+        << "symlink.png"
         << "„symlink.png“ ist Fax 2 des geöffneten Ordners und wird nicht überschrieben.";
     QTest::newRow("PDF onto a hard link to it")
-        << "Als PDF speichern …" << "hardlink.pdf"
+        << "Als PDF speichern …"
+        << "hardlink.pdf"
         << "„hardlink.pdf“ ist Fax 2 des geöffneten Ordners und wird nicht überschrieben.";
-    QTest::newRow("print to file onto the share") << "Drucken …" << "share" << fax2;
+    QTest::newRow("print to file onto the share") << "Drucken …"
+                                                  << "share" << fax2;
     // The enlarged window's own menu.
-    QTest::newRow("enlarged picture onto the share") << "Vergrößert speichern …" << "share" << fax2;
+    QTest::newRow("enlarged picture onto the share") << "Vergrößert speichern …"
+                                                     << "share" << fax2;
 }
 
 void SaveAndPrintTest::savesAndPrintsRefuseTheOpenFoldersShares()
@@ -493,9 +502,15 @@ void SaveAndPrintTest::saveDialogsAddTheSuffix_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
-    QTest::newRow("picture without a suffix") << "Bild speichern …" << "bild" << "bild.png";
-    QTest::newRow("picture with another suffix") << "Bild speichern …" << "bild.v2" << "bild.v2";
-    QTest::newRow("PDF without a suffix") << "Als PDF speichern …" << "seite" << "seite.pdf";
+    QTest::newRow("picture without a suffix") << "Bild speichern …"
+                                              << "bild"
+                                              << "bild.png";
+    QTest::newRow("picture with another suffix") << "Bild speichern …"
+                                                 << "bild.v2"
+                                                 << "bild.v2";
+    QTest::newRow("PDF without a suffix") << "Als PDF speichern …"
+                                          << "seite"
+                                          << "seite.pdf";
 }
 
 void SaveAndPrintTest::saveDialogsAddTheSuffix()
@@ -555,9 +570,9 @@ void SaveAndPrintTest::printingToAFileWritesThePdfPage()
 
 void SaveAndPrintTest::paperTooSmallIsSaidBeforePrinting_data()
 {
-    QTest::addColumn<int>("paper");  // QPageSize::PageSizeId
+    QTest::addColumn<int>("paper"); // QPageSize::PageSizeId
     QTest::addColumn<double>("subpixelMm");
-    QTest::addColumn<QString>("message");  // empty: printed
+    QTest::addColumn<QString>("message"); // empty: printed
     QTest::newRow("A7 at 0.5 mm") << int(QPageSize::A7) << 0.5
                                   << QStringLiteral("Das Papier (74 × 105 mm) ist zu klein für das Bild mit 0,5 mm je "
                                                     "Subpixel: es braucht mindestens 90 × 105 mm. Bitte größeres "
@@ -616,8 +631,7 @@ void SaveAndPrintTest::printingToAFullDiskKeepsTheOldFile()
         QFile filler(disk + QStringLiteral("/filler"));
         QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
         const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size()) {
-        }
+        while (filler.write(block) == block.size()) { }
     }
 
     W.Start();
@@ -670,12 +684,16 @@ void SaveAndPrintTest::printingToAFifoDoesNotHangInQtsCheck()
 
 void SaveAndPrintTest::enlargedWindowsPutTheirPictureOnPaper_data()
 {
-    QTest::addColumn<QString>("shows");  // "view" after "Differenzen", or the foil laid on in a mode
-    QTest::addColumn<QString>("how");    // "pdf" as "Als PDF speichern" saves it, "print" printed to a file
-    QTest::newRow("enlarged view, saved") << "view" << "pdf";
-    QTest::newRow("enlarged view, printed") << "view" << "print";
-    QTest::newRow("foil laid on cleanly, saved") << "Sauber" << "pdf";
-    QTest::newRow("foil alone, printed") << "Nur Folie" << "print";
+    QTest::addColumn<QString>("shows"); // "view" after "Differenzen", or the foil laid on in a mode
+    QTest::addColumn<QString>("how"); // "pdf" as "Als PDF speichern" saves it, "print" printed to a file
+    QTest::newRow("enlarged view, saved") << "view"
+                                          << "pdf";
+    QTest::newRow("enlarged view, printed") << "view"
+                                            << "print";
+    QTest::newRow("foil laid on cleanly, saved") << "Sauber"
+                                                 << "pdf";
+    QTest::newRow("foil alone, printed") << "Nur Folie"
+                                         << "print";
 }
 
 void SaveAndPrintTest::enlargedWindowsPutTheirPictureOnPaper()

@@ -25,7 +25,10 @@
 
 namespace {
 
-ZoomCanvas* CanvasOf(ZoomWindow* zoom) { return zoom->findChild<ZoomCanvas*>(); }
+ZoomCanvas* CanvasOf(ZoomWindow* zoom)
+{
+    return zoom->findChild<ZoomCanvas*>();
+}
 
 // What the canvas shows, in device pixels.
 QImage Shown(ZoomWindow* zoom)
@@ -117,10 +120,13 @@ std::unique_ptr<PixelGrid> KeyPixels(const FaxStore& store, KeyEstimate* estimat
 bool Laid(const PixelGrid& share, const PixelGrid& laid, OverlayMode mode, int x, int y)
 {
     switch (mode) {
-    case OverlayMode::Paper: return share(x, y) || laid(x, y);
+    case OverlayMode::Paper:
+        return share(x, y) || laid(x, y);
     // Block bits are true where the top-left subpixel is white.
-    case OverlayMode::Clean: return !share(x - x % 2, y - y % 2) != !laid(x - x % 2, y - y % 2);
-    case OverlayMode::Foil: return laid(x, y);
+    case OverlayMode::Clean:
+        return !share(x - x % 2, y - y % 2) != !laid(x - x % 2, y - y % 2);
+    case OverlayMode::Foil:
+        return laid(x, y);
     }
     return false;
 }
@@ -229,8 +235,8 @@ void ZoomWindowTest::zoomKeysAndWheel()
     QCOMPARE(zoom->Scale(), fit + 1);
     // A fine-grained wheel zooms once its parts make a whole notch.
     for (int part = 0; part < 3; ++part) {
-        QWheelEvent fine(middle, viewport->mapToGlobal(middle), {}, QPoint(0, 40), Qt::NoButton,
-                         Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QWheelEvent fine(middle, viewport->mapToGlobal(middle), {}, QPoint(0, 40), Qt::NoButton, Qt::ControlModifier,
+                         Qt::NoScrollPhase, false);
         QApplication::sendEvent(viewport, &fine);
         QCOMPARE(zoom->Scale(), fit + 1 + (part == 2 ? 1 : 0));
     }
@@ -272,8 +278,8 @@ void ZoomWindowTest::zoomKeysAndWheel()
 
 void ZoomWindowTest::zoomKeepsThePointUnderTheMouseOrTheCentre_data()
 {
-    QTest::addColumn<QString>("how");   // "wheel" or "keys"
-    QTest::addColumn<QPointF>("at");    // the mouse, as a part of the viewport's width and height
+    QTest::addColumn<QString>("how"); // "wheel" or "keys"
+    QTest::addColumn<QPointF>("at"); // the mouse, as a part of the viewport's width and height
     QTest::addColumn<int>("steps");
     QTest::newRow("wheel up near the top-left corner") << "wheel" << QPointF(0.15, 0.2) << 1;
     QTest::newRow("wheel up near the bottom-right corner") << "wheel" << QPointF(0.9, 0.85) << 2;
@@ -326,7 +332,7 @@ void ZoomWindowTest::zoomKeepsThePointUnderTheMouseOrTheCentre()
 
 void ZoomWindowTest::escapeAndCtrlWClose_data()
 {
-    QTest::addColumn<bool>("foil");  // the foil laid on, or an enlarged view
+    QTest::addColumn<bool>("foil"); // the foil laid on, or an enlarged view
     QTest::addColumn<QKeySequence>("keys");
     QTest::newRow("Escape, enlarged view") << false << QKeySequence(Qt::Key_Escape);
     QTest::newRow("Ctrl+W, enlarged view") << false << QKeySequence(Qt::CTRL | Qt::Key_W);
@@ -359,15 +365,14 @@ void ZoomWindowTest::foilOverlayIsTheShareAndTheFoilFromDisk_data()
     QTest::addColumn<int>("share");
     // The names the save dialog proposes in the modes Paper, Clean and Foil.
     QTest::addColumn<QStringList>("names");
-    QTest::newRow("foil 1 on share 3")
-        << 1 << 3
-        << QStringList{"crypt3_fax-folie1-papier.png", "crypt3_fax-folie1-sauber.png", "folie1.png"};
-    QTest::newRow("foil 5 on share 2")
-        << 5 << 2
-        << QStringList{"crypt2_fax-folie5-papier.png", "crypt2_fax-folie5-sauber.png", "folie5.png"};
+    QTest::newRow("foil 1 on share 3") << 1 << 3
+                                       << QStringList{"crypt3_fax-folie1-papier.png", "crypt3_fax-folie1-sauber.png",
+                                                      "folie1.png"};
+    QTest::newRow("foil 5 on share 2") << 5 << 2
+                                       << QStringList{"crypt2_fax-folie5-papier.png", "crypt2_fax-folie5-sauber.png",
+                                                      "folie5.png"};
     QTest::newRow("foil 2 on its own share")
-        << 2 << 2
-        << QStringList{"crypt2_fax-folie2-papier.png", "crypt2_fax-folie2-sauber.png", "folie2.png"};
+        << 2 << 2 << QStringList{"crypt2_fax-folie2-papier.png", "crypt2_fax-folie2-sauber.png", "folie2.png"};
 }
 
 void ZoomWindowTest::foilOverlayIsTheShareAndTheFoilFromDisk()
@@ -484,7 +489,8 @@ void ZoomWindowTest::keyFromAllSixIsLaidOnWithoutAFile()
     const Step modes[] = {
         {OverlayMode::Paper, "Wie auf Papier", "Schlüssel aus allen sechs auf Fax 3 – Wie auf Papier",
          "crypt3_fax-schluessel-papier.png"},
-        {OverlayMode::Clean, "Sauber", "Schlüssel aus allen sechs auf Fax 3 – Sauber", "crypt3_fax-schluessel-sauber.png"},
+        {OverlayMode::Clean, "Sauber", "Schlüssel aus allen sechs auf Fax 3 – Sauber",
+         "crypt3_fax-schluessel-sauber.png"},
         {OverlayMode::Foil, "Nur Schlüssel", "Schlüssel aus allen sechs auf Fax 3 – Nur Schlüssel", "schluessel.png"},
     };
     for (const Step& mode : modes) {
@@ -539,7 +545,7 @@ void ZoomWindowTest::keyFromAllSixIsLaidOnWithoutAFile()
 
 void ZoomWindowTest::windowsFollowAnotherFolder_data()
 {
-    QTest::addColumn<bool>("withFoil");  // whether the other folder has a foil of reference 1
+    QTest::addColumn<bool>("withFoil"); // whether the other folder has a foil of reference 1
     QTest::newRow("the other folder has foil 1") << true;
     QTest::newRow("the other folder has no foil") << false;
 }
