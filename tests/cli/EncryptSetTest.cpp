@@ -1,3 +1,4 @@
+#include "FaxkeyForAnyone.h"
 #include "SetFixture.h"
 
 #include <cerrno>
@@ -18,65 +19,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-void BecomeNobody()
-{
-    if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
-        ::_exit(126);
-}
-
-// A copy of faxkey and its modules, laid out as built (the modules in
-// ../lib/faxe/modules from faxkey's folder, where faxkey looks for them), in
-// folders every user may enter below the temporary folder: the built faxkey
-// lies in the checkout, which another user may not be able to reach (a
-// checkout under /root, or in a folder made by mktemp -d). Removed with
-// everything in it at the end.
-class FaxkeyForAnyone {
-public:
-    FaxkeyForAnyone()
-        : place_(fs::temp_directory_path() / ("faxkey-for-anyone-" + std::to_string(::getpid())))
-    {
-        const fs::path built = fs::path(FAXKEY_PATH).parent_path() / ".." / FAXKEY_MODULE_DIR;
-        fs::create_directories(place_ / "bin");
-        fs::create_directories(place_ / FAXKEY_MODULE_DIR);
-        fs::copy_file(FAXKEY_PATH, Program());
-        for (const auto& module : fs::directory_iterator(built))
-            fs::copy_file(module.path(), place_ / FAXKEY_MODULE_DIR / module.path().filename());
-        // Whatever the umask made of them.
-        for (fs::path folder = place_ / FAXKEY_MODULE_DIR; folder != place_.parent_path();
-             folder = folder.parent_path())
-            fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                        fs::perms::others_read | fs::perms::others_exec);
-        fs::permissions(place_ / "bin", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                            fs::perms::others_read | fs::perms::others_exec);
-    }
-    ~FaxkeyForAnyone()
-    {
-        std::error_code ignored;
-        fs::remove_all(place_, ignored);
-    }
-    FaxkeyForAnyone(const FaxkeyForAnyone&) = delete;
-    FaxkeyForAnyone& operator=(const FaxkeyForAnyone&) = delete;
-
-    std::string Program() const { return (place_ / "bin" / "faxkey").string(); }
-    fs::path Place() const { return place_; }
-
-private:
-    fs::path place_;
-};
-
-// Whether user nobody may run `program`: the folders above it must let
-// that user through, which the test cannot grant above its own.
-bool NobodyMayRun(const std::string& program)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        BecomeNobody();
-        ::_exit(::access(program.c_str(), X_OK) == 0 ? 0 : 1);
-    }
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // A share that may not be replaced, met after three that may: run as a user
 // for whom the set's folder is writable but crypt4_fax.pbm is read-only.

@@ -1,3 +1,4 @@
+#include "FaxkeyForAnyone.h"
 #include "SetFixture.h"
 
 #include <cstdlib>
@@ -265,10 +266,11 @@ TEST_F(SetInstallTest, AFoilThatCannotBeRemovedIsAWarning)
         }
     ASSERT_EQ(::chmod((Root() / "set").c_str(), 01777), 0);
 
-    const FaxkeyRun run = Run(Encrypt("../set", NewTexts), [] {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
-            ::_exit(126);
-    });
+    const FaxkeyForAnyone faxkey;
+    if (!NobodyMayRun(faxkey.Program()))
+        GTEST_SKIP() << "user nobody cannot enter the temporary folder " << faxkey.Place().parent_path()
+                     << " or a folder above it";
+    const FaxkeyRun run = RunProgram(faxkey.Program(), Encrypt("../set", NewTexts), Work(), BecomeNobody);
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Out, "removed the old foil ../set/folie4.pbm\n");
     EXPECT_EQ(run.Err, "faxkey: warning: the old foil ../set/folie1.pbm could not be removed: File access denied.\n");

@@ -100,8 +100,8 @@ TEST_F(FoilMode, LinkToADeviceIsRefusedAndTheDeviceKeepsItsMode)
     fs::create_symlink(Dev() / "null", Faxe() / "folie1.pbm");
     const NodeState null = StateOf(Dev() / "null");
     ASSERT_EQ(null.Mode, S_IFCHR | 0666);
-    for (const auto& [mask, name] : {std::pair{mode_t(022), "umask 022"}, std::pair{mode_t(077), "umask 077"}}) {
-        SCOPED_TRACE(name);
+    for (const mode_t mask : {mode_t(022), mode_t(077)}) {
+        SCOPED_TRACE("umask " + std::to_string(mask));
         EXPECT_EQ(ErrorCodeOf([&] { WriteFoilWithUmask(mask); }), InOutCode::NotARegularFile);
         EXPECT_TRUE(S_ISLNK(StateOf(Faxe() / "folie1.pbm").Mode)) << "the link was replaced";
         EXPECT_EQ(StateOf(Dev() / "null"), null) << "the device itself is left alone";
