@@ -215,8 +215,9 @@ const Command AnalyseCommand{
     TrLater("analyse [--faxe DIR]... [--ref N | --all] [--png DIR] [--pdf FILE [--subpixel MM]] "
             "[--foil FILE | --no-foil] [--json]"),
     TrLater("makes the foil of a reference share, as the window does"),
-    TrLater(R"HELP(Runs "Differenzen", "Und Vkn (alle)" and "Folie erstellen" for reference
-share N (1 to 6, default 1), or for every reference in turn with --all,
+    TrLater(R"HELP(Works out the differences, their AND and the foil, as the window's three
+buttons do, for reference share N (1 to 6, default 1), or for every
+reference in turn with --all,
 writes the foil folie<N>.pbm next to the shares and prints
 "folie<N>.pbm <blocks the foil flips>" per reference.
 

@@ -97,7 +97,8 @@ TEST_F(LanguageTest, EveryKindOfLineIsInTheLocalesLanguage)
 // help is left, and under any other locale the help is the English one.
 TEST_F(LanguageTest, HelpOfEveryCommandIsInTheLocalesLanguage)
 {
-    for (const std::string command : {"", "analyse", "check", "compare", "encrypt", "recover", "sample"}) {
+    for (const std::string command :
+         {"", "analyse", "check", "compare", "encrypt", "recover", "sample", "import", "handout"}) {
         SCOPED_TRACE(command.empty() ? "overview" : command);
         std::vector<std::string> args{"--help"};
         if (!command.empty())
@@ -105,6 +106,9 @@ TEST_F(LanguageTest, HelpOfEveryCommandIsInTheLocalesLanguage)
         const FaxkeyRun english = Run(args);
         ASSERT_EQ(english.Status, 0);
         EXPECT_EQ(Run(args, [] { ::setenv("LANG", "C", 1); }).Out, english.Out);
+        // Not a German word in it, not even the window's captions.
+        for (const char* german : {"Differenzen", "Und Vkn", "Folie erstellen", "Referenz", "Faxordner", "Fehler", "„"})
+            EXPECT_EQ(english.Out.find(german), std::string::npos) << "German in the English help: " << german;
 
         const FaxkeyRun german = Run(args, SpeakGerman);
         ASSERT_EQ(german.Status, 0);
