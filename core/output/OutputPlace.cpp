@@ -1,5 +1,6 @@
 #include "OutputPlace.h"
 
+#include "Descriptor.h"
 #include "EInOutError.h"
 #include "Fail.h"
 #include "PathParts.h"
@@ -68,44 +69,20 @@ bool LeadsThroughOpenFile(const std::string& path)
     return WalkLinks(path).ThroughOpenFile;
 }
 
-// What a place that is not a regular file gets: a folder fails as writing
-// into it would, anything but a device or a FIFO as seeking in a stream does
-// (the reader answers the same for such shares).
-int RefusalOf(mode_t type)
+// Whether a place that is not a regular file is written into: a device or a
+// FIFO.
+bool IsStream(mode_t type)
 {
-    if (S_ISDIR(type))
-        return EISDIR;
-    if (S_ISCHR(type) || S_ISFIFO(type))
-        return 0;
-    return ESPIPE;
+    return S_ISCHR(type) || S_ISFIFO(type);
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd)
-        : fd_(fd)
-    {
-    }
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int Get() const { return fd_; }
-    // Closes the file; 0 or the errno of a close that failed.
-    int Close()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0 ? 0 : errno;
-    }
-
-private:
-    int fd_;
-};
+// What any other place gets: a folder fails as writing into it would,
+// anything else as seeking in a stream does (the reader answers the same for
+// such shares).
+[[noreturn]] void RefuseNoStream(mode_t type, const std::string& path)
+{
+    Fail(S_ISDIR(type) ? EISDIR : ESPIPE, path);
+}
 
 // Whether the pipe behind `fd` takes `size` more bytes without waiting; it is
 // made larger where that is needed and allowed. Pipes keep their content in
@@ -193,12 +170,12 @@ OutputPlace CheckOutputPlace(const std::string& path, NameFrom from)
             Fail(errno, path);
         return {PlaceKind::Regular, mode_t(info.st_mode & 0666), info.st_uid, info.st_gid};
     }
-    if (const int refusal = RefusalOf(info.st_mode))
-        Fail(refusal, path);
+    if (!IsStream(info.st_mode))
+        RefuseNoStream(info.st_mode, path);
     return {PlaceKind::Stream, 0};
 }
 
-bool WriteIntoStream(const std::string& path, std::string_view bytes, Waiting waiting)
+WriteOutcome WriteIntoStream(const std::string& path, std::string_view bytes, Waiting waiting)
 {
     const bool never = waiting == Waiting::Never;
     // Without O_NONBLOCK the open of a FIFO waits for a reader, as the
@@ -220,25 +197,21 @@ bool WriteIntoStream(const std::string& path, std::string_view bytes, Waiting wa
         // written into; any other regular file is replaced, and the open
         // above, without O_TRUNC, has not changed it.
         if (!LeadsThroughOpenFile(path))
-            return false;
+            return WriteOutcome::PlaceChanged;
         if (::ftruncate(fd, 0) != 0)
             Fail(errno, path);
-    } else if (RefusalOf(info.st_mode) != 0) {
-        return false;
+    } else if (!IsStream(info.st_mode)) {
+        return WriteOutcome::PlaceChanged;
     }
 
-    int error;
     if (never && S_ISFIFO(info.st_mode)) {
         if (!PipeTakes(fd, bytes.size()))
             Fail(EAGAIN, path);
         const PipeSignalHeld held;
-        error = WriteAll(fd, bytes);
+        WriteAll(fd, bytes, path);
     } else {
-        error = WriteAll(fd, bytes);
+        WriteAll(fd, bytes, path);
     }
-    if (error == 0)
-        error = file.Close();
-    if (error != 0)
-        Fail(error, path);
-    return true;
+    file.Close(path);
+    return WriteOutcome::Written;
 }

@@ -38,7 +38,15 @@ struct OutputPlace {
 // nothing that leads through /proc is refused (NeedsProc), never replaced.
 OutputPlace CheckOutputPlace(const std::string& path, NameFrom from = NameFrom::User);
 
+// What became of writing an output at the place CheckOutputPlace found.
+enum class WriteOutcome {
+    Written,
+    // Nothing written: the place holds something else by the time it is
+    // written (a file appeared where there was none, a stream was swapped
+    // for a file), so it is to be looked at again.
+    PlaceChanged,
+};
+
 // Writes `bytes` into the stream at `path` as `cat > path` would, without
-// waiting where `waiting` is Never. False, with nothing written, when what
-// stands there is no stream by the time it is opened. Raises EInOutError.
-bool WriteIntoStream(const std::string& path, std::string_view bytes, Waiting waiting);
+// waiting where `waiting` is Never. Raises EInOutError.
+WriteOutcome WriteIntoStream(const std::string& path, std::string_view bytes, Waiting waiting);

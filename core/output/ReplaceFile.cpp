@@ -46,49 +46,50 @@ bool IsLinkToNothing(const std::string& path)
            errno == ENOENT;
 }
 
-// Replaces the file, or creates it, as the place says. False when the place
-// turned out to have changed meanwhile.
-bool ReplaceRegular(const std::string& path, std::string_view bytes, const OutputPlace& place)
+// The content under its temporary name: `unnamed` given that name where it
+// can have one, else written again under it. The end signals are held.
+TemporaryFile UnderTemporaryName(TemporaryFile&& unnamed, const std::string& path, std::string_view bytes,
+                                 const OutputPlace& place)
+{
+    if (unnamed.LinkAtTemporaryName() == TemporaryFile::Naming::Named)
+        return std::move(unnamed);
+    {
+        // Closed before the content is written again: one file open at a
+        // time, also where descriptors run short.
+        const TemporaryFile unnameable(std::move(unnamed));
+    }
+    return TemporaryFile::WriteNamed(path, bytes, ModeFor(place), OwnerFor(place));
+}
+
+// Replaces the file, or creates it, as the place says.
+WriteOutcome ReplaceRegular(const std::string& path, std::string_view bytes, const OutputPlace& place)
 {
     // Declared first, so that the signals are held until the content's
     // temporary name is gone on every way out.
     std::optional<EndSignalsHeld> held;
-    std::optional<TemporaryFile> content = TemporaryFile::WriteUnnamed(path, bytes, ModeFor(place), OwnerFor(place));
-    if (content && place.Kind == PlaceKind::New) {
+    TemporaryFile unnamed = TemporaryFile::WriteUnnamed(path, bytes, ModeFor(place), OwnerFor(place));
+    if (place.Kind == PlaceKind::New) {
         // A new file is named once, complete: nothing to rename, and no
         // temporary name that a signal could leave behind.
-        const int error = content->LinkAtPath();
-        if (error == 0) {
+        const TemporaryFile::Naming naming = unnamed.LinkAtPath();
+        if (naming == TemporaryFile::Naming::Named) {
             NoteWrittenFolder(FolderOf(path));
-            return true;
+            return WriteOutcome::Written;
         }
-        if (error == EEXIST && !IsLinkToNothing(path))
-            return false;
-        if (error != EEXIST && error != ENOENT)
-            Fail(error, path);
+        // A link to nothing is replaced as the place said; anything else
+        // there is new.
+        if (naming == TemporaryFile::Naming::NameTaken && !IsLinkToNothing(path))
+            return WriteOutcome::PlaceChanged;
     }
     held.emplace();
-    if (content) {
-        const int error = content->LinkAtTemporaryName();
-        if (error == ENOENT)
-            content.reset();
-        else if (error != 0)
-            Fail(error, path);
-    }
-    if (!content)
-        content.emplace(TemporaryFile::WriteNamed(path, bytes, ModeFor(place), OwnerFor(place)));
+    TemporaryFile content = UnderTemporaryName(std::move(unnamed), path, bytes, place);
     // The old file goes only once the new content is on the disk.
     if (place.Kind == PlaceKind::Regular)
-        if (const int error = content->Flush())
-            Fail(error, path);
-    const int error = content->Rename();
-    // ENOENT: the temporary name was taken away meanwhile; written again.
-    if (error == ENOENT && ::access(FolderOf(path).c_str(), F_OK) == 0)
-        return false;
-    if (error != 0)
-        Fail(error, path);
+        content.Flush();
+    if (content.RenameUnlessNameGone() == TemporaryFile::Renaming::TemporaryNameGone)
+        return WriteOutcome::PlaceChanged;
     NoteWrittenFolder(FolderOf(path));
-    return true;
+    return WriteOutcome::Written;
 }
 
 // A file of a set on its way into its place.
@@ -117,23 +118,15 @@ PlaceId IdOf(const std::string& path)
     return {folder.st_dev, folder.st_ino, NameOf(path)};
 }
 
-// Writes a file of the set under its temporary name. The end signals are held.
+// Writes a file of the set under its temporary name, and on the disk. The end
+// signals are held.
 void WriteUnderTemporaryName(Pending& file)
 {
     const std::string& path = file.File->Path;
-    const auto mode = ModeFor(file.Place);
-    const FileOwner owner = OwnerFor(file.Place);
-    if (std::optional<TemporaryFile> unnamed = TemporaryFile::WriteUnnamed(path, file.File->Bytes, mode, owner)) {
-        const int error = unnamed->LinkAtTemporaryName();
-        if (error == 0)
-            file.Content.emplace(std::move(*unnamed));
-        else if (error != ENOENT)
-            Fail(error, path);
-    }
-    if (!file.Content)
-        file.Content.emplace(TemporaryFile::WriteNamed(path, file.File->Bytes, mode, owner));
-    if (const int error = file.Content->Flush())
-        Fail(error, path);
+    const std::string& bytes = file.File->Bytes;
+    file.Content.emplace(UnderTemporaryName(
+        TemporaryFile::WriteUnnamed(path, bytes, ModeFor(file.Place), OwnerFor(file.Place)), path, bytes, file.Place));
+    file.Content->Flush();
 }
 
 // The name the old file is kept under while the set goes into place.
@@ -183,13 +176,14 @@ void KeepOld(Pending& file)
     Refuse(InOutCode::TemporaryNamesTaken, kept);
 }
 
-// Moves one written file of the set into its place. 0 or the errno.
-int Install(Pending& file)
+// Moves one written file of the set into its place. Raises EInOutError.
+void Install(Pending& file)
 {
     TemporaryFile& content = *file.Content;
     if (file.Entry.How == JournalEntry::Method::Exchanged)
-        return content.Exchange();
-    return content.Rename();
+        content.Exchange();
+    else
+        content.Rename();
 }
 
 } // namespace
@@ -198,9 +192,9 @@ void ReplaceFile(const std::string& path, std::string_view bytes, Waiting waitin
 {
     for (int check = 1;; ++check) {
         const OutputPlace place = CheckOutputPlace(path, from);
-        const bool done = place.Kind == PlaceKind::Stream ? WriteIntoStream(path, bytes, waiting)
-                                                          : ReplaceRegular(path, bytes, place);
-        if (done)
+        const WriteOutcome outcome = place.Kind == PlaceKind::Stream ? WriteIntoStream(path, bytes, waiting)
+                                                                     : ReplaceRegular(path, bytes, place);
+        if (outcome == WriteOutcome::Written)
             return;
         if (check == PlaceChecks)
             Fail(EAGAIN, path);
@@ -282,14 +276,13 @@ SetReplaced ReplaceSet(const std::string& folder, const std::vector<FileToWrite>
             order.push_back(&file);
         std::stable_partition(order.begin(), order.end(),
                               [](const Pending* file) { return file->Entry.How == JournalEntry::Method::Exchanged; });
-        for (Pending* file : order) {
-            if (const int error = Install(*file)) {
-                UndoSet(entries);
-                ::unlink(journal.c_str());
-                if (error == EINVAL && file->Entry.How == JournalEntry::Method::Exchanged)
-                    Refuse(InOutCode::NoSafeSetReplace, file->File->Path);
-                Fail(error, file->File->Path);
-            }
+        try {
+            for (Pending* file : order)
+                Install(*file);
+        } catch (...) {
+            UndoSet(entries);
+            ::unlink(journal.c_str());
+            throw;
         }
         // The whole set is in place: the old files and foils go.
         CompleteSet(entries, &result.NotRemoved, &result.Removed);
@@ -302,7 +295,7 @@ SetReplaced ReplaceSet(const std::string& folder, const std::vector<FileToWrite>
     }
 
     for (const FileToWrite* file : streams)
-        if (!WriteIntoStream(file->Path, file->Bytes, Waiting::Allowed))
+        if (WriteIntoStream(file->Path, file->Bytes, Waiting::Allowed) == WriteOutcome::PlaceChanged)
             Fail(EAGAIN, file->Path);
     return result;
 }

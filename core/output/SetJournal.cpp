@@ -1,5 +1,6 @@
 #include "SetJournal.h"
 
+#include "Descriptor.h"
 #include "Fail.h"
 #include "PathParts.h"
 #include "WriteAll.h"
@@ -36,7 +37,9 @@ std::string Escaped(const std::string& text)
     return out;
 }
 
-std::optional<std::string> Unescaped(const std::string& text)
+// Refuses the journal (SetInterrupted) where a "%" is not followed by two hex
+// digits: none of the write path's.
+std::string Unescaped(const std::string& text, const std::string& journal)
 {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -46,7 +49,7 @@ std::optional<std::string> Unescaped(const std::string& text)
         }
         if (i + 2 >= text.size() || !std::isxdigit(static_cast<unsigned char>(text[i + 1])) ||
             !std::isxdigit(static_cast<unsigned char>(text[i + 2])))
-            return std::nullopt;
+            Refuse(InOutCode::SetInterrupted, journal);
         out += char(std::stoi(text.substr(i + 1, 2), nullptr, 16));
         i += 2;
     }
@@ -72,6 +75,24 @@ void RemoveIfHolds(const std::string& path, ino_t inode)
         ::unlink(path.c_str());
 }
 
+// Writes the journal just made as `fd`, which it closes, and puts it and its
+// name on the disk.
+void PutOnDisk(int fd, std::string_view text, const std::string& journal)
+{
+    {
+        Descriptor file(fd);
+        WriteAll(fd, text, journal);
+        if (::fdatasync(fd) != 0)
+            Fail(errno, journal);
+        file.Close(journal);
+    }
+    // The journal's own name reaches the disk before any file moves: after a
+    // power loss a moved file is never without the record that moves it back.
+    const Descriptor folder(::open(FolderOf(journal).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.Get() < 0 || ::fsync(folder.Get()) != 0)
+        Fail(errno, journal);
+}
+
 } // namespace
 
 std::string AbsolutePath(const std::string& path)
@@ -95,23 +116,11 @@ void WriteSetJournal(const std::string& journal, const std::vector<JournalEntry>
     const int fd = ::open(journal.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         Fail(errno, journal);
-    int error = WriteAll(fd, text);
-    if (error == 0 && ::fdatasync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    // The journal's own name reaches the disk before any file moves: after a
-    // power loss a moved file is never without the record that moves it back.
-    if (error == 0) {
-        const int folder = ::open(FolderOf(journal).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder < 0 || ::fsync(folder) != 0)
-            error = errno;
-        if (folder >= 0)
-            ::close(folder);
-    }
-    if (error != 0) {
+    try {
+        PutOnDisk(fd, text, journal);
+    } catch (...) {
         ::unlink(journal.c_str());
-        Fail(error, journal);
+        throw;
     }
 }
 
@@ -156,12 +165,9 @@ std::optional<std::vector<JournalEntry>> ReadSetJournal(const std::string& journ
         } catch (...) {
             Refuse(InOutCode::SetInterrupted, journal);
         }
-        const auto p = Unescaped(path), t = Unescaped(temporary), o = Unescaped(old);
-        if (!p || !t || !o)
-            Refuse(InOutCode::SetInterrupted, journal);
-        entry.Path = *p;
-        entry.Temporary = *t;
-        entry.Old = *o;
+        entry.Path = Unescaped(path, journal);
+        entry.Temporary = Unescaped(temporary, journal);
+        entry.Old = Unescaped(old, journal);
         entries.push_back(std::move(entry));
     }
     return entries;

@@ -20,15 +20,6 @@ int OpenFolder(const std::string& folder)
     return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
-int LockWaiting(int fd, int operation)
-{
-    while (::flock(fd, operation) != 0) {
-        if (errno != EINTR)
-            return errno;
-    }
-    return 0;
-}
-
 std::set<std::string>& WrittenFolders()
 {
     static std::set<std::string> folders;
@@ -38,12 +29,17 @@ std::set<std::string>& WrittenFolders()
 } // namespace
 
 SetLock::SetLock(const std::string& folder, Kind kind)
+    : SetLock(folder)
+{
+    Become(kind);
+}
+
+SetLock::SetLock(const std::string& folder)
     : folder_(folder)
     , fd_(OpenFolder(folder))
 {
     if (fd_ < 0)
         Fail(errno, folder_);
-    Become(kind);
 }
 
 SetLock::~SetLock()
@@ -53,13 +49,21 @@ SetLock::~SetLock()
 
 void SetLock::Become(Kind kind)
 {
-    const int error = LockWaiting(fd_, kind == Kind::Exclusive ? LOCK_EX : LOCK_SH);
-    // EBADF: NFS takes flock for a byte-range lock, which an exclusive lock
-    // on a folder opened for reading cannot be.
-    if (error == ENOLCK || error == EINVAL || error == EOPNOTSUPP || error == EBADF)
+    if (BecomeWhereOffered(kind) == Locking::NotOffered)
         Refuse(InOutCode::NoSafeSetReplace, folder_);
-    if (error != 0)
-        Fail(error, folder_);
+}
+
+SetLock::Locking SetLock::BecomeWhereOffered(Kind kind)
+{
+    while (::flock(fd_, kind == Kind::Exclusive ? LOCK_EX : LOCK_SH) != 0) {
+        // EBADF: NFS takes flock for a byte-range lock, which an exclusive
+        // lock on a folder opened for reading cannot be.
+        if (errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP || errno == EBADF)
+            return Locking::NotOffered;
+        if (errno != EINTR)
+            Fail(errno, folder_);
+    }
+    return Locking::Held;
 }
 
 std::string SetJournalOf(const std::string& folder)
@@ -91,13 +95,11 @@ SetReading::SetReading(const std::string& folder)
     if (fd < 0)
         return;
     ::close(fd);
-    try {
-        lock_.emplace(folder, SetLock::Kind::Shared);
-    } catch (const EInOutError& error) {
+    lock_.emplace(folder);
+    if (lock_->BecomeWhereOffered(SetLock::Kind::Shared) == SetLock::Locking::NotOffered) {
         // A file system without locks is read as it is: only a writer needs
         // them to keep its set whole.
-        if (error.Code() != InOutCode::NoSafeSetReplace)
-            throw;
+        lock_.reset();
         if (::lstat(journal.c_str(), &info) == 0)
             Refuse(InOutCode::SetInterrupted, journal);
         return;

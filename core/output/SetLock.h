@@ -17,12 +17,28 @@ public:
     // cannot be opened or locked (NoSafeSetReplace where the file system
     // has no locks a writer could rely on).
     SetLock(const std::string& folder, Kind kind);
+    // Opens the folder, holding no lock yet: for a reader, who first asks
+    // whether the file system offers locks at all (BecomeWhereOffered).
+    // Raises EInOutError where the folder cannot be opened.
+    explicit SetLock(const std::string& folder);
     ~SetLock();
     SetLock(const SetLock&) = delete;
     SetLock& operator=(const SetLock&) = delete;
 
     // Changes the lock's kind, waiting as the constructor does.
     void Become(Kind kind);
+
+    // What a lock asked for where locks may not be offered met.
+    enum class Locking {
+        Held,
+        // The file system has no locks a writer could rely on; nothing is
+        // held.
+        NotOffered,
+    };
+
+    // As Become, but a file system without locks is an outcome rather than
+    // a failure.
+    Locking BecomeWhereOffered(Kind kind);
 
 private:
     std::string folder_;

@@ -66,27 +66,29 @@ void KeepOwner(int fd, const FileOwner& owner)
         (void)::fchown(fd, uid_t(-1), owner.Group);
 }
 
-// Writes the content and asks the file system whether it is taken: some
-// (NFS, FUSE) report a failed write only when a descriptor is closed. A copy
-// of the descriptor is closed for that, as the file itself must stay open
-// while it holds its lock. 0 or the errno.
-int WriteContent(int fd, std::optional<mode_t> mode, const FileOwner& owner, std::string_view bytes)
+// Writes the content of the file at `path` and asks the file system whether
+// it is taken: some (NFS, FUSE) report a failed write only when a descriptor
+// is closed. A copy of the descriptor is closed for that, as the file itself
+// must stay open while it holds its lock.
+void WriteContent(int fd, std::optional<mode_t> mode, const FileOwner& owner, std::string_view bytes,
+                  const std::string& path)
 {
     KeepOwner(fd, owner);
     if (mode && ::fchmod(fd, *mode) != 0)
-        return errno;
-    if (const int error = WriteAll(fd, bytes))
-        return error;
+        Fail(errno, path);
+    WriteAll(fd, bytes, path);
     const int copy = ::dup(fd);
-    return copy >= 0 && ::close(copy) != 0 ? errno : 0;
+    if (copy >= 0 && ::close(copy) != 0)
+        Fail(errno, path);
 }
 
-int Lock(int fd)
+void Lock(int fd, const std::string& path)
 {
     struct flock lock { };
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
-    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0 ? 0 : errno;
+    if (::fcntl(fd, F_OFD_SETLK, &lock) != 0)
+        Fail(errno, path);
 }
 
 enum class Leftover {
@@ -129,20 +131,24 @@ Leftover CheckLeftover(const std::string& temporary)
     return found;
 }
 
-// Runs `create`, which makes the temporary name it is given and returns 0 or
-// the errno, until a name is free for it; `temporary` is then that name. A
-// leftover of a writer that is gone is removed on the way; a live writer is
-// waited for, a millisecond at a time; a name held by anything else is passed
-// over for the next.
-template <typename Create> int TakeName(const std::string& path, std::string& temporary, Create&& create)
+using Naming = TemporaryFile::Naming;
+
+// Runs `create`, which makes the temporary name it is given, until a name is
+// free for it; `temporary` is then that name. A leftover of a writer that is
+// gone is removed on the way; a live writer is waited for, a millisecond at a
+// time, and then the file at `path` fails with EAGAIN; a name held by
+// anything else is passed over for the next, until every name is
+// (TemporaryNamesTaken, naming the first). Returns what `create` answered
+// last, never NameTaken.
+template <typename Create> Naming TakeName(const std::string& path, std::string& temporary, Create&& create)
 {
     constexpr int Rounds = 1000;
     int candidate = 0;
     temporary = TemporaryNameOf(path, candidate);
     for (int round = 0; round < Rounds; ++round) {
-        const int error = create(temporary);
-        if (error != EEXIST)
-            return error;
+        const Naming naming = create(temporary);
+        if (naming != Naming::NameTaken)
+            return naming;
         switch (CheckLeftover(temporary)) {
         case Leftover::Live: {
             const timespec millisecond{0, 1000000};
@@ -151,7 +157,7 @@ template <typename Create> int TakeName(const std::string& path, std::string& te
         }
         case Leftover::Foreign:
             if (++candidate == TemporaryNames)
-                return -1;
+                Refuse(InOutCode::TemporaryNamesTaken, TemporaryNameOf(path, 0));
             temporary = TemporaryNameOf(path, candidate);
             break;
         case Leftover::Removed:
@@ -159,29 +165,34 @@ template <typename Create> int TakeName(const std::string& path, std::string& te
             break;
         }
     }
-    return EAGAIN;
+    Fail(EAGAIN, path);
 }
 
-// Fails for what TakeName returned: -1 when every name was held by something
-// foreign, which the error then names.
-[[noreturn]] void FailToName(int error, const std::string& path)
+// What a failed link of unnamed content says: EEXIST that something stands
+// at the name, ENOENT that the content cannot be named here; anything else
+// fails the file at `path`.
+Naming NamingOf(int error, const std::string& path)
 {
-    if (error < 0)
-        Refuse(InOutCode::TemporaryNamesTaken, TemporaryNameOf(path, 0));
+    if (error == EEXIST)
+        return Naming::NameTaken;
+    if (error == ENOENT)
+        return Naming::NotOffered;
     Fail(error, path);
 }
 
-// Names the unnamed file `fd` as `name`. Linking by descriptor needs no /proc;
-// kernels before 6.10 allow it only to a process that may search any
-// folder, the others go through /proc.
-int LinkDescriptor(int fd, const std::string& name)
+// Names the unnamed file `fd`, the content of the file at `path`, as `name`.
+// Linking by descriptor needs no /proc; kernels before 6.10 allow it only to
+// a process that may search any folder, the others go through /proc.
+Naming LinkDescriptor(int fd, const std::string& name, const std::string& path)
 {
     if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0)
-        return 0;
+        return Naming::Named;
     if (errno != ENOENT && errno != EPERM)
-        return errno;
+        return NamingOf(errno, path);
     const std::string fdPath = "/proc/self/fd/" + std::to_string(fd);
-    return ::linkat(AT_FDCWD, fdPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+    if (::linkat(AT_FDCWD, fdPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return Naming::Named;
+    return NamingOf(errno, path);
 }
 
 } // namespace
@@ -224,19 +235,19 @@ TemporaryFile::~TemporaryFile()
         ::close(fd_);
 }
 
-std::optional<TemporaryFile> TemporaryFile::WriteUnnamed(const std::string& path, std::string_view bytes,
-                                                         std::optional<mode_t> mode, const FileOwner& owner)
+TemporaryFile TemporaryFile::WriteUnnamed(const std::string& path, std::string_view bytes, std::optional<mode_t> mode,
+                                          const FileOwner& owner)
 {
     const int fd = ::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode ? 0600 : 0666);
     if (fd < 0) {
-        // The file system (or kernel) has no unnamed files.
+        // The file system (or kernel) has no unnamed files: content without
+        // a file, which no naming takes.
         if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)
-            return std::nullopt;
+            return TemporaryFile(path, -1, false);
         Fail(errno, path);
     }
     TemporaryFile content(path, fd, false);
-    if (const int error = WriteContent(fd, mode, owner, bytes))
-        Fail(error, path);
+    WriteContent(fd, mode, owner, bytes, path);
     return content;
 }
 
@@ -245,62 +256,74 @@ TemporaryFile TemporaryFile::WriteNamed(const std::string& path, std::string_vie
 {
     std::string temporary;
     int fd = -1;
-    int error = TakeName(path, temporary, [&](const std::string& name) {
+    TakeName(path, temporary, [&](const std::string& name) {
         fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, mode ? 0600 : 0666);
-        return fd >= 0 ? 0 : errno;
+        if (fd >= 0)
+            return Naming::Named;
+        if (errno == EEXIST)
+            return Naming::NameTaken;
+        Fail(errno, path);
     });
-    if (error != 0)
-        FailToName(error, path);
     TemporaryFile content(path, fd, true);
     content.temporary_ = temporary;
-    error = Lock(fd);
-    if (error == 0)
-        error = WriteContent(fd, mode, owner, bytes);
-    if (error != 0)
-        Fail(error, path);
+    Lock(fd, path);
+    WriteContent(fd, mode, owner, bytes, path);
     return content;
 }
 
-int TemporaryFile::LinkAtPath()
+TemporaryFile::Naming TemporaryFile::LinkAtPath()
 {
-    return LinkDescriptor(fd_, path_);
+    if (fd_ < 0)
+        return Naming::NotOffered;
+    return LinkDescriptor(fd_, path_, path_);
 }
 
-int TemporaryFile::LinkAtTemporaryName()
+TemporaryFile::Naming TemporaryFile::LinkAtTemporaryName()
 {
-    if (const int error = Lock(fd_))
-        return error;
-    const int error = TakeName(path_, temporary_, [&](const std::string& name) { return LinkDescriptor(fd_, name); });
-    named_ = error == 0;
-    if (error < 0)
-        Refuse(InOutCode::TemporaryNamesTaken, TemporaryNameOf(path_, 0));
-    return error;
+    if (fd_ < 0)
+        return Naming::NotOffered;
+    Lock(fd_, path_);
+    const Naming naming =
+        TakeName(path_, temporary_, [&](const std::string& name) { return LinkDescriptor(fd_, name, path_); });
+    named_ = naming == Naming::Named;
+    return naming;
 }
 
-int TemporaryFile::Rename()
+void TemporaryFile::Rename()
 {
-    if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
-        const int error = errno;
-        RemoveName();
-        return error;
+    // A name taken away fails as any other rename would: ENOENT.
+    if (RenameUnlessNameGone() == Renaming::TemporaryNameGone)
+        Fail(ENOENT, path_);
+}
+
+TemporaryFile::Renaming TemporaryFile::RenameUnlessNameGone()
+{
+    if (::rename(temporary_.c_str(), path_.c_str()) == 0) {
+        named_ = false;
+        return Renaming::Renamed;
     }
-    named_ = false;
-    return 0;
+    const int error = errno;
+    RemoveName();
+    if (error == ENOENT && ::access(FolderOf(path_).c_str(), F_OK) == 0)
+        return Renaming::TemporaryNameGone;
+    Fail(error, path_);
 }
 
-int TemporaryFile::Exchange()
+void TemporaryFile::Exchange()
 {
-    return ::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, path_.c_str(), RENAME_EXCHANGE) == 0 ? 0 : errno;
+    if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, path_.c_str(), RENAME_EXCHANGE) == 0)
+        return;
+    // EINVAL: the file system cannot exchange names, so the set cannot be
+    // replaced whole there.
+    if (errno == EINVAL)
+        Refuse(InOutCode::NoSafeSetReplace, path_);
+    Fail(errno, path_);
 }
 
-void TemporaryFile::StartWriteOut() const
+void TemporaryFile::Flush() const
 {
-    ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
-}
-
-int TemporaryFile::Flush() const
-{
-    return ::fdatasync(fd_) == 0 ? 0 : errno;
+    if (::fdatasync(fd_) != 0)
+        Fail(errno, path_);
 }
 
 ino_t TemporaryFile::Inode() const

@@ -42,12 +42,26 @@ struct FileOwner {
 // of the same file.
 class TemporaryFile {
 public:
+    // What became of giving unnamed content a name.
+    enum class Naming {
+        // It has the name now.
+        Named,
+        // Something stands at the name already.
+        NameTaken,
+        // Unnamed content cannot be named here: the file system has no
+        // unnamed files, or there is neither /proc nor the right to link by
+        // descriptor, or the folder is gone. The content is to be written
+        // under the temporary name from the start (WriteNamed).
+        NotOffered,
+    };
+
     // Writes `bytes` to an unnamed file (O_TMPFILE) in the folder of `path`:
     // a program killed while it writes leaves nothing. The file takes `mode`,
-    // or without one the mode of a new file (0666 less the umask). Empty where
-    // the file system has no unnamed files. Raises EInOutError.
-    static std::optional<TemporaryFile> WriteUnnamed(const std::string& path, std::string_view bytes,
-                                                     std::optional<mode_t> mode, const FileOwner& owner = {});
+    // or without one the mode of a new file (0666 less the umask). Where the
+    // file system has no unnamed files, nothing is written and every naming
+    // of the content answers NotOffered. Raises EInOutError.
+    static TemporaryFile WriteUnnamed(const std::string& path, std::string_view bytes, std::optional<mode_t> mode,
+                                      const FileOwner& owner = {});
 
     // Writes `bytes` to a file created under the temporary name, the way left
     // where there are no unnamed files. The end signals must be held from
@@ -71,33 +85,41 @@ public:
     ino_t Inode() const;
 
     // Unnamed content only: gives it the file's own name, where nothing
-    // stands at it yet. 0 or the errno, EEXIST when something does.
-    int LinkAtPath();
+    // stands at it yet (NameTaken where something does). Raises EInOutError.
+    Naming LinkAtPath();
 
-    // Unnamed content only: gives it the temporary name. The end signals must
-    // be held from before this call until the object is gone. 0 or the errno;
-    // ENOENT also where an unnamed file cannot be named at all (no /proc and
-    // no right to link by descriptor): the named way is left then.
-    int LinkAtTemporaryName();
+    // Unnamed content only: gives it the temporary name (never NameTaken:
+    // a name held by something foreign is passed over for the next). The end
+    // signals must be held from before this call until the object is gone.
+    // Raises EInOutError.
+    Naming LinkAtTemporaryName();
 
-    // Moves the named content into the file's place. 0 or the errno; on
-    // failure the temporary name is removed.
-    int Rename();
+    // What became of moving the named content into the file's place.
+    enum class Renaming {
+        Renamed,
+        // The temporary name was taken away meanwhile, its folder still
+        // there: the content is to be written again.
+        TemporaryNameGone,
+    };
+
+    // Moves the named content into the file's place. Raises EInOutError,
+    // after removing the temporary name, for every failure.
+    void Rename();
+
+    // As Rename, but a temporary name taken away meanwhile is an outcome
+    // rather than a failure.
+    Renaming RenameUnlessNameGone();
 
     // Exchanges the named content with what stands at the file's place, so
     // that the temporary name then holds that. Exchanging again undoes it.
-    // 0 or the errno (EINVAL where the file system cannot exchange).
-    int Exchange();
-
-    // Starts writing the content out to disk without waiting for it. ext4
-    // does so itself for a file renamed over another, so that a crash soon
-    // after never finds the file empty; an exchange does not get that.
-    void StartWriteOut() const;
+    // Raises EInOutError; NoSafeSetReplace where the file system cannot
+    // exchange.
+    void Exchange();
 
     // Puts the content on the disk and waits for it: before it takes an old
     // file's place, so that a power loss leaves the old content or the new,
-    // never an empty file. 0 or the errno.
-    int Flush() const;
+    // never an empty file. Raises EInOutError.
+    void Flush() const;
 
     // Removes the temporary name and what it holds.
     void RemoveName();

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
-// Writes all of `bytes` to `fd`, again after an interrupted write; 0, or the
-// errno of the write that failed. On a descriptor that does not wait, a
-// stream that cannot take more at once fails with EAGAIN.
-int WriteAll(int fd, std::string_view bytes);
+// Writes all of `bytes` to `fd`, again after an interrupted write. Raises
+// EInOutError for the file at `path` with the errno of the write that failed;
+// on a descriptor that does not wait, a stream that cannot take more at once
+// fails with EAGAIN.
+void WriteAll(int fd, std::string_view bytes, const std::string& path);

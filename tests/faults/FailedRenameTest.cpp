@@ -65,7 +65,7 @@ TEST_F(BusyPlace, FailedRenameOfANamedTemporaryRemovesIt)
     const EndSignalsHeld held;
     TemporaryFile content = TemporaryFile::WriteNamed("../faxe/folie1.pbm", "new", std::nullopt);
     EXPECT_EQ(Listing(Faxe()).size(), listing.size() + 1) << "named from the start";
-    EXPECT_EQ(content.Rename(), EBUSY);
+    EXPECT_EQ(ErrorCodeOf([&] { content.Rename(); }), EBUSY);
     EXPECT_EQ(Listing(Faxe()), listing) << "no temporary file may stay";
 }
 
