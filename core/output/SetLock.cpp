@@ -106,7 +106,11 @@ SetReading::SetReading(const std::string& folder)
     }
     if (::lstat(journal.c_str(), &info) != 0)
         return;
-    lock_->Become(SetLock::Kind::Exclusive);
+    // Settling needs the lock exclusively, which a file system with shared
+    // locks only (NFS) does not give: as without locks, the install is
+    // not to be settled here.
+    if (lock_->BecomeWhereOffered(SetLock::Kind::Exclusive) == SetLock::Locking::NotOffered)
+        Refuse(InOutCode::SetInterrupted, journal);
     // Another reader may have settled it meanwhile.
     if (::lstat(journal.c_str(), &info) == 0) {
         if (::access(folder.c_str(), W_OK) != 0)

@@ -62,8 +62,9 @@ void SettleInterruptedSet(const std::string& folder);
 // install cut short where the reader may, and holds the lock shared while it
 // lives, so that the six shares read belong to one set. A folder that cannot
 // be opened is left to the reading to report; one on a file system without
-// locks is read unlocked. Raises EInOutError
-// (SetInterrupted) where an install was cut short and cannot be settled here.
+// locks is read unlocked. Raises EInOutError (SetInterrupted) where an
+// install was cut short and cannot be settled here: the reader may not write
+// the folder, or the file system offers no exclusive lock.
 class SetReading {
 public:
     explicit SetReading(const std::string& folder);

@@ -294,4 +294,24 @@ TEST_F(SetInstallTest, AWriteOnlyCloseReportsAsFailedKeepsTheOldFile)
     EXPECT_TRUE(Tree() == before) << "the old foil was replaced, or a temporary left";
 }
 
+// A reader that finds an install cut short where it may not settle it says
+// so, whatever locks the file system offers: none at all, or shared ones
+// only (NFS), where a reader can wait for writers but never settle.
+TEST_F(SetInstallTest, AReaderMeetsACutShortInstallAlikeOnEveryFileSystem)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeOldSet());
+    const fs::path journal = Root() / "set" / ".faxe-set.journal";
+    WriteBytes(journal, "faxe-set-journal 1\n");
+    ASSERT_EQ(::chmod(journal.c_str(), 0600), 0);
+    const auto before = Tree();
+    for (const char* locks : {"none", "shared"}) {
+        SCOPED_TRACE(locks);
+        const FaxkeyRun run = Run({"check", "--faxe", "../set"}, UnderShim({{"FAXE_SHIM_FOLDER_LOCKS", locks}}));
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Err, "faxkey: ../set/.faxe-set.journal: Writing this set was cut short and cannot be settled "
+                           "here.\n");
+        EXPECT_TRUE(Tree() == before) << "the cut-short install was acted on";
+    }
+}
+
 } // namespace

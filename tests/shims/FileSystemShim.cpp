@@ -2,13 +2,17 @@
 // real program the file systems they cannot mount: one without exchanging
 // names (FUSE mirrors, NFS, vfat), one without second names, one whose
 // close() reports a failed write (NFS, FUSE), one whose rename of a chosen
-// file fails. It also logs, for the order of writes, every flush and every
+// file fails, two whose folders take fewer locks. It also logs, for the order of writes, every flush and every
 // rename. Each behaviour is asked for by an environment variable:
 //   FAXE_SHIM_NO_EXCHANGE   renameat2 with RENAME_EXCHANGE fails with EINVAL
 //   FAXE_SHIM_NO_LINK       link() fails with EPERM
 //   FAXE_SHIM_CLOSE_EIO     close() of a regular file open for writing fails
 //                           with EIO (after closing it)
 //   FAXE_SHIM_FAIL_RENAME   a rename onto a path ending in this fails with EIO
+//   FAXE_SHIM_FOLDER_LOCKS  "none": flock() on a folder fails with ENOLCK;
+//                           "shared": only an exclusive one does, with EBADF
+//                           (NFS locks byte ranges, and an exclusive one
+//                           needs a file open for writing)
 //   FAXE_SHIM_LOG           lines appended to this file: "flush <ino>",
 //                           "flushfolder <ino>", "flushall",
 //                           "rename <ino> <path>", "link <path>"
@@ -19,6 +23,7 @@
 #include <cstdio>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,6 +109,23 @@ int link(const char* from, const char* to)
     }
     Log("link %s\n", to);
     return REAL("link", int (*)(const char*, const char*))(from, to);
+}
+
+int flock(int fd, int operation)
+{
+    const char* locks = getenv("FAXE_SHIM_FOLDER_LOCKS");
+    struct stat info;
+    if (locks != nullptr && fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        if (strcmp(locks, "none") == 0) {
+            errno = ENOLCK;
+            return -1;
+        }
+        if (strcmp(locks, "shared") == 0 && (operation & LOCK_EX) != 0) {
+            errno = EBADF;
+            return -1;
+        }
+    }
+    return REAL("flock", int (*)(int, int))(fd, operation);
 }
 
 int close(int fd)
