@@ -329,7 +329,9 @@ void TemporaryFile::Flush() const
 ino_t TemporaryFile::Inode() const
 {
     struct stat info { };
-    return ::fstat(fd_, &info) == 0 ? info.st_ino : 0;
+    if (::fstat(fd_, &info) != 0)
+        Fail(errno, path_);
+    return info.st_ino;
 }
 
 void TemporaryFile::RemoveName()

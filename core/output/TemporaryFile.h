@@ -81,7 +81,7 @@ public:
     // The temporary name, once there is one.
     const std::string& TemporaryName() const { return temporary_; }
     // The content's inode, by which a later run tells it from the file it
-    // replaces.
+    // replaces. Raises EInOutError.
     ino_t Inode() const;
 
     // Unnamed content only: gives it the file's own name, where nothing
