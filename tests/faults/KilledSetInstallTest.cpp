@@ -1,6 +1,7 @@
 #include "FaultSupport.h"
 #include "ReplaceFile.h"
 #include "SetLock.h"
+#include "TracedChild.h"
 
 #include <csignal>
 #include <filesystem>
@@ -8,10 +9,10 @@
 #include <map>
 #include <string>
 #include <sys/ptrace.h>
-#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 // A set install killed (SIGKILL) at each of its steps that change a name or
@@ -47,47 +48,13 @@ enum class Traced { Stopped, Finished, NotAllowed };
 // A writer in a traced child, stopped right after its `step`-th step.
 class TracedWriter {
 public:
-    template <typename Write> TracedWriter(int step, Write&& write)
+    template <typename Write> TracedWriter(int step, Write&& write) : child_(std::forward<Write>(write))
     {
-        std::fflush(nullptr);
-        pid_ = ::fork();
-        if (pid_ < 0)
-            return;
-        if (pid_ == 0) {
-            const rlimit noCore{0, 0};
-            ::setrlimit(RLIMIT_CORE, &noCore);
-            if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
-                ::_exit(ChildCannotSwitch);
-            ::raise(SIGSTOP);
-            int status = ChildDone;
-            try {
-                write();
-            } catch (...) {
-                status = ChildFailed;
-            }
-            ::_exit(status);
-        }
-        int status = 0;
-        if (::waitpid(pid_, &status, 0) != pid_ || !WIFSTOPPED(status)) {
-            pid_ = -1;
-            return;
-        }
-        ::ptrace(PTRACE_SETOPTIONS, pid_, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
         int steps = 0;
         std::uint64_t call = ~0ull;
-        long signal = 0;
-        while (::ptrace(PTRACE_SYSCALL, pid_, nullptr, signal) == 0 && ::waitpid(pid_, &status, 0) == pid_) {
-            if (!WIFSTOPPED(status)) {
-                pid_ = -1;
-                if (WIFEXITED(status) && WEXITSTATUS(status) == ChildDone)
-                    traced_ = Traced::Finished;
-                return;
-            }
-            signal = WSTOPSIG(status) == (SIGTRAP | 0x80) ? 0 : WSTOPSIG(status);
-            if (signal != 0)
-                continue;
+        while (child_.ToNextCall()) {
             __ptrace_syscall_info info{};
-            if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid_, sizeof info, &info) <= 0)
+            if (::ptrace(PTRACE_GET_SYSCALL_INFO, child_.Pid(), sizeof info, &info) <= 0)
                 return;
             if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
                 call = info.entry.nr;
@@ -96,38 +63,23 @@ public:
                 return;
             }
         }
+        if (child_.ExitCode() == ChildDone)
+            traced_ = Traced::Finished;
     }
-    ~TracedWriter()
-    {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    TracedWriter(const TracedWriter&) = delete;
-    TracedWriter& operator=(const TracedWriter&) = delete;
 
     Traced State() const { return traced_; }
 
-    void Kill()
-    {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
+    void Kill() { child_.Kill(); }
 
     // Lets the writer go on, untraced; its exit code.
     int Release()
     {
-        ::ptrace(PTRACE_DETACH, pid_, nullptr, 0);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
+        const int status = child_.Release();
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
 
 private:
-    pid_t pid_ = -1;
+    TracedChild child_;
     Traced traced_ = Traced::NotAllowed;
 };
 
