@@ -27,22 +27,16 @@ TEST_F(EncryptSetTest, AShareThatCannotBeReplacedLeavesTheWholeOldSet)
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to hand the set to another user";
     ASSERT_NO_FATAL_FAILURE(MakeOldSet());
-    // The other user must reach the set whatever the umask made of the
-    // folders above it.
-    for (const fs::path& folder : {Root().parent_path(), Root(), Root() / "work"})
-        fs::permissions(folder, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
-    for (const auto& entry : fs::directory_iterator(Root() / "set"))
-        ASSERT_EQ(::chown(entry.path().c_str(), Nobody, Nobody), 0);
+    ASSERT_NO_FATAL_FAILURE(GiveSetToNobody());
     ASSERT_EQ(::chown((Root() / "set").c_str(), Nobody, Nobody), 0);
     fs::permissions(Root() / "set" / "crypt4_fax.pbm",
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const FaxkeyForAnyone faxkey;
-    if (!NobodyMayRun(faxkey.Program()))
-        GTEST_SKIP() << "user nobody cannot enter the temporary folder " << faxkey.Place().parent_path()
-                     << " or a folder above it";
+    if (const std::string why = faxkey.WhyNobodyMayNotRun(); !why.empty())
+        GTEST_SKIP() << why;
     const auto before = Tree();
 
-    const FaxkeyRun run = RunProgram(faxkey.Program(), Encrypt("../set", NewTexts), Work(), BecomeNobody);
+    const FaxkeyRun run = faxkey.RunAsNobody(Encrypt("../set", NewTexts), Work());
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(run.Err, "faxkey: ../set/crypt4_fax.pbm: File access denied.\n");

@@ -7,6 +7,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 // Running faxkey as another user (nobody), for the tests of what happens
 // when the writer may not touch every file of a set.
@@ -15,6 +16,19 @@ inline void BecomeNobody()
 {
     if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
         ::_exit(126);
+}
+
+// Whether user nobody may run `program`: the folders above it must let
+// that user through, which the test cannot grant above its own.
+inline bool NobodyMayRun(const std::string& program)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        BecomeNobody();
+        ::_exit(::access(program.c_str(), X_OK) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // A copy of faxkey and its modules, laid out as built (the modules in
@@ -57,19 +71,21 @@ public:
     std::string Program() const { return (place_ / "bin" / "faxkey").string(); }
     std::filesystem::path Place() const { return place_; }
 
+    // Why user nobody may not run this copy, or "" where it may.
+    std::string WhyNobodyMayNotRun() const
+    {
+        if (NobodyMayRun(Program()))
+            return "";
+        return "user nobody cannot enter the temporary folder " + place_.parent_path().string() +
+               " or a folder above it";
+    }
+
+    // This copy run as user nobody in `workingFolder`.
+    FaxkeyRun RunAsNobody(const std::vector<std::string>& args, const std::filesystem::path& workingFolder) const
+    {
+        return RunProgram(Program(), args, workingFolder, BecomeNobody);
+    }
+
 private:
     std::filesystem::path place_;
 };
-
-// Whether user nobody may run `program`: the folders above it must let
-// that user through, which the test cannot grant above its own.
-inline bool NobodyMayRun(const std::string& program)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        BecomeNobody();
-        ::_exit(::access(program.c_str(), X_OK) == 0 ? 0 : 1);
-    }
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}

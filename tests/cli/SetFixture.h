@@ -34,6 +34,19 @@ protected:
         ASSERT_EQ(Run({"analyse", "--faxe", "../set", "--ref", "4"}).Status, 0);
     }
 
+    // The files of ../set but `kept` given to user nobody, and the folders
+    // above the set opened to others, whatever the umask made of them.
+    void GiveSetToNobody(const std::string& kept = "") const
+    {
+        namespace fs = std::filesystem;
+        for (const fs::path& folder : {Root().parent_path(), Root(), Root() / "work"})
+            fs::permissions(folder, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+        for (const auto& entry : fs::directory_iterator(Root() / "set"))
+            if (entry.path().filename() != kept) {
+                ASSERT_EQ(::chown(entry.path().c_str(), Nobody, Nobody), 0) << entry.path();
+            }
+    }
+
     // Everything under the root but the working folder: files with their
     // bytes, folders by name.
     std::map<std::string, std::string> Tree() const

@@ -258,19 +258,13 @@ TEST_F(SetInstallTest, AFoilThatCannotBeRemovedIsAWarning)
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to hand the set to another user";
     ASSERT_NO_FATAL_FAILURE(MakeOldSet());
-    for (const fs::path& folder : {Root().parent_path(), Root(), Root() / "work"})
-        fs::permissions(folder, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
-    for (const auto& entry : fs::directory_iterator(Root() / "set"))
-        if (entry.path().filename() != "folie1.pbm") {
-            ASSERT_EQ(::chown(entry.path().c_str(), Nobody, Nobody), 0);
-        }
+    ASSERT_NO_FATAL_FAILURE(GiveSetToNobody("folie1.pbm"));
     ASSERT_EQ(::chmod((Root() / "set").c_str(), 01777), 0);
 
     const FaxkeyForAnyone faxkey;
-    if (!NobodyMayRun(faxkey.Program()))
-        GTEST_SKIP() << "user nobody cannot enter the temporary folder " << faxkey.Place().parent_path()
-                     << " or a folder above it";
-    const FaxkeyRun run = RunProgram(faxkey.Program(), Encrypt("../set", NewTexts), Work(), BecomeNobody);
+    if (const std::string why = faxkey.WhyNobodyMayNotRun(); !why.empty())
+        GTEST_SKIP() << why;
+    const FaxkeyRun run = faxkey.RunAsNobody(Encrypt("../set", NewTexts), Work());
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Out, "removed the old foil ../set/folie4.pbm\n");
     EXPECT_EQ(run.Err, "faxkey: warning: the old foil ../set/folie1.pbm could not be removed: File access denied.\n");
