@@ -4,14 +4,7 @@
 # and appstreamcli check each file on its own and none of these.
 # Expects BUILD (a built tree) and WORK (a scratch folder, emptied first).
 
-file(REMOVE_RECURSE ${WORK})
-set(root ${WORK}/root)
-execute_process(COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${root}
-                        ${CMAKE_COMMAND} --install ${BUILD} --prefix /usr
-                RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
-if(code)
-    message(FATAL_ERROR "cmake --install failed (${code}):\n${out}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/InstallBuild.cmake)
 
 set(problems "")
 macro(problem text)

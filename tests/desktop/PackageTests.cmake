@@ -3,14 +3,7 @@
 # Expects SOURCE, BUILD, WORK (a scratch folder, emptied first) and TEST
 # (the script's name).
 
-file(REMOVE_RECURSE ${WORK})
-set(root ${WORK}/root)
-execute_process(COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${root}
-                        ${CMAKE_COMMAND} --install ${BUILD} --prefix /usr
-                RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
-if(code)
-    message(FATAL_ERROR "cmake --install failed (${code}):\n${out}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/InstallBuild.cmake)
 file(GLOB entry ${root}/usr/share/applications/*.desktop)
 file(MAKE_DIRECTORY ${WORK}/tmp)
 execute_process(COMMAND ${CMAKE_COMMAND} -E env FAXKEY=${root}/usr/bin/faxkey FAXE=${root}/usr/bin/Faxe
