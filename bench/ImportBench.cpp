@@ -7,7 +7,7 @@
 
 #include "BenchCheck.h"
 #include "PrintedShot.h"
-#include "SampleFaxes.h"
+#include "SampleBlocks.h"
 #include "ScanReader.h"
 
 #include "ImageDecoding.h"
@@ -32,12 +32,6 @@ struct PixFree {
 using PixPointer = std::unique_ptr<PIX, PixFree>;
 
 constexpr std::size_t MaxPixels = 64'000'000;
-
-const SampleSet& Samples()
-{
-    static const std::unique_ptr<SampleSet> set = std::make_unique<SampleSet>(MakeSampleSet());
-    return *set;
-}
 
 // The shot laid on a whole A4 sheet of `dpiX` x `dpiY`, as the scanner or
 // camera frames the page, 20 mm from its top-left corner.
@@ -134,15 +128,6 @@ std::string PhotoPage()
     std::size_t size = 0;
     pixWriteMemJpeg(&data, &size, page.get(), 85, 0);
     return Bytes(data, size);
-}
-
-BlockGrid BitsOf(const PixelGrid& pixels)
-{
-    BlockGrid bits{};
-    for (int c = 0; c < MaxBlockCols; ++c)
-        for (int r = 0; r < MaxBlockRows; ++r)
-            bits(c, r) = BlockBitOf(pixels(2 * c, 2 * r));
-    return bits;
 }
 
 GreyImage Decode(const std::string& bytes, int page)

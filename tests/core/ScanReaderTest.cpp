@@ -3,31 +3,15 @@
 // the blocks read wrong against the share that was printed.
 
 #include "PrintedShot.h"
-#include "SampleFaxes.h"
+#include "SampleBlocks.h"
 #include "ScanReader.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 namespace {
-
-const SampleSet& Samples()
-{
-    static const std::unique_ptr<SampleSet> set = std::make_unique<SampleSet>(MakeSampleSet());
-    return *set;
-}
-
-BlockGrid BitsOf(const PixelGrid& pixels)
-{
-    BlockGrid bits{};
-    for (int c = 0; c < MaxBlockCols; ++c)
-        for (int r = 0; r < MaxBlockRows; ++r)
-            bits(c, r) = BlockBitOf(pixels(2 * c, 2 * r));
-    return bits;
-}
 
 int WrongBlocks(const BlockGrid& read, const BlockGrid& printed)
 {
