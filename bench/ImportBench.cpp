@@ -5,7 +5,7 @@
 // the module's own code (ImageDecoding.cpp, built in), so the pair differs
 // by the reading of the share alone. A six-page fax is timed as a whole.
 
-#include "BenchCheck.h"
+#include "BenchMain.h"
 #include "PrintedShot.h"
 #include "SampleBlocks.h"
 #include "ScanReader.h"
@@ -178,8 +178,7 @@ void ImportSix(benchmark::State& state, const std::string& bytes, BenchCheck& ch
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!TakeBenchmarkArguments(argc, argv))
         return 2;
     BenchCheck check;
     struct Kind {
@@ -203,7 +202,5 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Import/six-page-fax", [&check](benchmark::State& state) {
         ImportSix(state, six, check);
     })->Unit(benchmark::kMillisecond);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return check.Failed() ? 1 : 0;
+    return RunBenchmarks(check);
 }

@@ -3,7 +3,7 @@
 // without row filters: the time for the whole set and its size in bytes.
 // Chose the library and the setting faxkey's PngFile uses.
 
-#include "BenchCheck.h"
+#include "BenchMain.h"
 #include "SampleFolder.h"
 
 #include "Analyse.h"
@@ -145,8 +145,7 @@ void DrawAll(benchmark::State& state, BenchCheck& check)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!TakeBenchmarkArguments(argc, argv))
         return 2;
 
     const SampleFolder folder;
@@ -165,7 +164,5 @@ int main(int argc, char** argv)
             ->ArgNames({"level", "filters", "strategy"})
             ->Unit(benchmark::kMicrosecond);
     }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return check.Failed() ? 1 : 0;
+    return RunBenchmarks(check);
 }

@@ -2,11 +2,9 @@
 // itself (CryptFaxeShow) and the drawing together with the repaint that puts
 // the pictures on the screen.
 
-#include "BenchCheck.h"
-#include "SampleFolder.h"
+#include "BenchMain.h"
+#include "BenchWindow.h"
 
-#include "FaxApplication.h"
-#include "FaxUnit.h"
 #include "ShareView.h"
 
 #include <QApplication>
@@ -71,16 +69,9 @@ using ViewBenchmark = void (*)(benchmark::State&, TFaxForm&, const SampleSet&, B
 
 int main(int argc, char** argv)
 {
-    // Always offscreen, so the figures do not depend on a display server.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!TakeBenchmarkArguments(argc, argv))
         return 2;
-
-    const SampleFolder folder;
-    QApplication application(argc, argv);
-    const auto form = CreateFaxForm();
-    form->show();
+    const BenchWindow window(argc, argv);
     QApplication::processEvents();
 
     BenchCheck check;
@@ -90,12 +81,10 @@ int main(int argc, char** argv)
     };
     for (const auto& entry : cases) {
         const auto run = entry.second;
-        benchmark::RegisterBenchmark(entry.first, [&form, &folder, &check, run](benchmark::State& state) {
-            run(state, *form, folder.Set(), check);
+        benchmark::RegisterBenchmark(entry.first, [&window, &check, run](benchmark::State& state) {
+            run(state, window.Form(), window.Folder().Set(), check);
         })->Unit(benchmark::kMicrosecond);
     }
 
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return check.Failed() ? 1 : 0;
+    return RunBenchmarks(check);
 }

@@ -9,11 +9,9 @@
 //
 // The window is 1000 x 800; QT_SCALE_FACTOR=2 measures a scaled screen.
 
-#include "BenchCheck.h"
-#include "SampleFolder.h"
+#include "BenchMain.h"
+#include "BenchWindow.h"
 
-#include "FaxApplication.h"
-#include "FaxUnit.h"
 #include "ViewMenus.h"
 #include "ZoomWindow.h"
 
@@ -89,17 +87,10 @@ void ZoomWalk(benchmark::State& state, ZoomWindow& zoom, BenchCheck& check)
 
 int main(int argc, char** argv)
 {
-    // Always offscreen, so the figures do not depend on a display server.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!TakeBenchmarkArguments(argc, argv))
         return 2;
-
-    const SampleFolder folder;
-    QApplication application(argc, argv);
-    const auto form = CreateFaxForm();
-    form->show();
-    ZoomWindow* zoom = form->findChild<ViewMenus*>()->Enlarge(3);
+    const BenchWindow window(argc, argv);
+    ZoomWindow* zoom = window.Form().findChild<ViewMenus*>()->Enlarge(3);
     zoom->resize(1000, 800);
     zoom->show();
     QApplication::processEvents();
@@ -118,7 +109,5 @@ int main(int argc, char** argv)
         ->MeasureProcessCPUTime()
         ->Unit(benchmark::kMillisecond);
 
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return check.Failed() ? 1 : 0;
+    return RunBenchmarks(check);
 }
