@@ -5,11 +5,9 @@
    the calls' own results: what is left is the cost of starting a process
    and of its file work. */
 
+#include "FloorFoil.h"
+
 #include <fcntl.h>
-#include <stdio.h>
-#include <string.h>
-#include <sys/random.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 static char shares[6][32768];
@@ -29,25 +27,7 @@ int main(void)
             return 1;
     }
 
-    const char* folie = "../faxe/folie1.pbm";
-    struct stat info;
-    mode_t mode = 0644;
-    if (stat(folie, &info) == 0) {
-        if (faccessat(AT_FDCWD, folie, W_OK, AT_EACCESS) != 0)
-            return 1;
-        mode = info.st_mode & 07777;
-    }
-    unsigned char random[6];
-    if (getrandom(random, sizeof random, GRND_NONBLOCK) != (ssize_t)sizeof random)
-        return 1;
-    char temporary[] = "../faxe/.folie1.pbm.XXXXXX";
-    for (int i = 0; i < 6; ++i)
-        temporary[20 + i] = (char)('a' + random[i] % 26);
-    const int fd = open(temporary, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return 1;
-    if (fchmod(fd, mode) != 0 || write(fd, shares[0], (size_t)sizes[0]) != sizes[0] || fdatasync(fd) != 0 ||
-        close(fd) != 0 || rename(temporary, folie) != 0)
+    if (WriteFoil("../faxe", shares[0], (size_t)sizes[0]) != 0)
         return 1;
     const int folder = open("../faxe", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0 || fsync(folder) != 0)
