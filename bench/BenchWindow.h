@@ -15,7 +15,9 @@
 // arguments.
 class BenchWindow {
 public:
-    BenchWindow(int& argc, char** argv) : application_(Offscreen(argc), argv), form_(CreateFaxForm())
+    BenchWindow(int& argc, char** argv)
+        : application_(Offscreen(argc), argv)
+        , form_(CreateFaxForm())
     {
         form_->show();
     }

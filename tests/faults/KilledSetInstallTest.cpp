@@ -48,7 +48,9 @@ enum class Traced { Stopped, Finished, NotAllowed };
 // A writer in a traced child, stopped right after its `step`-th step.
 class TracedWriter {
 public:
-    template <typename Write> TracedWriter(int step, Write&& write) : child_(std::forward<Write>(write))
+    template <typename Write>
+    TracedWriter(int step, Write&& write)
+        : child_(std::forward<Write>(write))
     {
         int steps = 0;
         std::uint64_t call = ~0ull;

@@ -16,7 +16,8 @@
 class StoppedWriter {
 public:
     template <typename Write>
-    StoppedWriter(const std::filesystem::path& folder, Write&& write) : child_(std::forward<Write>(write))
+    StoppedWriter(const std::filesystem::path& folder, Write&& write)
+        : child_(std::forward<Write>(write))
     {
         while (child_.ToNextCall()) {
             for (const std::string& name : Listing(folder)) {
