@@ -2,6 +2,7 @@
 #include "PixelFileWriter.h"
 #include "ReplaceFile.h"
 #include "SameFile.h"
+#include "BoundSocket.h"
 #include "TestSupport.h"
 
 #include <chrono>
@@ -9,9 +10,7 @@
 #include <filesystem>
 #include <set>
 #include <sys/ioctl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
@@ -92,12 +91,8 @@ TEST_F(ReplaceFilesTest, AFailingFileLeavesTheWholeOldSetAndNoTemporary)
 TEST_F(ReplaceFilesTest, EveryPlaceIsCheckedBeforeAnythingIsWritten)
 {
     fs::create_directory(Faxe() / "folder.pbm");
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strcpy(address.sun_path, "../faxe/socket.pbm");
-    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const BoundSocket listener("../faxe/socket.pbm");
+    ASSERT_EQ(listener.Why(), "");
     // A FIFO of the set, with a reader that gets nothing.
     ASSERT_EQ(::mkfifo((Faxe() / "fifo.pbm").c_str(), 0644), 0);
     const int reader = ::open((Faxe() / "fifo.pbm").c_str(), O_RDONLY | O_NONBLOCK);
@@ -129,7 +124,6 @@ TEST_F(ReplaceFilesTest, EveryPlaceIsCheckedBeforeAnythingIsWritten)
         EXPECT_LT(::read(reader, &byte, 1), 1) << "the FIFO got something";
     }
     ::close(reader);
-    ::close(listener);
 }
 
 // A device or FIFO of the set gets its content once every file is in place:

@@ -1,5 +1,4 @@
-#include "FaultSupport.h"
-#include "OwnDevices.h"
+#include "DevicesFolder.h"
 #include "ShareBuilder.h"
 
 #include <sys/stat.h>
@@ -15,22 +14,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FoilMode : public WorkingFolder {
+class FoilMode : public DevicesFolder {
 protected:
-    void TearDown() override
-    {
-        if (mounted_)
-            UnmountOwnTmpfs(Dev());
-        WorkingFolder::TearDown();
-    }
-
-    fs::path Dev() const { return Root() / "dev"; }
-
     // A null device of the test's own at Dev()/null; why not, or "".
     std::string MakeNullDevice()
     {
-        std::string why = MountOwnTmpfs(Dev());
-        mounted_ = why.empty();
+        const std::string why = MountDev();
         return why.empty() ? MakeDevice(Dev() / "null", S_IFCHR, NullDevice, 0666) : why;
     }
 
@@ -49,9 +38,6 @@ protected:
         }
         ::umask(previous);
     }
-
-private:
-    bool mounted_ = false;
 };
 
 TEST_F(FoilMode, ComesFromARegularFileOnlyWithoutSpecialBits)

@@ -1,11 +1,9 @@
-#include "FaultSupport.h"
-#include "OwnDevices.h"
+#include "BoundSocket.h"
+#include "DevicesFolder.h"
 #include "ShareBuilder.h"
 #include "ShareReader.h"
 
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 
 // Share names that lead to something other than a regular file: a FIFO
 // nobody writes to, a link to a zero device, a socket. Each must be refused
@@ -22,31 +20,18 @@ constexpr std::int32_t FormerHeight = 9;
 // hangs is ended by SIGALRM.
 constexpr unsigned HangSeconds = 30;
 
-class SpecialFile : public WorkingFolder {
+class SpecialFile : public DevicesFolder {
 protected:
-    void TearDown() override
-    {
-        if (mounted_)
-            UnmountOwnTmpfs(Dev());
-        WorkingFolder::TearDown();
-    }
-
-    fs::path Dev() const { return Root() / "dev"; }
-
     // Zero and null devices of the test's own in Dev(); why not, or "".
     std::string MakeDevices()
     {
-        std::string why = MountOwnTmpfs(Dev());
-        mounted_ = why.empty();
+        std::string why = MountDev();
         if (why.empty())
             why = MakeDevice(Dev() / "zero", S_IFCHR, ZeroDevice, 0666);
         if (why.empty())
             why = MakeDevice(Dev() / "null", S_IFCHR, NullDevice, 0666);
         return why;
     }
-
-private:
-    bool mounted_ = false;
 };
 
 TEST_F(SpecialFile, IsRefusedAtOnceWithoutTouchingTheStore)
@@ -58,16 +43,8 @@ TEST_F(SpecialFile, IsRefusedAtOnceWithoutTouchingTheStore)
         fs::create_symlink(Dev() / "zero", Faxe() / "crypt2_fax.pbm");
         fs::create_symlink(Dev() / "null", Faxe() / "crypt3_fax.pbm");
     }
-    // Named from the working folder: the absolute path of a test's folder may
-    // be longer than a socket address takes.
-    const fs::path socketPath = "../faxe/crypt4_fax.pbm";
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(socketPath.string().size(), sizeof address.sun_path);
-    std::strcpy(address.sun_path, socketPath.c_str());
-    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const BoundSocket listener("../faxe/crypt4_fax.pbm");
+    ASSERT_EQ(listener.Why(), "");
 
     for (const int share : {1, 2, 3, 4}) {
         if (!noDevices.empty() && (share == 2 || share == 3))
@@ -94,7 +71,6 @@ TEST_F(SpecialFile, IsRefusedAtOnceWithoutTouchingTheStore)
         EXPECT_EQ(outcome->Message(), "E/A-Fehler 29");
         EXPECT_TRUE(*storeKept);
     }
-    ::close(listener);
     if (!noDevices.empty())
         GTEST_SKIP() << "the FIFO and the socket were checked, the devices not: " << noDevices;
 }

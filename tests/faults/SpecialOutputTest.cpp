@@ -1,5 +1,5 @@
-#include "FaultSupport.h"
-#include "OwnDevices.h"
+#include "BoundSocket.h"
+#include "DevicesFolder.h"
 
 #include "PixelFileWriter.h"
 #include "ReplaceFile.h"
@@ -9,9 +9,7 @@
 #include <functional>
 #include <fstream>
 #include <sys/ioctl.h>
-#include <sys/socket.h>
 #include <sys/syscall.h>
-#include <sys/un.h>
 #include <thread>
 
 // Outputs named at something other than a regular file: a device, a FIFO, a
@@ -55,14 +53,13 @@ const char* NameOf(Waiting waiting)
     return waiting == Waiting::Allowed ? "waiting allowed" : "never waiting";
 }
 
-class SpecialOutput : public WorkingFolder {
+class SpecialOutput : public DevicesFolder {
 protected:
     void SetUp() override
     {
-        WorkingFolder::SetUp();
-        if (const std::string why = MountOwnTmpfs(Dev()); !why.empty())
+        DevicesFolder::SetUp();
+        if (const std::string why = MountDev(); !why.empty())
             GTEST_SKIP() << why;
-        mounted_ = true;
         for (const auto& [name, numbers] : {std::pair{"null", NullDevice}, std::pair{"full", FullDevice}})
             if (const std::string why = MakeDevice(Dev() / name, S_IFCHR, numbers, 0666); !why.empty())
                 GTEST_SKIP() << why;
@@ -70,17 +67,6 @@ protected:
         for (const fs::path& folder : {Root().parent_path(), Root(), Root() / "work", Faxe()})
             fs::permissions(folder, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
     }
-    void TearDown() override
-    {
-        if (mounted_)
-            UnmountOwnTmpfs(Dev());
-        WorkingFolder::TearDown();
-    }
-
-    fs::path Dev() const { return Root() / "dev"; }
-
-private:
-    bool mounted_ = false;
 };
 
 TEST_F(SpecialOutput, DevicesAreWrittenIntoAndOtherKindsRefusedNeverReplaced)
@@ -88,12 +74,8 @@ TEST_F(SpecialOutput, DevicesAreWrittenIntoAndOtherKindsRefusedNeverReplaced)
     const bool block = FreeBlockMajor() && MakeDevice(Dev() / "block", S_IFBLK, UnusedBlockDevice, 0600).empty();
     fs::create_symlink("../dev/null", Faxe() / "link-to-null.pbm");
     fs::create_directory(Faxe() / "folder.pbm");
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strcpy(address.sun_path, "../faxe/socket.pbm");
-    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const BoundSocket listener("../faxe/socket.pbm");
+    ASSERT_EQ(listener.Why(), "");
 
     struct Case {
         const char* name;
@@ -122,7 +104,6 @@ TEST_F(SpecialOutput, DevicesAreWrittenIntoAndOtherKindsRefusedNeverReplaced)
             EXPECT_EQ(Listing(Faxe()), listing) << "no temporary file may stay";
         }
     }
-    ::close(listener);
     if (!block)
         GTEST_SKIP() << "no block device number free for local use here; the other kinds were checked";
 }
