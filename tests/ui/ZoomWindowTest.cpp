@@ -167,8 +167,36 @@ private slots:
     void enlargedPictureHasOnlyBackgroundAroundIt();
 
 private:
+    // Share 2 enlarged, the foil and the key laid on share 3, each shown,
+    // in the window started with the foil of reference 1 built.
+    struct ThreeWindows {
+        QPointer<ZoomWindow> View, Foil, Key;
+    };
+    ThreeWindows StartWithThreeWindows();
+    // A sample set under another key in the folder "andere"; its path.
+    QString WriteOtherSet();
+
     MenuFixture W;
 };
+
+ZoomWindowTest::ThreeWindows ZoomWindowTest::StartWithThreeWindows()
+{
+    W.Start();
+    QTest::mouseClick(W.Form->FolieButton, Qt::LeftButton);
+    const ThreeWindows windows{W.Menus().Enlarge(2), W.Menus().LayFoilOn(3), W.Menus().LayKeyOn(3)};
+    for (ZoomWindow* zoom : {windows.View.data(), windows.Foil.data(), windows.Key.data()})
+        zoom->show();
+    return windows;
+}
+
+QString ZoomWindowTest::WriteOtherSet()
+{
+    const QString other = W.Path(QStringLiteral("andere"));
+    if (!QDir().mkpath(other))
+        return {};
+    WriteSampleSet(MakeSampleSet(7), QFile::encodeName(other).toStdString());
+    return other;
+}
 
 void ZoomWindowTest::enlargedWindowShowsTheViewScaledAndFollowsIt()
 {
@@ -553,13 +581,7 @@ void ZoomWindowTest::windowsFollowAnotherFolder_data()
 void ZoomWindowTest::windowsFollowAnotherFolder()
 {
     QFETCH(bool, withFoil);
-    W.Start();
-    QTest::mouseClick(W.Form->FolieButton, Qt::LeftButton);
-    QPointer<ZoomWindow> view = W.Menus().Enlarge(2);
-    QPointer<ZoomWindow> foil = W.Menus().LayFoilOn(3);
-    QPointer<ZoomWindow> key = W.Menus().LayKeyOn(3);
-    for (ZoomWindow* zoom : {view.data(), foil.data(), key.data()})
-        zoom->show();
+    const auto [view, foil, key] = StartWithThreeWindows();
     const QImage viewBefore = view->Picture();
     const QImage foilBefore = foil->Picture();
     const QImage keyBefore = key->Picture();
@@ -567,9 +589,8 @@ void ZoomWindowTest::windowsFollowAnotherFolder()
 
     // Another set under another key; its foil, where there is one, is any
     // picture of the right size.
-    const QString other = W.Path(QStringLiteral("andere"));
-    QVERIFY(QDir().mkpath(other));
-    WriteSampleSet(MakeSampleSet(7), QFile::encodeName(other).toStdString());
+    const QString other = WriteOtherSet();
+    QVERIFY(!other.isEmpty());
     if (withFoil)
         QVERIFY(QFile::copy(other + QStringLiteral("/crypt5_fax.pbm"), other + QStringLiteral("/folie1.pbm")));
     W.Form->OpenShareFolder(other);
@@ -613,20 +634,13 @@ void ZoomWindowTest::windowsFollowAnotherFolder()
 void ZoomWindowTest::windowsKeepTheirSetWhenAFolderFails()
 {
     ErrorBoxWatcher boxes;
-    W.Start();
-    QTest::mouseClick(W.Form->FolieButton, Qt::LeftButton);
-    QPointer<ZoomWindow> view = W.Menus().Enlarge(2);
-    QPointer<ZoomWindow> foil = W.Menus().LayFoilOn(3);
-    QPointer<ZoomWindow> key = W.Menus().LayKeyOn(3);
-    for (ZoomWindow* zoom : {view.data(), foil.data(), key.data()})
-        zoom->show();
+    const auto [view, foil, key] = StartWithThreeWindows();
     const std::array<QImage, 3> before{view->Picture(), foil->Picture(), key->Picture()};
     auto storeBefore = std::make_unique<FaxStore>(W.Store());
 
     // Five shares of another set, the sixth missing.
-    const QString other = W.Path(QStringLiteral("andere"));
-    QVERIFY(QDir().mkpath(other));
-    WriteSampleSet(MakeSampleSet(7), QFile::encodeName(other).toStdString());
+    const QString other = WriteOtherSet();
+    QVERIFY(!other.isEmpty());
     QVERIFY(QFile::remove(other + QStringLiteral("/crypt6_fax.pbm")));
     W.Form->OpenShareFolder(other);
     QCOMPARE(boxes.Take().size(), 1);
