@@ -488,12 +488,7 @@ private:
 
 void CommandOrderSoak::initTestCase()
 {
-    // A button face unlike the window colour, so that the screen check tells
-    // the window's background from anything else.
-    QPalette palette = QApplication::palette();
-    palette.setColor(QPalette::Button, QColor(0xd4, 0xd0, 0xc8));
-    palette.setColor(QPalette::Window, QColor(0xef, 0xef, 0xef));
-    QApplication::setPalette(palette);
+    UseTellingPalette();
     // A write over the file size limit is to fail, not to end the process.
     std::signal(SIGXFSZ, SIG_IGN);
     QtTestHandler = qInstallMessageHandler(DropOffscreenNotices);

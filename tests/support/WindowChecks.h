@@ -9,10 +9,24 @@
 #include "ShareView.h"
 #include "WindowModel.h"
 
+#include <QApplication>
+#include <QColor>
+#include <QPalette>
 #include <QRadioButton>
 #include <QStringList>
 
 #include <array>
+
+// A button face unlike the window colour for the whole application, so
+// that a check of what the window shows tells its background from anything
+// else.
+inline void UseTellingPalette()
+{
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Button, QColor(0xd4, 0xd0, 0xc8));
+    palette.setColor(QPalette::Window, QColor(0xef, 0xef, 0xef));
+    QApplication::setPalette(palette);
+}
 
 // How long a test waits for a window to be shown or activated, or for what
 // it shows to change: far longer than it ever takes, so that only what never

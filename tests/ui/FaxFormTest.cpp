@@ -261,12 +261,7 @@ private:
 
 void FaxFormTest::initTestCase()
 {
-    // A button face unlike the window colour, so that a check of the
-    // background tells the two apart.
-    QPalette palette = QApplication::palette();
-    palette.setColor(QPalette::Button, QColor(0xd4, 0xd0, 0xc8));
-    palette.setColor(QPalette::Window, QColor(0xef, 0xef, 0xef));
-    QApplication::setPalette(palette);
+    UseTellingPalette();
     QVERIFY(Settings.isValid());
     qputenv("XDG_CONFIG_HOME", Settings.path().toLocal8Bit());
     // As the program does before its first dialog.
