@@ -444,8 +444,6 @@ ForeignSet MakeForeignSet(ForeignKind kind, std::uint64_t seed)
     for (int share = 1; share <= FaxCount; ++share)
         set.Messages[share] = MessageOf(kind, draw, head, below);
     set.Key = MakeSampleKey(seed * 7919 + (std::uint64_t(kind) << 40) + 3);
-    for (int share = 1; share <= FaxCount; ++share)
-        for (std::size_t i = 0; i < set.Key.Cells.size(); ++i)
-            set.ShareBlocks[share].Cells[i] = set.Key.Cells[i] != set.Messages[share].Cells[i];
+    EncryptKnownSet(set);
     return set;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FaxStore.h"
+#include "KnownSet.h"
 
 #include <cstdint>
 #include <string_view>
@@ -18,11 +18,7 @@ inline constexpr ForeignKind ForeignKinds[] = {ForeignKind::ShortWords, ForeignK
 
 std::string_view ForeignKindName(ForeignKind kind);
 
-struct ForeignSet {
-    BlockGrid Key;
-    PerShare<BlockGrid> Messages; // true = black
-    PerShare<BlockGrid> ShareBlocks; // key XOR message
-};
+using ForeignSet = KnownSet;
 
 // Raises std::runtime_error when the fonts or icons are not installed.
 ForeignSet MakeForeignSet(ForeignKind kind, std::uint64_t seed);

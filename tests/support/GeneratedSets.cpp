@@ -121,8 +121,6 @@ GeneratedSet MakeGeneratedSet(SetKind kind, std::uint64_t seed)
     for (int share = 1; share <= FaxCount; ++share)
         set.Messages[share] = MessageFor(kind, share, draw);
     set.Key = MakeSampleKey(seed ^ (std::uint64_t(kind) << 32));
-    for (int share = 1; share <= FaxCount; ++share)
-        for (std::size_t i = 0; i < set.Key.Cells.size(); ++i)
-            set.ShareBlocks[share].Cells[i] = set.Key.Cells[i] != set.Messages[share].Cells[i];
+    EncryptKnownSet(set);
     return set;
 }

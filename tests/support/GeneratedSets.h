@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FaxStore.h"
+#include "KnownSet.h"
 
 #include <cstdint>
 #include <string_view>
@@ -16,10 +16,6 @@ inline constexpr SetKind SetKinds[] = {SetKind::ShortTexts, SetKind::BoldTexts, 
 
 std::string_view KindName(SetKind kind);
 
-struct GeneratedSet {
-    BlockGrid Key;
-    PerShare<BlockGrid> Messages; // true = black
-    PerShare<BlockGrid> ShareBlocks; // key XOR message
-};
+using GeneratedSet = KnownSet;
 
 GeneratedSet MakeGeneratedSet(SetKind kind, std::uint64_t seed);
