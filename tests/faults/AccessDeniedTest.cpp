@@ -15,13 +15,6 @@ namespace fs = std::filesystem;
 constexpr std::int32_t FormerWidth = 7;
 constexpr std::int32_t FormerHeight = 9;
 
-void FillFoil(FaxStore& store, int seed)
-{
-    store.FaxWidth = MaxPixelCols;
-    store.FaxHeight = MaxPixelRows;
-    store.FoliePixels = TestShare(seed);
-}
-
 class AccessDenied : public WorkingFolder {
 protected:
     void SetUp() override
@@ -65,8 +58,7 @@ TEST_F(AccessDenied, FoilThatMayNotBeReplacedStaysAsItWas)
         fs::remove(Faxe() / "folie1.pbm");
         std::string previous;
         if (c.foilExists) {
-            auto old = std::make_unique<FaxStore>();
-            FillFoil(*old, 1);
+            auto old = TestFoilStore(1);
             WriteFolieFile(*old, "../faxe/folie1.pbm");
             GiveToChildUser(Faxe() / "folie1.pbm");
             fs::permissions(Faxe() / "folie1.pbm", c.foilMode);
@@ -75,8 +67,7 @@ TEST_F(AccessDenied, FoilThatMayNotBeReplacedStaysAsItWas)
         const auto listing = Listing(Faxe());
         fs::permissions(Faxe(), c.folderMode);
 
-        auto store = std::make_unique<FaxStore>();
-        FillFoil(*store, 2);
+        auto store = TestFoilStore(2);
         Shared<Outcome> outcome;
         const int status = AsNobody([&] { Record(*outcome, [&] { WriteFolieFile(*store, "../faxe/folie1.pbm"); }); });
         if (status == ChildCannotSwitch)

@@ -79,10 +79,7 @@ private:
 
 TEST_P(DiskFull, FoilWriteFailsWithTheOsNumberAndThePreviousFoilStays)
 {
-    auto store = std::make_unique<FaxStore>();
-    store->FaxWidth = MaxPixelCols;
-    store->FaxHeight = MaxPixelRows;
-    store->FoliePixels = TestShare(1);
+    auto store = TestFoilStore(1);
     WriteFolieFile(*store, "../faxe/folie2.pbm");
     const std::string previous = ReadBytes(Faxe() / "folie2.pbm");
     ASSERT_EQ(previous.size(), 17709u);

@@ -25,10 +25,7 @@ protected:
 
     void WriteFoilWithUmask(mode_t mask)
     {
-        auto store = std::make_unique<FaxStore>();
-        store->FaxWidth = MaxPixelCols;
-        store->FaxHeight = MaxPixelRows;
-        store->FoliePixels = TestShare(1);
+        auto store = TestFoilStore(1);
         const mode_t previous = ::umask(mask);
         try {
             WriteFolieFile(*store, "../faxe/folie1.pbm");

@@ -46,10 +46,7 @@ TEST_F(MissingPath, ReadFailsBeforeTouchingTheStore)
 
 TEST_F(MissingPath, FoilWriteCreatesNothingWhereItFails)
 {
-    auto store = std::make_unique<FaxStore>();
-    store->FaxWidth = MaxPixelCols;
-    store->FaxHeight = MaxPixelRows;
-    store->FoliePixels = TestShare(3);
+    auto store = TestFoilStore(3);
 
     fs::remove_all(Faxe());
     std::string message;

@@ -55,10 +55,7 @@ TEST_F(TooManyOpenFiles, EveryFileStepFailsWith4AndChangesNothing)
 {
     for (int share = 1; share <= FaxCount; ++share)
         WriteTestShare(Share(share).string(), share);
-    auto old = std::make_unique<FaxStore>();
-    old->FaxWidth = MaxPixelCols;
-    old->FaxHeight = MaxPixelRows;
-    old->FoliePixels = TestShare(7);
+    auto old = TestFoilStore(7);
     WriteFolieFile(*old, "../faxe/folie1.pbm");
     const std::string previous = ReadBytes(Faxe() / "folie1.pbm");
     const auto listing = Listing(Faxe());

@@ -39,10 +39,7 @@ protected:
             RunInChild([] { return true; },
                        [&] {
                            ::alarm(HangSeconds);
-                           auto store = std::make_unique<FaxStore>();
-                           store->FaxWidth = MaxPixelCols;
-                           store->FaxHeight = MaxPixelRows;
-                           store->FoliePixels = TestShare(1);
+                           auto store = TestFoilStore(1);
                            Record(*outcome, [&] { WriteFolieFile(*store, "../faxe/folie1.pbm", Waiting::Allowed); });
                        });
         EXPECT_EQ(status, ChildDone) << "the write did not end (killed by signal " << status - 128 << ")";

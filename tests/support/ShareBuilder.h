@@ -4,6 +4,7 @@
 #include "PixelFileWriter.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // A share of clean diagonal blocks whose bits follow a simple hash of the
@@ -29,4 +30,15 @@ inline void WriteTestShare(const std::string& path, int seed, std::int32_t width
                            std::int32_t height = MaxPixelRows)
 {
     WritePixelFile(path, TestShare(seed), width, height);
+}
+
+// A store of full size whose foil is the test share of `seed`, as the foil
+// writer takes it.
+inline std::unique_ptr<FaxStore> TestFoilStore(int seed)
+{
+    auto store = std::make_unique<FaxStore>();
+    store->FaxWidth = MaxPixelCols;
+    store->FaxHeight = MaxPixelRows;
+    store->FoliePixels = TestShare(seed);
+    return store;
 }
