@@ -120,11 +120,8 @@ TEST_F(EncryptSetTest, ReplacingASetRemovesItsFoilsAndSaysWhich)
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Out, "removed the old foil ../set/folie1.pbm\nremoved the old foil ../set/folie4.pbm\n");
     EXPECT_EQ(run.Err, "");
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(Root() / "set"))
-        names.insert(entry.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string>{"crypt1_fax.pbm", "crypt2_fax.pbm", "crypt3_fax.pbm", "crypt4_fax.pbm",
-                                            "crypt5_fax.pbm", "crypt6_fax.pbm"}));
+    EXPECT_EQ(Listing(Root() / "set"), (std::set<std::string>{"crypt1_fax.pbm", "crypt2_fax.pbm", "crypt3_fax.pbm",
+                                                              "crypt4_fax.pbm", "crypt5_fax.pbm", "crypt6_fax.pbm"}));
 
     // A new folder has no foils to remove, and nothing is said.
     const FaxkeyRun fresh = Run(Encrypt("../fresh", NewTexts));

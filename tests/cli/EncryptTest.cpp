@@ -459,10 +459,7 @@ TEST_F(EncryptTest, RefusalsSayWhatIsWrongAndWriteNothing)
             EXPECT_TRUE(run.Err.starts_with(c.Err) && run.Err.ends_with("\n") &&
                         std::count(run.Err.begin(), run.Err.end(), '\n') == 1)
                 << run.Err;
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(Root()))
-            names.insert(entry.path().filename().string());
-        EXPECT_EQ(names, before);
+        EXPECT_EQ(Listing(Root()), before);
     }
 }
 

@@ -20,15 +20,6 @@ protected:
         LoadShares(*store, [] {});
         return store;
     }
-
-    // The files in `folder`, by name.
-    static std::set<std::string> FilesIn(const fs::path& folder)
-    {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder))
-            names.insert(entry.path().filename().string());
-        return names;
-    }
 };
 
 constexpr int DotsPerMm = 10;
@@ -78,8 +69,8 @@ TEST_F(HandoutTest, SixSharesOnOnePageAtHalfAMillimetreASubpixel)
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(run.Err, "");
     // Nothing else is written, least of all the solution.
-    EXPECT_EQ(FilesIn(Faxe()).size(), std::size_t(FaxCount));
-    EXPECT_EQ(FilesIn(Root()), (std::set<std::string>{"faxe", "handout.pdf", "work"}));
+    EXPECT_EQ(Listing(Faxe()).size(), std::size_t(FaxCount));
+    EXPECT_EQ(Listing(Root()), (std::set<std::string>{"faxe", "handout.pdf", "work"}));
     EXPECT_EQ(PdfInfo(Root() / "handout.pdf", "Pages"), "1");
 
     const auto store = LoadSamples();
@@ -150,7 +141,7 @@ TEST_F(HandoutTest, TheSolutionOnlyWhenAskedAndInAFileOfItsOwn)
     const auto foil = std::make_unique<FaxStore>();
     ReadShareFile(*foil, (Root() / "foil.pbm").string(), 1);
     ExpectPageShows(Render(Root() / "solution.pdf", 1, 254), foil->FaxPixels[1], 0.5, DotsPerMm);
-    EXPECT_EQ(FilesIn(Faxe()).size(), std::size_t(FaxCount));
+    EXPECT_EQ(Listing(Faxe()).size(), std::size_t(FaxCount));
     for (const char* name : {"solution.pdf-1.pgm", "solution.pdf.info", "recover.pdf.info", "handout.pdf.info"})
         fs::remove(Root() / name);
 }

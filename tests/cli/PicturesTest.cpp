@@ -71,14 +71,6 @@ protected:
         EXPECT_GT(messageBlocks, 50);
     }
 
-    static std::set<std::string> FilesIn(const fs::path& folder)
-    {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder))
-            names.insert(entry.path().filename().string());
-        return names;
-    }
-
     // The names the window gives the same pictures.
     static std::set<std::string> PictureNames(int reference)
     {
@@ -101,7 +93,7 @@ TEST_F(PicturesTest, OverlayAndXorOfTheFoilRevealEachSharesMessage)
     WriteSamples();
     const FaxkeyRun run = Run({"analyse", "--png", "../pictures"});
     ASSERT_EQ(run.Status, 0) << run.Err;
-    EXPECT_EQ(FilesIn(Root() / "pictures"), PictureNames(1));
+    EXPECT_EQ(Listing(Root() / "pictures"), PictureNames(1));
     for (int share = 1; share <= FaxCount; ++share)
         ExpectMessageRevealed(Root() / "pictures", share, 1);
 }
@@ -131,10 +123,10 @@ TEST_F(PicturesTest, AllWritesAFolderPerReferenceEachRevealingTheMessages)
     std::set<std::string> folders;
     for (int reference = 1; reference <= FaxCount; ++reference)
         folders.insert("ref" + std::to_string(reference));
-    EXPECT_EQ(FilesIn(Root() / "pictures" / "all"), folders);
+    EXPECT_EQ(Listing(Root() / "pictures" / "all"), folders);
     for (int reference = 1; reference <= FaxCount; ++reference) {
         const fs::path folder = Root() / "pictures" / "all" / ("ref" + std::to_string(reference));
-        EXPECT_EQ(FilesIn(folder), PictureNames(reference));
+        EXPECT_EQ(Listing(folder), PictureNames(reference));
         // The names a run checks against its other files before writing.
         const std::vector<std::string> listed = AnalysisPictureNames(reference);
         EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), PictureNames(reference));

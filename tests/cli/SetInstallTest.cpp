@@ -268,11 +268,9 @@ TEST_F(SetInstallTest, AFoilThatCannotBeRemovedIsAWarning)
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Out, "removed the old foil ../set/folie4.pbm\n");
     EXPECT_EQ(run.Err, "faxkey: warning: the old foil ../set/folie1.pbm could not be removed: File access denied.\n");
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(Root() / "set"))
-        names.insert(entry.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string>{"crypt1_fax.pbm", "crypt2_fax.pbm", "crypt3_fax.pbm", "crypt4_fax.pbm",
-                                            "crypt5_fax.pbm", "crypt6_fax.pbm", "folie1.pbm"}));
+    EXPECT_EQ(Listing(Root() / "set"),
+              (std::set<std::string>{"crypt1_fax.pbm", "crypt2_fax.pbm", "crypt3_fax.pbm", "crypt4_fax.pbm",
+                                     "crypt5_fax.pbm", "crypt6_fax.pbm", "folie1.pbm"}));
 }
 
 // A file system that reports a failed write only when the file is closed

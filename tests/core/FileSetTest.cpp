@@ -55,13 +55,6 @@ protected:
             ++count;
         return count;
     }
-    std::set<std::string> Listing(const fs::path& folder) const
-    {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder))
-            names.insert(entry.path().filename().string());
-        return names;
-    }
 };
 
 TEST_F(ReplaceFilesTest, ReplacesEveryFileOfTheSet)
