@@ -62,10 +62,7 @@ protected:
     static std::vector<std::string> Encrypt(const std::string& folder, const std::vector<std::string>& options,
                                             const std::vector<std::string>& messages = Texts)
     {
-        std::vector<std::string> args{"encrypt", folder};
-        args.insert(args.end(), messages.begin(), messages.end());
-        args.insert(args.end(), options.begin(), options.end());
-        return args;
+        return EncryptArgs(folder, messages, options);
     }
 };
 

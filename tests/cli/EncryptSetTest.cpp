@@ -36,7 +36,7 @@ TEST_F(EncryptSetTest, AShareThatCannotBeReplacedLeavesTheWholeOldSet)
         GTEST_SKIP() << why;
     const auto before = Tree();
 
-    const FaxkeyRun run = faxkey.RunAsNobody(Encrypt("../set", NewTexts), Work());
+    const FaxkeyRun run = faxkey.RunAsNobody(EncryptArgs("../set", NewTexts), Work());
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(run.Err, "faxkey: ../set/crypt4_fax.pbm: File access denied.\n");
@@ -65,7 +65,7 @@ TEST_F(EncryptSetTest, AKeyThatDoesNotFitLeavesTheWholeOldSet)
     }
     const auto before = Tree();
 
-    const FaxkeyRun run = Run(Encrypt("../set", NewTexts, {"--key", "../keys/key.pbm"}));
+    const FaxkeyRun run = Run(EncryptArgs("../set", NewTexts, {"--key", "../keys/key.pbm"}));
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(run.Err, "faxkey: ../keys/key.pbm: I/O error 28.\n");
@@ -84,13 +84,14 @@ TEST_F(EncryptSetTest, ABadPlaceForKeyAnswersOrFoilIsFoundBeforeAnythingIsWritte
     };
     const std::vector<Case> cases{
         {"the key's folder missing",
-         Encrypt("../set", NewTexts, {"--key", "../nowhere/key.pbm", "--answers", "../fresh/answers"}),
+         EncryptArgs("../set", NewTexts, {"--key", "../nowhere/key.pbm", "--answers", "../fresh/answers"}),
          "faxkey: ../nowhere/key.pbm: Invalid file name.\n"},
-        {"the key's place a folder", Encrypt("../set", NewTexts, {"--key", "../keys", "--answers", "../fresh/answers"}),
+        {"the key's place a folder",
+         EncryptArgs("../set", NewTexts, {"--key", "../keys", "--answers", "../fresh/answers"}),
          "faxkey: ../keys: I/O error 21.\n"},
-        {"the answers' folder under a file", Encrypt("../fresh/set", NewTexts, {"--answers", "../file/answers"}),
+        {"the answers' folder under a file", EncryptArgs("../fresh/set", NewTexts, {"--answers", "../file/answers"}),
          "faxkey: ../file/answers: Invalid file name.\n"},
-        {"a folder in a foil's place", Encrypt("../blocked", NewTexts, {"--answers", "../fresh/answers"}),
+        {"a folder in a foil's place", EncryptArgs("../blocked", NewTexts, {"--answers", "../fresh/answers"}),
          "faxkey: ../blocked/folie2.pbm: I/O error 21.\n"},
     };
     for (const Case& c : cases) {
@@ -116,7 +117,7 @@ TEST_F(EncryptSetTest, ABadPlaceForKeyAnswersOrFoilIsFoundBeforeAnythingIsWritte
 TEST_F(EncryptSetTest, ReplacingASetRemovesItsFoilsAndSaysWhich)
 {
     ASSERT_NO_FATAL_FAILURE(MakeOldSet());
-    const FaxkeyRun run = Run(Encrypt("../set", NewTexts));
+    const FaxkeyRun run = Run(EncryptArgs("../set", NewTexts));
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Out, "removed the old foil ../set/folie1.pbm\nremoved the old foil ../set/folie4.pbm\n");
     EXPECT_EQ(run.Err, "");
@@ -124,7 +125,7 @@ TEST_F(EncryptSetTest, ReplacingASetRemovesItsFoilsAndSaysWhich)
                                                               "crypt4_fax.pbm", "crypt5_fax.pbm", "crypt6_fax.pbm"}));
 
     // A new folder has no foils to remove, and nothing is said.
-    const FaxkeyRun fresh = Run(Encrypt("../fresh", NewTexts));
+    const FaxkeyRun fresh = Run(EncryptArgs("../fresh", NewTexts));
     ASSERT_EQ(fresh.Status, 0) << fresh.Err;
     EXPECT_EQ(fresh.Out, "");
 }

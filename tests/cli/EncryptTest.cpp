@@ -22,15 +22,6 @@ const std::vector<std::string> UserTexts{
 
 class EncryptTest : public CliTest {
 protected:
-    static std::vector<std::string> EncryptArgs(const std::string& folder, const std::vector<std::string>& messages,
-                                                const std::vector<std::string>& options = {})
-    {
-        std::vector<std::string> args{"encrypt", folder};
-        args.insert(args.end(), messages.begin(), messages.end());
-        args.insert(args.end(), options.begin(), options.end());
-        return args;
-    }
-
     // The block bits of the six shares in `folder`, read as the window reads them.
     static std::unique_ptr<FaxStore> LoadSet(const fs::path& folder)
     {

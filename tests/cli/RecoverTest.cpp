@@ -32,10 +32,8 @@ protected:
     // Encrypts `texts` into ../<folder> with its key in ../<folder>-key.pbm.
     void Encrypt(const std::string& folder, const std::vector<std::string>& texts)
     {
-        std::vector<std::string> args{"encrypt", "../" + folder};
-        args.insert(args.end(), texts.begin(), texts.end());
-        args.insert(args.end(), {"--seed", "7", "--key", "../" + folder + "-key.pbm"});
-        const FaxkeyRun run = Run(args);
+        const FaxkeyRun run =
+            Run(EncryptArgs("../" + folder, texts, {"--seed", "7", "--key", "../" + folder + "-key.pbm"}));
         ASSERT_EQ(run.Status, 0) << run.Err;
     }
 

@@ -17,19 +17,10 @@ inline constexpr uid_t Nobody = 65534;
 
 class SetTest : public CliTest {
 protected:
-    static std::vector<std::string> Encrypt(const std::string& folder, const std::vector<std::string>& texts,
-                                            const std::vector<std::string>& options = {})
-    {
-        std::vector<std::string> args{"encrypt", folder};
-        args.insert(args.end(), texts.begin(), texts.end());
-        args.insert(args.end(), options.begin(), options.end());
-        return args;
-    }
-
     // An old set in ../set with the foils of references 1 and 4.
     void MakeOldSet()
     {
-        ASSERT_EQ(Run(Encrypt("../set", OldTexts, {"--seed", "1"})).Status, 0);
+        ASSERT_EQ(Run(EncryptArgs("../set", OldTexts, {"--seed", "1"})).Status, 0);
         ASSERT_EQ(Run({"analyse", "--faxe", "../set", "--ref", "1"}).Status, 0);
         ASSERT_EQ(Run({"analyse", "--faxe", "../set", "--ref", "4"}).Status, 0);
     }

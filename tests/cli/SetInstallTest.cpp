@@ -44,7 +44,7 @@ protected:
     void MakeOldSetWithKey()
     {
         fs::create_directories(Root() / "keys");
-        ASSERT_EQ(Run(Encrypt("../set", OldTexts, {"--seed", "1", "--key", "../keys/key.pbm"})).Status, 0);
+        ASSERT_EQ(Run(EncryptArgs("../set", OldTexts, {"--seed", "1", "--key", "../keys/key.pbm"})).Status, 0);
         ASSERT_EQ(Run({"analyse", "--faxe", "../set", "--ref", "1"}).Status, 0);
         ASSERT_EQ(Run({"analyse", "--faxe", "../set", "--ref", "4"}).Status, 0);
     }
@@ -66,7 +66,7 @@ protected:
         if (!fs::exists(folder)) {
             fs::create_directories(folder);
             EXPECT_EQ(
-                Run(Encrypt("../whole-" + seed, texts, {"--seed", seed, "--key", "../whole-" + seed + "/key.pbm"}))
+                Run(EncryptArgs("../whole-" + seed, texts, {"--seed", seed, "--key", "../whole-" + seed + "/key.pbm"}))
                     .Status,
                 0);
         }
@@ -131,7 +131,7 @@ TEST_F(SetInstallTest, OnEveryFileSystemTheSetIsReplacedWholeOrNotAtAll)
         ASSERT_NO_FATAL_FAILURE(MakeOldSetWithKey());
         const auto before = Tree();
         const FaxkeyRun run =
-            Run(Encrypt("../set", NewTexts, {"--seed", "2", "--key", "../keys/key.pbm"}), UnderShim(c.settings));
+            Run(EncryptArgs("../set", NewTexts, {"--seed", "2", "--key", "../keys/key.pbm"}), UnderShim(c.settings));
         EXPECT_EQ(run.Status, c.status) << run.Err;
         if (!c.err.empty()) {
             EXPECT_EQ(run.Err, c.err);
@@ -162,7 +162,7 @@ TEST_F(SetInstallTest, ContentsReachTheDiskBeforeTheyTakeTheirPlaceAndFoldersOnc
     };
     const std::vector<Case> cases{
         {"a batch of two sets' foils", {"analyse", "--faxe", "../set", "--faxe", "../set2", "--ref", "1"}, 2, false},
-        {"encrypt over a set", Encrypt("../set", NewTexts, {"--key", "../keys/key.pbm"}), 7, true},
+        {"encrypt over a set", EncryptArgs("../set", NewTexts, {"--key", "../keys/key.pbm"}), 7, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,9 +210,9 @@ TEST_F(SetInstallTest, TwoWritersAtOnceLeaveOneWholeSet)
     ASSERT_NO_FATAL_FAILURE(MakeOldSetWithKey());
     const auto setA = WholeSet(NewTexts, "2");
     const auto setC = WholeSet(OldTexts, "3");
-    const std::vector<std::string> runA = Encrypt("../set", NewTexts, {"--seed", "2", "--key", "../keys/key.pbm"});
-    const std::vector<std::string> runB = Encrypt("../set", OldTexts, {"--seed", "4", "--key", "../keys/key.pbm"});
-    const std::vector<std::string> runC = Encrypt("../set", OldTexts, {"--seed", "3", "--key", "../keys/key.pbm"});
+    const std::vector<std::string> runA = EncryptArgs("../set", NewTexts, {"--seed", "2", "--key", "../keys/key.pbm"});
+    const std::vector<std::string> runB = EncryptArgs("../set", OldTexts, {"--seed", "4", "--key", "../keys/key.pbm"});
+    const std::vector<std::string> runC = EncryptArgs("../set", OldTexts, {"--seed", "3", "--key", "../keys/key.pbm"});
     for (int round = 0; round < 200; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         FaxkeyRun a, b, c;
@@ -264,7 +264,7 @@ TEST_F(SetInstallTest, AFoilThatCannotBeRemovedIsAWarning)
     const FaxkeyForAnyone faxkey;
     if (const std::string why = faxkey.WhyNobodyMayNotRun(); !why.empty())
         GTEST_SKIP() << why;
-    const FaxkeyRun run = faxkey.RunAsNobody(Encrypt("../set", NewTexts), Work());
+    const FaxkeyRun run = faxkey.RunAsNobody(EncryptArgs("../set", NewTexts), Work());
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Out, "removed the old foil ../set/folie4.pbm\n");
     EXPECT_EQ(run.Err, "faxkey: warning: the old foil ../set/folie1.pbm could not be removed: File access denied.\n");
