@@ -6,22 +6,30 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace {
+
+// How many of the sets `make` makes of seeds 1 to `sets` the estimate gets
+// exactly right.
+int ExactKeys(const std::function<KnownSet(std::uint64_t)>& make, std::uint64_t sets)
+{
+    int exact = 0;
+    for (std::uint64_t seed = 1; seed <= sets; ++seed) {
+        const KnownSet set = make(seed);
+        exact += EstimateKey(set.ShareBlocks, MaxBlockCols, MaxBlockRows).Key == set.Key;
+    }
+    return exact;
+}
 
 // The accuracy the estimate keeps on our own bold texts, seeds 1 to 100
 // (exact in all 100 when written): a wrong count in any round of the search
 // loses sets here before it shows anywhere else.
 TEST(EstimateKey, BoldTextSetsOfFixedSeedsComeOutExact)
 {
-    int exact = 0;
-    for (std::uint64_t seed = 1; seed <= 100; ++seed) {
-        const GeneratedSet set = MakeGeneratedSet(SetKind::BoldTexts, seed);
-        exact += EstimateKey(set.ShareBlocks, MaxBlockCols, MaxBlockRows).Key == set.Key;
-    }
-    EXPECT_GE(exact, 95);
+    EXPECT_GE(ExactKeys([](std::uint64_t seed) { return MakeGeneratedSet(SetKind::BoldTexts, seed); }, 100), 95);
 }
 
 // Icons Debian ships, thresholded: where several messages' pictures lie on
@@ -30,12 +38,7 @@ TEST(EstimateKey, BoldTextSetsOfFixedSeedsComeOutExact)
 // in 5 without shapes).
 TEST(EstimateKey, IconSetsOfFixedSeedsComeOutExactMostly)
 {
-    int exact = 0;
-    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
-        const ForeignSet set = MakeForeignSet(ForeignKind::Pictures, seed);
-        exact += EstimateKey(set.ShareBlocks, MaxBlockCols, MaxBlockRows).Key == set.Key;
-    }
-    EXPECT_GE(exact, 19);
+    EXPECT_GE(ExactKeys([](std::uint64_t seed) { return MakeForeignSet(ForeignKind::Pictures, seed); }, 20), 19);
 }
 
 // What the estimate says of its blocks must hold where it goes wrong: most
