@@ -139,6 +139,12 @@ void AnalyseSet(const AnalyseArguments& args, const std::string& folder, bool wi
     // As the window starts: reference 1, then the shares.
     shares.Store().RefFax = 1;
     LoadSetAndWarn(shares, output);
+    // Judged again by what was read, now that it is: a mirror of the folder,
+    // or its link pointed elsewhere, shows other names than the ones above.
+    std::vector<RunFile> files = AnalyseSetFiles(args, folder);
+    const std::vector<RunFile> outputs = AnalyseRunOutputs(args);
+    files.insert(files.end(), outputs.begin(), outputs.end());
+    RefuseCrossedFiles(std::move(files), shares);
     FaxStore& store = shares.Store();
     std::vector<PrintPage> pages;
 
@@ -278,12 +284,28 @@ std::vector<RunFile> AnalyseFiles(const AnalyseArguments& args)
 {
     std::vector<RunFile> files;
     for (const std::string& folder : AnalysedFolders(args)) {
-        for (int share = 1; share <= FaxCount; ++share)
-            files.push_back({ShareFileName(share, folder), Tr("share"), FileUse::Read});
-        for (int reference = FirstReference(args); reference <= LastReference(args); ++reference)
-            if (const std::string foil = FoilPathFor(args, reference, folder); !foil.empty())
-                files.push_back({foil, args.FoilFile.empty() ? std::string(Tr("foil")) : "--foil", FileUse::Write});
+        const std::vector<RunFile> set = AnalyseSetFiles(args, folder);
+        files.insert(files.end(), set.begin(), set.end());
     }
+    const std::vector<RunFile> outputs = AnalyseRunOutputs(args);
+    files.insert(files.end(), outputs.begin(), outputs.end());
+    return files;
+}
+
+std::vector<RunFile> AnalyseSetFiles(const AnalyseArguments& args, const std::string& folder)
+{
+    std::vector<RunFile> files;
+    for (int share = 1; share <= FaxCount; ++share)
+        files.push_back({ShareFileName(share, folder), Tr("share"), FileUse::Read});
+    for (int reference = FirstReference(args); reference <= LastReference(args); ++reference)
+        if (const std::string foil = FoilPathFor(args, reference, folder); !foil.empty())
+            files.push_back({foil, args.FoilFile.empty() ? std::string(Tr("foil")) : "--foil", FileUse::Write});
+    return files;
+}
+
+std::vector<RunFile> AnalyseRunOutputs(const AnalyseArguments& args)
+{
+    std::vector<RunFile> files;
     if (!args.PictureFolder.empty())
         for (int reference = FirstReference(args); reference <= LastReference(args); ++reference)
             for (const std::string& name : AnalysisPictureNames(reference))

@@ -51,3 +51,7 @@ int RunAnalyse(const AnalyseArguments& args, Output& output);
 // Every file the analyse command will read and write: the shares of every
 // set, the foils, the pictures and the PDF.
 std::vector<RunFile> AnalyseFiles(const AnalyseArguments& args);
+// Of those, the files of the set in `folder` (its shares, its foils), and
+// the outputs of the run as a whole (pictures, pages).
+std::vector<RunFile> AnalyseSetFiles(const AnalyseArguments& args, const std::string& folder);
+std::vector<RunFile> AnalyseRunOutputs(const AnalyseArguments& args);

@@ -93,6 +93,8 @@ int RunHandout(const HandoutArguments& args, Output& output)
     LoadModules({"pdf"});
     ShareSet shares(ShareFolderOf(args));
     LoadSetAndWarn(shares, output);
+    // Judged again by what was read: see RefuseCrossedFiles.
+    RefuseCrossedFiles(HandoutFiles(args), shares);
     const FaxStore& store = shares.Store();
     const double size = args.SubpixelMm.value_or(DefaultSubpixelMm);
     WritePdfSheets(LayOutHandout(store, ShareFolderOf(args), size), args.PdfFile);

@@ -185,6 +185,8 @@ int RunRecover(const RecoverArguments& args, Output& output)
     // The same open set as the window's, with its key worked out once.
     ShareSet shares(ShareFolderOf(args));
     LoadSetAndWarn(shares, output);
+    // Judged again by what was read: see RefuseCrossedFiles.
+    RefuseCrossedFiles(RecoverFiles(args), shares);
     const FaxStore& store = shares.Store();
     const KeyEstimate& estimate = shares.Key();
     const auto foil = std::make_unique<PixelGrid>();

@@ -49,3 +49,9 @@ void RefuseCrossedFiles(const std::vector<RunFile>& files)
         throw UsageError(
             Fill(WhatTheRunDoes(crossing->Other->Use), {Named(*crossing->Output), Named(*crossing->Other)}));
 }
+
+void RefuseCrossedFiles(std::vector<RunFile> files, const ShareSet& shares)
+{
+    MarkSharesAsRead(shares, files);
+    RefuseCrossedFiles(files);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CrossedFiles.h"
+#include "ShareSet.h"
 
 #include <vector>
 
@@ -9,3 +10,10 @@
 // removes (FindCrossing), before anything is written. Returns when every
 // output is a file of its own.
 void RefuseCrossedFiles(const std::vector<RunFile>& files);
+
+// The same once the run's share set is read: its shares among `files` are
+// judged as they were read (MarkSharesAsRead), so that an output onto
+// another view of one, or onto the file one was read from before its
+// folder's link was pointed elsewhere, is refused as well. Called before the
+// first output of the set is written.
+void RefuseCrossedFiles(std::vector<RunFile> files, const ShareSet& shares);

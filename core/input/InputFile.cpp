@@ -32,6 +32,8 @@ InputFile::InputFile(const std::string& path)
         throw EInOutError::FromErrno(refusal, path_);
     }
     size_ = info.st_size;
+    device_ = info.st_dev;
+    inode_ = info.st_ino;
     if (size_ > InputLimit) {
         ::close(fd_);
         fd_ = -1;

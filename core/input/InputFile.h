@@ -31,12 +31,17 @@ public:
     // The open file, for a library that reads it through its own stream; it
     // stays this object's to close.
     int Descriptor() const { return fd_; }
+    // Which file was opened: its device and inode.
+    dev_t Device() const { return device_; }
+    ino_t Inode() const { return inode_; }
 
 private:
     std::size_t Read(char* buffer, std::size_t capacity);
 
     std::string path_;
     int fd_ = -1;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
     // The file's size when opened, and how many bytes were read so far.
     off_t size_ = 0;
     off_t got_ = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileAsRead.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +17,11 @@ struct RunFile {
     std::string Path;
     std::string Role; // what the file is to the run: "share", "--pdf", "message 3", ...
     FileUse Use = FileUse::Read;
+    // For an input already read: the file as it was read. An output then
+    // also lands on it where it is that file (by device and inode, wherever
+    // the name leads now) or a file holding exactly its bytes: another view
+    // of the same file shows them under an inode of another device.
+    const FileAsRead* AsRead = nullptr;
 };
 
 // An output and the other file of the run it would land on.
@@ -24,7 +31,9 @@ struct Crossing {
 };
 
 // The first output that is an input, another output or a file the run
-// removes (the same device and inode, or the same path once resolved), with
+// removes (the same device and inode, or the same path once resolved, or
+// for an input read already, the file as it was read: see AsRead), with
 // inputs and removed files taking precedence over outputs whatever the
-// order of the list; none when every output is a file of its own.
+// order of the list; none when every output is a file of its own. A name
+// where nothing is yet never lands on an input read already.
 std::optional<Crossing> FindCrossing(const std::vector<RunFile>& files);

@@ -1,9 +1,12 @@
 #include "SameFile.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -25,8 +28,52 @@ std::string FileIdentity(const std::string& path)
     // the two kinds never compare equal.
     struct stat info { };
     if (::stat(path.c_str(), &info) == 0)
-        return "i" + std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+        return IdentityOf(info.st_dev, info.st_ino);
     return "p" + Resolved(path).string();
+}
+
+std::string IdentityOf(dev_t device, ino_t inode)
+{
+    return "i" + std::to_string(device) + ":" + std::to_string(inode);
+}
+
+std::optional<std::string> BytesOfSize(const std::string& path, std::size_t size)
+{
+    // Links are followed, as the write would follow them. The file is looked
+    // at before it is opened, so that nothing but a regular file is, and
+    // again once open, should something else have taken the name meanwhile;
+    // O_NONBLOCK keeps even that from waiting on a FIFO.
+    const auto fits = [size](const struct stat& info) {
+        return S_ISREG(info.st_mode) && info.st_size == off_t(size);
+    };
+    struct stat info { };
+    if (::stat(path.c_str(), &info) != 0 || !fits(info))
+        return std::nullopt;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<std::string> bytes;
+    if (::fstat(fd, &info) == 0 && fits(info)) {
+        // One byte more than the size: a file that grew since is not a copy.
+        std::string got(size + 1, '\0');
+        std::size_t filled = 0;
+        for (;;) {
+            const ssize_t n = ::read(fd, got.data() + filled, got.size() - filled);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            filled += std::size_t(n);
+            if (filled == got.size())
+                break;
+        }
+        if (filled == size) {
+            got.resize(size);
+            bytes = std::move(got);
+        }
+    }
+    ::close(fd);
+    return bytes;
 }
 
 bool SameFile(const std::string& a, const std::string& b)

@@ -96,11 +96,29 @@ void ReadShare(FaxStore& store, const ByteSource& source, int share, BlockPlaces
     ReadPixels(source, store.FaxPixels[share], store.FaxWidth, store.FaxHeight, places, path);
 }
 
-void ReadShareFile(FaxStore& store, const std::string& path, int share, BlockPlaces* places)
+void ReadShareFile(FaxStore& store, const std::string& path, int share, BlockPlaces* places, FileAsRead* asRead)
 {
     InputFile file(path);
-    ReadShare(store, file.Source(), share, places, path);
+    if (!asRead) {
+        ReadShare(store, file.Source(), share, places, path);
+        file.Close();
+        return;
+    }
+    FileAsRead read{file.Device(), file.Inode(), {}};
+    const ByteSource source = file.Source();
+    const ByteSource keeping = [&source, &read](char* buffer, std::size_t capacity) {
+        const std::size_t got = source(buffer, capacity);
+        read.Bytes.append(buffer, got);
+        return got;
+    };
+    ReadShare(store, keeping, share, places, path);
+    // The reading stops after the last row; what follows is the file's too,
+    // and within the bound every input has.
+    std::array<char, 1 << 14> rest;
+    while (keeping(rest.data(), rest.size()) > 0) {
+    }
     file.Close();
+    *asRead = std::move(read);
 }
 
 void ReadPixelPicture(const ByteSource& source, PixelPicture& picture, const std::string& path)

@@ -2,6 +2,7 @@
 
 #include "ByteSource.h"
 #include "FaxStore.h"
+#include "FileAsRead.h"
 
 #include <array>
 #include <cstdint>
@@ -30,7 +31,10 @@ struct BlockPlaces {
 // Reads the share file at `path` into FaxPixels[share] and sets FaxWidth and
 // FaxHeight. Throws EInOutError at the first failing step; what was stored
 // before it stays. Given `places`, also notes where each block was read.
-void ReadShareFile(FaxStore& store, const std::string& path, int share, BlockPlaces* places = nullptr);
+// Given `asRead`, the file is read to its end and kept there as it was read
+// (left as it was should the reading fail).
+void ReadShareFile(FaxStore& store, const std::string& path, int share, BlockPlaces* places = nullptr,
+                   FileAsRead* asRead = nullptr);
 
 // The same reading from any byte source; `path` is the file its errors name,
 // none for bytes from memory.

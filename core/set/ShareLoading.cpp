@@ -12,13 +12,15 @@ void ExtractBlocks(FaxStore& store, int share)
             blocks(c, r) = BlockBitOf(pixels(2 * c, 2 * r));
 }
 
-void LoadShares(FaxStore& store, const std::function<void()>& redraw, const std::string& folder)
+void LoadShares(FaxStore& store, const std::function<void()>& redraw, const std::string& folder,
+                std::array<FileAsRead, FaxCount>* asRead)
 {
     // The six shares are read as one set: never while a writer puts a new
     // one in place, never half of an install cut short.
     const SetReading reading(folder);
     for (int share = 1; share <= FaxCount; ++share) {
-        ReadShareFile(store, ShareFileName(share, folder), share);
+        ReadShareFile(store, ShareFileName(share, folder), share, nullptr,
+                      asRead ? &(*asRead)[std::size_t(share - 1)] : nullptr);
         store.BlockRows = store.FaxHeight / 2;
         store.BlockCols = store.FaxWidth / 2;
         ExtractBlocks(store, share);

@@ -2,7 +2,9 @@
 
 #include "FaxStore.h"
 #include "FaxeFileNames.h"
+#include "FileAsRead.h"
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -15,4 +17,7 @@ void ExtractBlocks(FaxStore& store, int share);
 // step ends the loading with EInOutError, leaving what was loaded so far.
 // A writer of the set at work is waited for, and an install of a set that was
 // cut short is settled first (or refused with SetInterrupted).
-void LoadShares(FaxStore& store, const std::function<void()>& redraw, const std::string& folder = DefaultShareFolder);
+// Given `asRead`, each share file read is kept in it as it was read (share k
+// at k - 1).
+void LoadShares(FaxStore& store, const std::function<void()>& redraw, const std::string& folder = DefaultShareFolder,
+                std::array<FileAsRead, FaxCount>* asRead = nullptr);

@@ -33,6 +33,8 @@ void ShareSet::SetFolder(std::string folder)
     folder_ = std::move(folder);
     hasFolder_ = true;
     read_ = {};
+    asRead_ = {};
+    fileRead_ = {};
     failure_.reset();
     key_.reset();
 }
@@ -40,16 +42,20 @@ void ShareSet::SetFolder(std::string folder)
 void ShareSet::Load(const std::function<void()>& redraw)
 {
     read_ = {};
+    asRead_ = {};
+    fileRead_ = {};
     failure_.reset();
     key_.reset();
     try {
         LoadShares(
             *store_,
             [this, &redraw] {
-                read_[std::size_t(LoadedShares())] = true;
+                const auto share = std::size_t(LoadedShares());
+                read_[share] = true;
+                fileRead_[share] = true;
                 redraw();
             },
-            folder_);
+            folder_, &asRead_);
     } catch (const EInOutError& error) {
         failure_ = Failure{LoadedShares() + 1, error.Path(), error.Code(), error.what()};
         throw;
@@ -66,6 +72,12 @@ void ShareSet::PutShare(int share, const PixelGrid& pixels, const BlockGrid& bit
     store.BlockCols = MaxBlockCols, store.BlockRows = MaxBlockRows;
     read_[std::size_t(share - 1)] = true;
     key_.reset();
+}
+
+const FileAsRead* ShareSet::ShareAsRead(int share) const
+{
+    return share >= 1 && share <= FaxCount && fileRead_[std::size_t(share - 1)] ? &asRead_[std::size_t(share - 1)]
+                                                                                 : nullptr;
 }
 
 int ShareSet::LoadedShares() const
@@ -99,4 +111,12 @@ const UnsureBlocks& ShareSet::KeyUnsure() const
 {
     Key();
     return key_->Unsure;
+}
+
+void MarkSharesAsRead(const ShareSet& shares, std::vector<RunFile>& files)
+{
+    for (RunFile& file : files)
+        for (int share = 1; share <= FaxCount && file.Use == FileUse::Read; ++share)
+            if (file.Path == shares.ShareFile(share) && shares.ShareAsRead(share))
+                file.AsRead = shares.ShareAsRead(share);
 }

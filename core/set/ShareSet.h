@@ -1,7 +1,9 @@
 #pragma once
 
+#include "CrossedFiles.h"
 #include "FaxStore.h"
 #include "FaxeFileNames.h"
+#include "FileAsRead.h"
 #include "KeyRecovery.h"
 #include "KeyReport.h"
 
@@ -10,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // One open set of six shares: the store they are read into, the folder they
 // come from and the foils go to, how far the reading got and why it stopped,
@@ -63,6 +66,10 @@ public:
     bool ShareLoaded(int share) const { return share >= 1 && share <= FaxCount && read_[std::size_t(share - 1)]; }
     bool AllLoaded() const { return LoadedShares() == FaxCount; }
     const std::optional<Failure>& LoadFailure() const { return failure_; }
+    // Share `share`'s file as the last reading read it (which file it was,
+    // and its bytes); none for a share that reading did not read whole.
+    // A share put in since keeps it: the file is still where it came from.
+    const FileAsRead* ShareAsRead(int share) const;
 
     // "<folder>/crypt<share>_fax.pbm", "<folder>/folie<reference>.pbm".
     std::string ShareFile(int share) const { return ShareFileName(share, folder_); }
@@ -82,6 +89,15 @@ private:
     std::string folder_;
     std::unique_ptr<FaxStore> store_;
     std::array<bool, FaxCount> read_{};
+    std::array<FileAsRead, FaxCount> asRead_{};
+    // Share k's file was read whole by the last reading, at k - 1.
+    std::array<bool, FaxCount> fileRead_{};
     std::optional<Failure> failure_;
     mutable std::unique_ptr<KeyResult> key_;
 };
+
+// Gives each input of `files` read under the name of one of `shares`' share
+// files that share as it was read (RunFile::AsRead), so that FindCrossing
+// refuses an output onto it under whatever name or view; the other files
+// stay as they are.
+void MarkSharesAsRead(const ShareSet& shares, std::vector<RunFile>& files);

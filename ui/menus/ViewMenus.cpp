@@ -151,17 +151,17 @@ ZoomWindow* ViewMenus::LayKeyOn(int share)
 
 void ViewMenus::SaveViewPng(int share, const QString& path) const
 {
-    WritePngFile(ViewOf(share)->Picture(), path, form_.ShareFolder());
+    WritePngFile(ViewOf(share)->Picture(), path, form_.Shares());
 }
 
 void ViewMenus::SaveViewPdf(int share, const QString& path, double subpixelMm) const
 {
-    WritePdfFile(ViewPageOf(share), subpixelMm, path, form_.ShareFolder());
+    WritePdfFile(ViewPageOf(share), subpixelMm, path, form_.Shares());
 }
 
 void ViewMenus::PrintView(int share, QPrinter& printer, double subpixelMm) const
 {
-    PrintPicture(ViewPageOf(share), subpixelMm, printer, form_.ShareFolder());
+    PrintPicture(ViewPageOf(share), subpixelMm, printer, form_.Shares());
 }
 
 void ViewMenus::OpenFromKeyboard(int share)

@@ -24,9 +24,9 @@ constexpr int PdfDotsPerInch = 1200;
 
 // The window's event loop must not stop: a FIFO without a reader, or one
 // that cannot take the file at once, is refused rather than waited for.
-void Replace(const QString& path, const QByteArray& bytes, const std::string& shareFolder)
+void Replace(const QString& path, const QByteArray& bytes, const ShareSet& shares)
 {
-    RefuseShareOf(shareFolder, path);
+    RefuseShareOf(shares, path);
     ReplaceFile(path.toStdString(), std::string_view(bytes.constData(), std::size_t(bytes.size())), Waiting::Never);
     FlushWrittenFolders();
 }
@@ -105,13 +105,13 @@ QImage Enlarged(const QImage& picture, int scale)
     return large;
 }
 
-void WritePngFile(const QImage& picture, const QString& path, const std::string& shareFolder)
+void WritePngFile(const QImage& picture, const QString& path, const ShareSet& shares)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "PNG");
-    Replace(path, bytes, shareFolder);
+    Replace(path, bytes, shares);
 }
 
 void PaintPrintPage(QPainter& painter, const PrintPage& page, double dotsPerMm)
@@ -153,7 +153,7 @@ void PaintPrintPage(QPainter& painter, const PrintPage& page, double dotsPerMm)
 
 namespace {
 
-void WritePdfPage(const PrintPage& page, const QString& path, const std::string& shareFolder)
+void WritePdfPage(const PrintPage& page, const QString& path, const ShareSet& shares)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -167,18 +167,18 @@ void WritePdfPage(const PrintPage& page, const QString& path, const std::string&
         QPainter painter(&writer);
         PaintPrintPage(painter, page, PdfDotsPerInch / MmPerInch);
     }
-    Replace(path, bytes, shareFolder);
+    Replace(path, bytes, shares);
 }
 
 } // namespace
 
-void WritePdfFile(const PagePicture& picture, double subpixelMm, const QString& path, const std::string& shareFolder)
+void WritePdfFile(const PagePicture& picture, double subpixelMm, const QString& path, const ShareSet& shares)
 {
     WritePdfPage(LayOutPrintPage(*picture.Pixels, picture.Cols, picture.Rows, subpixelMm, picture.Caption), path,
-                 shareFolder);
+                 shares);
 }
 
-void PrintPicture(const PagePicture& picture, double subpixelMm, QPrinter& printer, const std::string& shareFolder)
+void PrintPicture(const PagePicture& picture, double subpixelMm, QPrinter& printer, const ShareSet& shares)
 {
     const QRectF paper = printer.pageLayout().fullRect(QPageLayout::Millimeter);
     const PrintPage page = LayOutPrintPage(*picture.Pixels, picture.Cols, picture.Rows, subpixelMm, picture.Caption,
@@ -197,7 +197,7 @@ void PrintPicture(const PagePicture& picture, double subpixelMm, QPrinter& print
         throw EInOutError(InOutCode::PaperTooSmall, message.toStdString());
     }
     if (printer.outputFormat() == QPrinter::PdfFormat)
-        WritePdfPage(page, printer.outputFileName(), shareFolder);
+        WritePdfPage(page, printer.outputFileName(), shares);
     else
         PrintOnPrinter(printer, page);
 }

@@ -11,12 +11,13 @@
 
 class QPainter;
 class QPrinter;
+class ShareSet;
 
 // Pictures and pages as files and on paper. Every file goes through
 // ReplaceFile without waiting, so a failure raises EInOutError and never
 // leaves half a file, and a FIFO or device that would block is refused.
-// No file is ever written over a share of `shareFolder`, the folder the
-// window has open: that raises EInOutError and writes nothing.
+// No file is ever written over a share of `shares`, the set the window has
+// open (RefuseShareOf): that raises EInOutError and writes nothing.
 
 // A picture as it goes on paper: cols x rows cells of `Pixels` (true =
 // black) with `Caption` under them.
@@ -37,7 +38,7 @@ QImage BlackWhiteImage(const PixelGrid& pixels, int cols, int rows);
 // `picture` with every pixel repeated as a scale x scale square, no smoothing.
 QImage Enlarged(const QImage& picture, int scale);
 
-void WritePngFile(const QImage& picture, const QString& path, const std::string& shareFolder);
+void WritePngFile(const QImage& picture, const QString& path, const ShareSet& shares);
 
 // Draws `page` with its top-left corner at the painter's origin, at
 // dotsPerMm device pixels per millimetre. A caption line too wide for the
@@ -45,7 +46,7 @@ void WritePngFile(const QImage& picture, const QString& path, const std::string&
 void PaintPrintPage(QPainter& painter, const PrintPage& page, double dotsPerMm);
 
 // `picture` on an A4 page, each subpixel subpixelMm square, as a one-page PDF.
-void WritePdfFile(const PagePicture& picture, double subpixelMm, const QString& path, const std::string& shareFolder);
+void WritePdfFile(const PagePicture& picture, double subpixelMm, const QString& path, const ShareSet& shares);
 
 // `picture` on the paper `printer` has, laid out as for the PDF file.
 // Printed to a file, the page is written as WritePdfFile writes it: whole
@@ -53,7 +54,7 @@ void WritePdfFile(const PagePicture& picture, double subpixelMm, const QString& 
 // nothing when the disk is full. A paper too small for the picture, its
 // marks and caption at this size raises EInOutError saying what it needs,
 // before anything is printed or written.
-void PrintPicture(const PagePicture& picture, double subpixelMm, QPrinter& printer, const std::string& shareFolder);
+void PrintPicture(const PagePicture& picture, double subpixelMm, QPrinter& printer, const ShareSet& shares);
 
 // `page` on a printer, its top-left corner at the paper's.
 void PrintOnPrinter(QPrinter& printer, const PrintPage& page);

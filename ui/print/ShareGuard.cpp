@@ -2,8 +2,7 @@
 
 #include "CrossedFiles.h"
 #include "EInOutError.h"
-#include "FaxStore.h"
-#include "FaxeFileNames.h"
+#include "ShareSet.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,13 +11,14 @@
 #include <string>
 #include <vector>
 
-void RefuseShareOf(const std::string& folder, const QString& path)
+void RefuseShareOf(const ShareSet& shares, const QString& path)
 {
     // The rule faxkey follows too: the six shares are the inputs, the file
     // chosen the output; a share's role is its number.
     std::vector<RunFile> files;
     for (int share = 1; share <= FaxCount; ++share)
-        files.push_back({ShareFileName(share, folder), std::to_string(share), FileUse::Read});
+        files.push_back({shares.ShareFile(share), std::to_string(share), FileUse::Read});
+    MarkSharesAsRead(shares, files);
     files.push_back({QFile::encodeName(path).toStdString(), "", FileUse::Write});
     const std::optional<Crossing> crossing = FindCrossing(files);
     if (!crossing)

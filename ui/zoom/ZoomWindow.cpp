@@ -153,17 +153,17 @@ QString ZoomWindow::PngName(bool enlarged) const
 
 void ZoomWindow::SavePng(const QString& path, bool enlarged) const
 {
-    WritePngFile(enlarged ? Enlarged(Picture(), Scale()) : Picture(), path, shares_.Folder());
+    WritePngFile(enlarged ? Enlarged(Picture(), Scale()) : Picture(), path, shares_);
 }
 
 void ZoomWindow::SavePdf(const QString& path, double subpixelMm) const
 {
-    WritePdfFile(source_->Page(), subpixelMm, path, shares_.Folder());
+    WritePdfFile(source_->Page(), subpixelMm, path, shares_);
 }
 
 void ZoomWindow::Print(QPrinter& printer, double subpixelMm) const
 {
-    PrintPicture(source_->Page(), subpixelMm, printer, shares_.Folder());
+    PrintPicture(source_->Page(), subpixelMm, printer, shares_);
 }
 
 void ZoomWindow::OpenMenu(QPoint globalPos)
