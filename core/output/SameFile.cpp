@@ -43,9 +43,7 @@ std::optional<std::string> BytesOfSize(const std::string& path, std::size_t size
     // at before it is opened, so that nothing but a regular file is, and
     // again once open, should something else have taken the name meanwhile;
     // O_NONBLOCK keeps even that from waiting on a FIFO.
-    const auto fits = [size](const struct stat& info) {
-        return S_ISREG(info.st_mode) && info.st_size == off_t(size);
-    };
+    const auto fits = [size](const struct stat& info) { return S_ISREG(info.st_mode) && info.st_size == off_t(size); };
     struct stat info { };
     if (::stat(path.c_str(), &info) != 0 || !fits(info))
         return std::nullopt;

@@ -114,9 +114,8 @@ void ReadShareFile(FaxStore& store, const std::string& path, int share, BlockPla
     ReadShare(store, keeping, share, places, path);
     // The reading stops after the last row; what follows is the file's too,
     // and within the bound every input has.
-    std::array<char, 1 << 14> rest;
-    while (keeping(rest.data(), rest.size()) > 0) {
-    }
+    std::array<char, 1 << 15> rest;
+    while (keeping(rest.data(), rest.size()) > 0) { }
     file.Close();
     *asRead = std::move(read);
 }

@@ -76,8 +76,9 @@ void ShareSet::PutShare(int share, const PixelGrid& pixels, const BlockGrid& bit
 
 const FileAsRead* ShareSet::ShareAsRead(int share) const
 {
-    return share >= 1 && share <= FaxCount && fileRead_[std::size_t(share - 1)] ? &asRead_[std::size_t(share - 1)]
-                                                                                 : nullptr;
+    if (share < 1 || share > FaxCount || !fileRead_[std::size_t(share - 1)])
+        return nullptr;
+    return &asRead_[std::size_t(share - 1)];
 }
 
 int ShareSet::LoadedShares() const

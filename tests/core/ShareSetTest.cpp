@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -131,6 +132,84 @@ TEST_F(ShareSetTest, AFoilIsThereOnlyAsARegularFileOfAnOpenFolder)
     EXPECT_FALSE(none.HasFolder());
     EXPECT_FALSE(none.FoilExists(1));
     EXPECT_EQ(none.Folder(), DefaultShareFolder);
+}
+
+// Each share file read whole is kept as it was read, tail and all, with the
+// file it was; an output onto that file, wherever its name leads now, or onto
+// a file holding its bytes, is an output onto the share.
+TEST_F(ShareSetTest, EachShareFileIsKeptAsReadAndOutputsOntoItAreCrossings)
+{
+    namespace fs = std::filesystem;
+    WriteShares(4);
+    // A tail the reading of the rows never reaches.
+    std::ofstream(Faxe() / ShareName(3), std::ios::app) << std::string(40000, '\0');
+    ShareSet shares;
+    EXPECT_EQ(ErrorCodeOf([&] { shares.Load(); }), 2);
+    for (int share = 1; share <= 3; ++share) {
+        SCOPED_TRACE(share);
+        const FileAsRead* read = shares.ShareAsRead(share);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->Bytes, ReadBytes(Faxe() / ShareName(share)));
+        struct stat info { };
+        ASSERT_EQ(::stat(shares.ShareFile(share).c_str(), &info), 0);
+        EXPECT_EQ(read->Device, info.st_dev);
+        EXPECT_EQ(read->Inode, info.st_ino);
+    }
+    for (int share = 4; share <= FaxCount; ++share)
+        EXPECT_EQ(shares.ShareAsRead(share), nullptr) << share;
+
+    // The folder moved away and another set in its place, as when the
+    // folder's link is pointed elsewhere; copies and lookalikes elsewhere.
+    const std::string third = ReadBytes(Faxe() / ShareName(3));
+    fs::rename(Faxe(), Root() / "alt");
+    fs::create_directories(Faxe());
+    WriteShares();
+    // Share 1 read is changed since: still the file read.
+    std::ofstream(Root() / "alt" / ShareName(1), std::ios::app) << "# changed\n";
+    fs::create_directories(Root() / "anderswo");
+    WriteBytes(Root() / "anderswo" / "kopie.pbm", third);
+    std::string lookalike = third;
+    lookalike[lookalike.find_last_of("01")] ^= '0' ^ '1';
+    WriteBytes(Root() / "anderswo" / "gleich-gross.pbm", lookalike);
+    fs::create_directories(Root() / "anderswo" / "ordner.pbm");
+    ASSERT_EQ(::mkfifo((Root() / "anderswo" / "fifo.pbm").c_str(), 0600), 0);
+
+    struct Case {
+        const char* Output;
+        int Share; // the share it lands on, 0 for none
+    };
+    const std::vector<Case> cases{
+        {"../alt/crypt1_fax.pbm", 1},
+        {"../alt/crypt2_fax.pbm", 2},
+        {"../anderswo/kopie.pbm", 3},
+        {"../anderswo/gleich-gross.pbm", 0},
+        {"../anderswo/neu.pbm", 0},
+        {"../anderswo/ordner.pbm", 0},
+        {"../anderswo/fifo.pbm", 0},
+        // The moved folder's share 5: the reading stopped before it.
+        {"../alt/crypt5_fax.pbm", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Output);
+        // The set's names lead to the files now in the folder's place.
+        std::vector<RunFile> files;
+        for (int share = 1; share <= FaxCount; ++share)
+            files.push_back({shares.ShareFile(share), std::to_string(share), FileUse::Read});
+        files.push_back({c.Output, "output", FileUse::Write});
+        MarkSharesAsRead(shares, files);
+        const std::optional<Crossing> crossing = FindCrossing(files);
+        if (c.Share == 0) {
+            EXPECT_FALSE(crossing.has_value());
+            continue;
+        }
+        ASSERT_TRUE(crossing.has_value());
+        EXPECT_EQ(crossing->Output->Path, c.Output);
+        EXPECT_EQ(crossing->Other->Role, std::to_string(c.Share));
+    }
+
+    // Another folder taken: nothing read is kept.
+    shares.SetFolder("../anderswo");
+    EXPECT_EQ(shares.ShareAsRead(1), nullptr);
 }
 
 } // namespace

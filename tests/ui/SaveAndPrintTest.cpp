@@ -4,6 +4,7 @@
 // does, and the shares of the open folder never written over.
 
 #include "EInOutError.h"
+#include "FolderMirror.h"
 #include "MenuFixture.h"
 #include "RememberNothing.h"
 #include "OutputDialogs.h"
@@ -82,6 +83,8 @@ private slots:
     void savesAndPrintsRefuseTheOpenFoldersShares();
     void everyShareOfTheOpenFolderIsRefused_data();
     void everyShareOfTheOpenFolderIsRefused();
+    void sharesAreRefusedAsTheyWereRead_data();
+    void sharesAreRefusedAsTheyWereRead();
     void saveDialogsAddTheSuffix_data();
     void saveDialogsAddTheSuffix();
     void printingToAFileWritesThePdfPage();
@@ -495,6 +498,78 @@ void SaveAndPrintTest::everyShareOfTheOpenFolderIsRefused()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
     QCOMPARE(QDir(W.Path(QStringLiteral("faxe"))).entryList(QDir::Files).size(), FaxCount);
+}
+
+void SaveAndPrintTest::sharesAreRefusedAsTheyWereRead_data()
+{
+    QTest::addColumn<QString>("item");
+    // "copy" or "other set": the folder was opened through the link offen,
+    // which then was pointed at a copy of it or at another set. "mirror": a
+    // second view of the folder, the same inode numbers on another device.
+    QTest::addColumn<QString>("since");
+    QTest::newRow("picture onto share 2 read, the link pointed at a copy since") << "Bild speichern …"
+                                                                                 << "copy";
+    QTest::newRow("PDF onto share 2 read, the link pointed at another set since") << "Als PDF speichern …"
+                                                                                  << "other set";
+    QTest::newRow("picture onto share 2 in a mirror of the folder") << "Bild speichern …"
+                                                                    << "mirror";
+    QTest::newRow("PDF onto share 2 in a mirror of the folder") << "Als PDF speichern …"
+                                                                << "mirror";
+}
+
+void SaveAndPrintTest::sharesAreRefusedAsTheyWereRead()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, since);
+    const QString read = W.Path(QStringLiteral("gelesen"));
+    QVERIFY(QDir().mkpath(read));
+    WriteSampleSet(MakeSampleSet(), QFile::encodeName(read).toStdString());
+    const QString share = read + QStringLiteral("/crypt2_fax.pbm");
+    const QByteArray link = QFile::encodeName(W.Path(QStringLiteral("offen")));
+    QCOMPARE(::symlink("gelesen", link.constData()), 0);
+    std::optional<FolderMirror> mirror;
+    QString path = share;
+    if (since == QStringLiteral("mirror")) {
+        mirror.emplace(QFile::encodeName(read).toStdString(),
+                       QFile::encodeName(W.Path(QStringLiteral("spiegel"))).toStdString());
+        if (!mirror->Missing().empty())
+            QSKIP(mirror->Missing().c_str());
+        path = W.Path(QStringLiteral("spiegel/crypt2_fax.pbm"));
+    }
+    QFile file(share);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    W.Form = CreateFaxForm(QFile::decodeName(link));
+    W.Form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(W.Form.get(), WindowWaitMs));
+    QVERIFY(W.Form->ShareLoaded(FaxCount));
+    if (since != QStringLiteral("mirror")) {
+        const QString elsewhere =
+            W.Path(since == QStringLiteral("copy") ? QStringLiteral("kopie") : QStringLiteral("andere"));
+        QVERIFY(QDir().mkpath(elsewhere));
+        WriteSampleSet(since == QStringLiteral("copy") ? MakeSampleSet() : MakeSampleSet(7),
+                       QFile::encodeName(elsewhere).toStdString());
+        QCOMPARE(::unlink(link.constData()), 0);
+        QCOMPARE(::symlink(QFile::encodeName(QFileInfo(elsewhere).fileName()).constData(), link.constData()), 0);
+    }
+
+    const auto selectFile = [path](QFileDialog* dialog) { TypeFileName(dialog, path); };
+    if (item == QStringLiteral("Als PDF speichern …"))
+        Answer<QInputDialog>([selectFile](QInputDialog* dialog) {
+            Answer<QFileDialog>(selectFile);
+            dialog->accept();
+        });
+    else
+        Answer<QFileDialog>(selectFile);
+    BoxAnswers boxes;
+    W.Choose(5, item);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY2(file.readAll() == before, "the share was written over");
+    QCOMPARE(boxes.Errors, QStringList{QStringLiteral(
+                               "„crypt2_fax.pbm“ ist Fax 2 des geöffneten Ordners und wird nicht überschrieben.")});
+    QCOMPARE(QDir(read).entryList(QDir::Files).size(), FaxCount);
 }
 
 void SaveAndPrintTest::saveDialogsAddTheSuffix_data()
