@@ -7,20 +7,29 @@
 
 namespace {
 
-// The input read already that `path` holds a copy of, if any; `copies` are
-// those inputs by their size, so that only a file of such a size is read.
-const RunFile* CopyOf(const std::string& path, const std::unordered_multimap<std::size_t, const RunFile*>& copies)
+// The input read already that `path` shows through another file system (a
+// FUSE mirror of its folder): a regular file on another device than the one
+// it was read from, holding exactly its bytes. On the input's own device a
+// second view is the same inode, found by identity; a file there that only
+// holds the same bytes is a copy, such as the foil of a set whose shares do
+// not differ, and written as any other. `copies` are the inputs by their
+// size, so that only a file of such a size is read.
+const RunFile* ViewOf(const std::string& path, const std::unordered_multimap<std::size_t, const RunFile*>& copies)
 {
     struct stat info { };
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return nullptr;
     const auto [first, last] = copies.equal_range(std::size_t(info.st_size));
-    if (first == last)
-        return nullptr;
-    const std::optional<std::string> bytes = BytesOfSize(path, std::size_t(info.st_size));
-    for (auto copy = first; bytes && copy != last; ++copy)
-        if (copy->second->AsRead->Bytes == *bytes)
+    std::optional<std::string> bytes;
+    for (auto copy = first; copy != last; ++copy) {
+        const FileAsRead& read = *copy->second->AsRead;
+        if (read.Device == info.st_dev)
+            continue;
+        if (!bytes && !(bytes = BytesOfSize(path, std::size_t(info.st_size))))
+            return nullptr;
+        if (read.Bytes == *bytes)
             return copy->second;
+    }
     return nullptr;
 }
 
@@ -47,8 +56,8 @@ std::optional<Crossing> FindCrossing(const std::vector<RunFile>& files)
             if (!fresh)
                 return Crossing{&file, place->second};
             if (!copies.empty())
-                if (const RunFile* copy = CopyOf(file.Path, copies))
-                    return Crossing{&file, copy};
+                if (const RunFile* view = ViewOf(file.Path, copies))
+                    return Crossing{&file, view};
         }
     }
     return std::nullopt;

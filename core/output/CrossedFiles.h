@@ -19,8 +19,9 @@ struct RunFile {
     FileUse Use = FileUse::Read;
     // For an input already read: the file as it was read. An output then
     // also lands on it where it is that file (by device and inode, wherever
-    // the name leads now) or a file holding exactly its bytes: another view
-    // of the same file shows them under an inode of another device.
+    // the name leads now), or a regular file on another device holding
+    // exactly its bytes: a second view of the file through another file
+    // system (a FUSE mirror) shows them under an inode of that device.
     const FileAsRead* AsRead = nullptr;
 };
 

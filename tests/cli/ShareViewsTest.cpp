@@ -6,7 +6,8 @@
 // The shares a run reads are judged as they were read: an output that would
 // land on one of them through a second view of its folder (a FUSE mirror,
 // the same inode numbers on another device) is refused before anything is
-// written, as the share itself is; a file of its own in the view is not.
+// written, as the share itself is; a file of its own, in the view or beside
+// the shares, is not.
 
 namespace {
 
@@ -92,6 +93,22 @@ TEST_F(ShareViewsTest, FilesOfTheirOwnInTheViewAreWritten)
         const FaxkeyRun run = Run({"analyse", "--no-foil", "--pdf", output});
         EXPECT_EQ(run.Status, 0) << run.Err;
         EXPECT_TRUE(ReadBytes(Root() / "work" / output).starts_with("%PDF-"));
+    }
+}
+
+// A set with a share twice flips no block: its foil is the reference share
+// byte for byte. That foil, beside the shares on their own device, is a file
+// of its own, replaced by the next run as before.
+TEST_F(ShareViewsTest, AFoilThatIsTheReferenceShareByteForByteIsReplacedAgain)
+{
+    WriteSamples();
+    fs::copy_file(Faxe() / "crypt1_fax.pbm", Faxe() / "crypt2_fax.pbm", fs::copy_options::overwrite_existing);
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        const FaxkeyRun analyse = Run({"analyse"});
+        EXPECT_EQ(analyse.Status, 0) << analyse.Err;
+        EXPECT_EQ(analyse.Out, "folie1.pbm 0\n");
+        EXPECT_EQ(ReadBytes(Faxe() / "folie1.pbm"), ReadBytes(Faxe() / "crypt1_fax.pbm"));
     }
 }
 

@@ -135,8 +135,9 @@ TEST_F(ShareSetTest, AFoilIsThereOnlyAsARegularFileOfAnOpenFolder)
 }
 
 // Each share file read whole is kept as it was read, tail and all, with the
-// file it was; an output onto that file, wherever its name leads now, or onto
-// a file holding its bytes, is an output onto the share.
+// file it was; an output onto that file, wherever its name leads now, is an
+// output onto the share. (A view of it on another device, holding its
+// bytes, is made for real by the tests of faxkey and the window.)
 TEST_F(ShareSetTest, EachShareFileIsKeptAsReadAndOutputsOntoItAreCrossings)
 {
     namespace fs = std::filesystem;
@@ -159,7 +160,7 @@ TEST_F(ShareSetTest, EachShareFileIsKeptAsReadAndOutputsOntoItAreCrossings)
         EXPECT_EQ(shares.ShareAsRead(share), nullptr) << share;
 
     // The folder moved away and another set in its place, as when the
-    // folder's link is pointed elsewhere; copies and lookalikes elsewhere.
+    // folder's link is pointed elsewhere; a copy and a lookalike elsewhere.
     const std::string third = ReadBytes(Faxe() / ShareName(3));
     fs::rename(Faxe(), Root() / "alt");
     fs::create_directories(Faxe());
@@ -181,7 +182,9 @@ TEST_F(ShareSetTest, EachShareFileIsKeptAsReadAndOutputsOntoItAreCrossings)
     const std::vector<Case> cases{
         {"../alt/crypt1_fax.pbm", 1},
         {"../alt/crypt2_fax.pbm", 2},
-        {"../anderswo/kopie.pbm", 3},
+        // A copy on the same device is a file of its own; only another
+        // device's file can be a second view of the share with its bytes.
+        {"../anderswo/kopie.pbm", 0},
         {"../anderswo/gleich-gross.pbm", 0},
         {"../anderswo/neu.pbm", 0},
         {"../anderswo/ordner.pbm", 0},
