@@ -80,7 +80,7 @@ std::vector<RunFile> HandoutFiles(const HandoutArguments& args)
 {
     std::vector<RunFile> files;
     for (int share = 1; share <= FaxCount; ++share)
-        files.push_back({ShareFileName(share, ShareFolderOf(args)), "share", FileUse::Read});
+        files.push_back({ShareFileName(share, ShareFolderOf(args)), Tr("share"), FileUse::Read});
     files.push_back({args.PdfFile, "--pdf", FileUse::Write});
     if (!args.SolutionFile.empty())
         files.push_back({args.SolutionFile, "--solution", FileUse::Write});
