@@ -1,6 +1,6 @@
 #include "RandomKey.h"
 
-#include "EInOutError.h"
+#include "Fail.h"
 
 #include <array>
 #include <cerrno>
@@ -15,7 +15,7 @@ BlockGrid RandomKey()
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            throw EInOutError::FromErrno(errno, "getrandom");
+            Fail(errno, "getrandom");
         filled += std::size_t(got);
     }
     BlockGrid key;

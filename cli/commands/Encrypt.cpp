@@ -1,6 +1,7 @@
 #include "Encrypt.h"
 
 #include "EInOutError.h"
+#include "Fail.h"
 #include "FaxeFileNames.h"
 #include "KeyFile.h"
 #include "Language.h"
@@ -102,7 +103,7 @@ std::vector<std::string> OldFoils(const std::string& folder)
         if (::lstat(path.c_str(), &info) != 0)
             continue;
         if (S_ISDIR(info.st_mode))
-            throw EInOutError::FromErrno(EISDIR, path);
+            Fail(EISDIR, path);
         foils.push_back(path);
     }
     return foils;

@@ -1,6 +1,6 @@
 #include "OutputFolder.h"
 
-#include "EInOutError.h"
+#include "Fail.h"
 
 #include <filesystem>
 #include <system_error>
@@ -11,7 +11,7 @@ void MakeFolder(const std::string& folder)
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error)
-        throw EInOutError::FromErrno(error.value(), folder);
+        Fail(error.value(), folder);
 }
 
 void MadeFolders::Make(const std::string& folder)

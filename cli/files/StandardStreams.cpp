@@ -1,6 +1,6 @@
 #include "StandardStreams.h"
 
-#include "EInOutError.h"
+#include "Fail.h"
 #include "Quoting.h"
 #include "Translation.h"
 #include "UsageError.h"
@@ -36,7 +36,7 @@ ByteSource StandardInput()
             if (got >= 0)
                 return std::size_t(got);
             if (errno != EINTR)
-                throw EInOutError::FromErrno(errno, "-");
+                Fail(errno, "-");
         }
     };
 }

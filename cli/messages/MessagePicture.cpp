@@ -1,6 +1,6 @@
 #include "MessagePicture.h"
 
-#include "EInOutError.h"
+#include "Fail.h"
 #include "InputFile.h"
 #include "Module.h"
 #include "PbmMessage.h"
@@ -34,12 +34,12 @@ std::unique_ptr<std::FILE, FileCloser> StreamOn(const InputFile& input, const st
 {
     const int copy = ::dup(input.Descriptor());
     if (copy < 0)
-        throw EInOutError::FromErrno(errno, path);
+        Fail(errno, path);
     std::unique_ptr<std::FILE, FileCloser> stream(::fdopen(copy, "rb"));
     if (!stream) {
         const int error = errno;
         ::close(copy);
-        throw EInOutError::FromErrno(error, path);
+        Fail(error, path);
     }
     return stream;
 }

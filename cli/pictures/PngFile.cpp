@@ -1,6 +1,6 @@
 #include "PngFile.h"
 
-#include "EInOutError.h"
+#include "Fail.h"
 #include "Module.h"
 #include "PngEncoding.h"
 #include "ReplaceFile.h"
@@ -23,7 +23,7 @@ std::string EncodePng(const PngPicture& picture, const std::string& path)
     // The encoder fails only on a picture it cannot store (no size, a wrong
     // depth or palette) or without memory; the file is then not writable.
     if (!ModuleFunctionOf<decltype(FaxkeyEncodePng)>("png", "FaxkeyEncodePng")(picture, bytes))
-        throw EInOutError::FromErrno(EIO, path);
+        Fail(EIO, path);
     return bytes;
 }
 

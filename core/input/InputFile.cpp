@@ -1,6 +1,7 @@
 #include "InputFile.h"
 
 #include "EInOutError.h"
+#include "Fail.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -21,7 +22,7 @@ InputFile::InputFile(const std::string& path)
     // with ENXIO and gets the same answer.
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd_ < 0)
-        throw EInOutError::FromErrno(errno == ENXIO ? ESPIPE : errno, path_);
+        Fail(errno == ENXIO ? ESPIPE : errno, path_);
     struct stat info { };
     const int refusal = ::fstat(fd_, &info) != 0 ? errno
                         : S_ISREG(info.st_mode)  ? 0
@@ -29,7 +30,7 @@ InputFile::InputFile(const std::string& path)
                                                  : ESPIPE;
     if (refusal != 0) {
         ::close(fd_);
-        throw EInOutError::FromErrno(refusal, path_);
+        Fail(refusal, path_);
     }
     size_ = info.st_size;
     device_ = info.st_dev;
@@ -37,7 +38,7 @@ InputFile::InputFile(const std::string& path)
     if (size_ > InputLimit) {
         ::close(fd_);
         fd_ = -1;
-        throw EInOutError::InFile(InOutCode::InputTooLarge, path_);
+        Refuse(InOutCode::InputTooLarge, path_);
     }
 }
 
@@ -66,18 +67,18 @@ std::size_t InputFile::Read(char* buffer, std::size_t capacity)
     // A file whose size said nothing is stopped at the bound as one that
     // said too much is: reading on would only cost time.
     if (got_ >= InputLimit)
-        throw EInOutError::InFile(InOutCode::InputTooLarge, path_);
+        Refuse(InOutCode::InputTooLarge, path_);
     capacity = std::size_t(std::min<off_t>(off_t(capacity), InputLimit - got_ + 1));
     for (;;) {
         const ssize_t got = ::read(fd_, buffer, capacity);
         if (got >= 0) {
             got_ += got;
             if (got_ > InputLimit)
-                throw EInOutError::InFile(InOutCode::InputTooLarge, path_);
+                Refuse(InOutCode::InputTooLarge, path_);
             return std::size_t(got);
         }
         if (errno != EINTR)
-            throw EInOutError::FromErrno(errno, path_);
+            Fail(errno, path_);
     }
 }
 
@@ -86,5 +87,5 @@ void InputFile::Close()
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0)
-        throw EInOutError::FromErrno(errno, path_);
+        Fail(errno, path_);
 }

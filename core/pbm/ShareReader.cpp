@@ -1,4 +1,5 @@
 #include "EInOutError.h"
+#include "Fail.h"
 #include "InputFile.h"
 #include "PbmFormat.h"
 #include "ShareReader.h"
@@ -17,7 +18,7 @@ std::int32_t ReadSize(TextReader& reader, std::int32_t limit, const std::string&
 {
     const std::int32_t size = reader.ReadNumber();
     if (size > limit)
-        throw EInOutError::InFile(InOutCode::InvalidNumber, path);
+        Refuse(InOutCode::InvalidNumber, path);
     return size;
 }
 
@@ -66,7 +67,7 @@ void ReadRow(PixelGrid& pixels, std::int32_t width, TextReader& reader, std::int
         length += stored;
     }
     if (length < wanted && reader.AtEnd())
-        throw EInOutError::InFile(InOutCode::ReadBeyondEnd, path);
+        Refuse(InOutCode::ReadBeyondEnd, path);
     // The subpixels the lines left out read as white.
     std::fill(text.begin() + std::ptrdiff_t(length), text.begin() + std::ptrdiff_t(wanted), '\0');
     if (linePlaces)

@@ -1,6 +1,7 @@
 #include "TextReader.h"
 
 #include "EInOutError.h"
+#include "Fail.h"
 
 #include <algorithm>
 #include <bit>
@@ -246,6 +247,6 @@ std::int32_t TextReader::ReadNumber()
     }
     const auto number = ParseInteger(std::string_view(text.data(), length));
     if (!number)
-        throw EInOutError::InFile(InOutCode::InvalidNumber, std::string(path_));
+        Refuse(InOutCode::InvalidNumber, std::string(path_));
     return *number;
 }

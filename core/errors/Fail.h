@@ -2,10 +2,12 @@
 
 #include "EInOutError.h"
 
+#include <cstdint>
 #include <string>
 
-// The write path's one way out: every step that fails raises EInOutError,
-// an OS error by its errno, a refusal of the program's own by its number.
+// The one way out of a file step, for the write path, the readers and
+// faxkey alike: every step that fails raises EInOutError, an OS error by its
+// errno, a refusal of the program's own by its number.
 
 [[noreturn]] inline void Fail(int osError, const std::string& path)
 {
