@@ -1,5 +1,6 @@
 #include "ReplaceFile.h"
 
+#include "EndSignalsHeld.h"
 #include "Fail.h"
 #include "NewContent.h"
 #include "OutputPlace.h"

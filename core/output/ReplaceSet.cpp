@@ -1,6 +1,7 @@
 #include "ReplaceFile.h"
 
 #include "EInOutError.h"
+#include "EndSignalsHeld.h"
 #include "Fail.h"
 #include "NewContent.h"
 #include "OutputPlace.h"

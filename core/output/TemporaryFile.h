@@ -1,24 +1,12 @@
 #pragma once
 
-#include <csignal>
+#include "EndSignalsHeld.h"
+#include "Naming.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
-
-// Holds back the signals that ask a program to end (SIGTERM, SIGINT, SIGHUP,
-// SIGQUIT) while a temporary file has a name, so that one arriving then ends
-// the program only once the name is gone again.
-class EndSignalsHeld {
-public:
-    EndSignalsHeld();
-    ~EndSignalsHeld();
-    EndSignalsHeld(const EndSignalsHeld&) = delete;
-    EndSignalsHeld& operator=(const EndSignalsHeld&) = delete;
-
-private:
-    sigset_t previous_;
-};
 
 // The owner and group a new file takes over from the one it replaces; -1:
 // the writer's own.
@@ -28,32 +16,12 @@ struct FileOwner {
 };
 
 // The new content of the file at `path`, written complete beside it before
-// it takes the file's place.
-//
-// Its temporary name is ".<name>.faxe-new" beside the file, the same for
-// every writer of that file; where something the write path did not make
-// holds that name, the next of ".<name>.faxe-new1" to "9" is taken. A writer holds an open file description lock on
-// its content from before the content has that name until the name is gone.
-// A writer that finds the name taken and free of a lock knows that the writer
-// before it is gone, killed by SIGKILL between naming and renaming, and
-// removes what it left; one that finds the lock held waits for that writer to
-// finish, up to a second, and then fails with EAGAIN. So a leftover is found
-// without looking through the folder, and never outlives the next replacement
-// of the same file.
+// it takes the file's place, under a temporary name (TemporaryName.h) or
+// none.
 class TemporaryFile {
 public:
     // What became of giving unnamed content a name.
-    enum class Naming {
-        // It has the name now.
-        Named,
-        // Something stands at the name already.
-        NameTaken,
-        // Unnamed content cannot be named here: the file system has no
-        // unnamed files, or there is neither /proc nor the right to link by
-        // descriptor, or the folder is gone. The content is to be written
-        // under the temporary name from the start (WriteNamed).
-        NotOffered,
-    };
+    using Naming = ::Naming;
 
     // Writes `bytes` to an unnamed file (O_TMPFILE) in the folder of `path`:
     // a program killed while it writes leaves nothing. The file takes `mode`,
