@@ -29,7 +29,9 @@ void KeepOwner(int fd, const FileOwner& owner)
 // Writes the content of the file at `path` and asks the file system whether
 // it is taken: some (NFS, FUSE) report a failed write only when a descriptor
 // is closed. A copy of the descriptor is closed for that, as the file itself
-// must stay open while it holds its lock.
+// must stay open while it holds its lock. Without a copy (no descriptor
+// left) the question cannot be asked, and the write fails rather than
+// report a success nobody knows of.
 void WriteContent(int fd, std::optional<mode_t> mode, const FileOwner& owner, std::string_view bytes,
                   const std::string& path)
 {
@@ -38,7 +40,7 @@ void WriteContent(int fd, std::optional<mode_t> mode, const FileOwner& owner, st
         Fail(errno, path);
     WriteAll(fd, bytes, path);
     const int copy = ::dup(fd);
-    if (copy >= 0 && ::close(copy) != 0)
+    if (copy < 0 || ::close(copy) != 0)
         Fail(errno, path);
 }
 

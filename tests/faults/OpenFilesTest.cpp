@@ -90,9 +90,42 @@ TEST_F(TooManyOpenFiles, EveryFileStepFailsWith4AndChangesNothing)
     EXPECT_EQ(Listing(Faxe()), listing) << "no temporary file may stay";
 }
 
-// With a single descriptor free, every step still works as long as each one
-// gives its descriptor back, also when it fails.
-TEST_F(TooManyOpenFiles, OneFreeDescriptorIsEnoughBecauseFailedStepsCloseTheirFile)
+// A write that cannot ask the file system whether its content was taken
+// (that asks for a second descriptor on the content) fails rather than
+// report a success it does not know, and leaves the old file.
+TEST_F(TooManyOpenFiles, AWriteWithOneFreeDescriptorFailsWith4AndKeepsTheOldFile)
+{
+    auto old = std::make_unique<FaxStore>();
+    old->FaxWidth = MaxPixelCols;
+    old->FaxHeight = MaxPixelRows;
+    old->FoliePixels = TestShare(7);
+    WriteFolieFile(*old, "../faxe/folie1.pbm");
+    const std::string previous = ReadBytes(Faxe() / "folie1.pbm");
+    const auto listing = Listing(Faxe());
+
+    Shared<FaxStore> store;
+    store->FaxWidth = MaxPixelCols;
+    store->FaxHeight = MaxPixelRows;
+    store->FoliePixels = TestShare(8);
+    Shared<Outcomes> outcomes;
+    const int status = RunInChild([] { return true; }, [&] {
+        const int last = TakeAllDescriptors();
+        outcomes->limitReached = last >= 0;
+        ::close(last);
+        Record(outcomes->write, [&] { WriteFolieFile(*store, "../faxe/folie1.pbm"); });
+    });
+    ASSERT_EQ(status, ChildDone);
+    ASSERT_TRUE(outcomes->limitReached);
+    EXPECT_EQ(outcomes->write.code, 4);
+    EXPECT_EQ(outcomes->write.Message(), "Zu viele geöffnete Dateien");
+    EXPECT_TRUE(ReadBytes(Faxe() / "folie1.pbm") == previous) << "the old foil was replaced";
+    EXPECT_EQ(Listing(Faxe()), listing) << "no temporary file may stay";
+}
+
+// With two descriptors free (a write's content and the copy by which it
+// asks whether the content was taken), every step still works as long as
+// each one gives its descriptors back, also when it fails.
+TEST_F(TooManyOpenFiles, TwoFreeDescriptorsAreEnoughBecauseFailedStepsCloseTheirFile)
 {
     WriteTestShare(Share(1).string(), 1);
     WriteBytes(Share(2), "P1\r\n152 112\r\n0101\r\n");
@@ -106,8 +139,10 @@ TEST_F(TooManyOpenFiles, OneFreeDescriptorIsEnoughBecauseFailedStepsCloseTheirFi
     const int status =
         RunInChild([] { return true; },
                    [&] {
+                       const int spare = ::open(".", O_RDONLY | O_DIRECTORY);
                        const int last = TakeAllDescriptors();
-                       counts->limitReached = last >= 0;
+                       counts->limitReached = spare >= 0 && last >= 0;
+                       ::close(spare);
                        ::close(last);
                        auto store = std::make_unique<FaxStore>();
                        store->FaxWidth = MaxPixelCols;
