@@ -49,15 +49,20 @@ struct Outcomes {
 class TooManyOpenFiles : public WorkingFolder {
 protected:
     fs::path Share(int share) const { return Faxe() / ShareName(share); }
+
+    // A foil for a failed write to leave alone; returns its bytes.
+    std::string WriteOldFoil() const
+    {
+        WriteFolieFile(*TestFoilStore(7), "../faxe/folie1.pbm");
+        return ReadBytes(Faxe() / "folie1.pbm");
+    }
 };
 
 TEST_F(TooManyOpenFiles, EveryFileStepFailsWith4AndChangesNothing)
 {
     for (int share = 1; share <= FaxCount; ++share)
         WriteTestShare(Share(share).string(), share);
-    auto old = TestFoilStore(7);
-    WriteFolieFile(*old, "../faxe/folie1.pbm");
-    const std::string previous = ReadBytes(Faxe() / "folie1.pbm");
+    const std::string previous = WriteOldFoil();
     const auto listing = Listing(Faxe());
 
     Shared<FaxStore> store;
@@ -95,12 +100,7 @@ TEST_F(TooManyOpenFiles, EveryFileStepFailsWith4AndChangesNothing)
 // report a success it does not know, and leaves the old file.
 TEST_F(TooManyOpenFiles, AWriteWithOneFreeDescriptorFailsWith4AndKeepsTheOldFile)
 {
-    auto old = std::make_unique<FaxStore>();
-    old->FaxWidth = MaxPixelCols;
-    old->FaxHeight = MaxPixelRows;
-    old->FoliePixels = TestShare(7);
-    WriteFolieFile(*old, "../faxe/folie1.pbm");
-    const std::string previous = ReadBytes(Faxe() / "folie1.pbm");
+    const std::string previous = WriteOldFoil();
     const auto listing = Listing(Faxe());
 
     Shared<FaxStore> store;
@@ -108,12 +108,13 @@ TEST_F(TooManyOpenFiles, AWriteWithOneFreeDescriptorFailsWith4AndKeepsTheOldFile
     store->FaxHeight = MaxPixelRows;
     store->FoliePixels = TestShare(8);
     Shared<Outcomes> outcomes;
-    const int status = RunInChild([] { return true; }, [&] {
-        const int last = TakeAllDescriptors();
-        outcomes->limitReached = last >= 0;
-        ::close(last);
-        Record(outcomes->write, [&] { WriteFolieFile(*store, "../faxe/folie1.pbm"); });
-    });
+    const int status = RunInChild([] { return true; },
+                                  [&] {
+                                      const int last = TakeAllDescriptors();
+                                      outcomes->limitReached = last >= 0;
+                                      ::close(last);
+                                      Record(outcomes->write, [&] { WriteFolieFile(*store, "../faxe/folie1.pbm"); });
+                                  });
     ASSERT_EQ(status, ChildDone);
     ASSERT_TRUE(outcomes->limitReached);
     EXPECT_EQ(outcomes->write.code, 4);
