@@ -55,14 +55,20 @@ done
 [ "$(role "$app" "$frame")" = frame ] || fail "the window is a '$(role "$app" "$frame")', not a frame"
 [ "$(property "$app" "$frame" Name)" = "Fax (qel 05)" ] || fail "the frame is named '$(property "$app" "$frame" Name)'"
 
-heard=
-for child in $(children "$app" "$frame"); do
-    [ "$(role "$app" "$child")" = graphic ] || continue
-    heard+="$(property "$app" "$child" Name): $(property "$app" "$child" Description)"$'\n'
-done
 expected=
 for share in 1 2 3 4 5 6; do
     expected+="Fax $share: $(cd "$work/faxe" && pwd -P)/crypt${share}_fax.pbm"$'\n'
+done
+# What the views say, once the program has told the bus about every share it
+# read: a loaded machine may show the frame before the last description.
+for _ in $(seq 1200); do
+    heard=
+    for child in $(children "$app" "$frame"); do
+        [ "$(role "$app" "$child")" = graphic ] || continue
+        heard+="$(property "$app" "$child" Name): $(property "$app" "$child" Description)"$'\n'
+    done
+    [ "$heard" = "$expected" ] && break
+    sleep 0.05
 done
 [ "$heard" = "$expected" ] || fail "the views are heard as:"$'\n'"$heard"'instead of:'$'\n'"$expected"
 echo "the frame and its six views are named and described"
