@@ -81,6 +81,12 @@ constexpr CommandOptions<AnalyseArguments> Words{
         },
 };
 
+// What the foil is to the run, as an error names it.
+std::string FoilRole(const AnalyseArguments& args)
+{
+    return args.FoilFile.empty() ? std::string(Tr("foil")) : "--foil";
+}
+
 // Where the foil of `reference` goes; nowhere when empty.
 std::string FoilPathFor(const AnalyseArguments& args, int reference, const std::string& folder)
 {
@@ -141,15 +147,26 @@ void AnalyseSet(const AnalyseArguments& args, const std::string& folder, bool wi
     LoadSetAndWarn(shares, output);
     // Judged again by what was read, now that it is: a mirror of the folder,
     // or its link pointed elsewhere, shows other names than the ones above.
-    std::vector<RunFile> files = AnalyseSetFiles(args, folder);
+    const std::vector<RunFile> setFiles = AnalyseSetFiles(args, folder);
+    std::vector<RunFile> files = setFiles;
     const std::vector<RunFile> outputs = AnalyseRunOutputs(args);
     files.insert(files.end(), outputs.begin(), outputs.end());
     RefuseCrossedFiles(std::move(files), shares);
+    // And each output once more right before it is written: a link may be
+    // pointed elsewhere while an earlier one waits on its FIFO.
+    const auto refuseCrossed = [&](const std::string& path, const std::string& role) {
+        RefuseCrossedOutput(setFiles, shares, path, role);
+    };
     FaxStore& store = shares.Store();
     std::vector<PrintPage> pages;
 
     for (int reference = FirstReference(args); reference <= LastReference(args); ++reference) {
-        const int flipped = MakeFoilAt(store, reference, FoilPathFor(args, reference, folder));
+        const std::string foil = FoilPathFor(args, reference, folder);
+        // A foil beside the shares is a name the program picks; --foil names
+        // one the user gave, which may be a stream as --pdf may.
+        const NameFrom from = args.FoilFile.empty() ? NameFrom::Program : NameFrom::User;
+        const int flipped =
+            MakeFoilAt(store, reference, foil, from, [&] { refuseCrossed(foil, FoilRole(args)); });
         // The foil is named as the window names it unless it went elsewhere.
         const std::string file = args.FoilFile.empty() ? FoilFileName(reference, folder) : args.FoilFile;
         if (results)
@@ -158,12 +175,15 @@ void AnalyseSet(const AnalyseArguments& args, const std::string& folder, bool wi
             out << (withFolder || !args.FoilFile.empty() ? ShownPath(file) : FoilName(reference)) << ' ' << flipped
                 << '\n';
         if (!args.PictureFolder.empty())
-            WriteAnalysisPictures(store, PictureFolderFor(args, reference));
+            WriteAnalysisPictures(store, PictureFolderFor(args, reference),
+                                  [&](const std::string& path) { refuseCrossed(path, Tr("picture")); });
         if (!args.PdfFile.empty())
             AddAnalysisPages(store, folder, args.SubpixelMm.value_or(DefaultSubpixelMm), pages);
     }
-    if (!args.PdfFile.empty())
+    if (!args.PdfFile.empty()) {
+        refuseCrossed(args.PdfFile, "--pdf");
         WritePdfPages(pages, WrittenPath(args.PdfFile));
+    }
 }
 
 // Every set of the run as one JSON document: a failing set is reported on
@@ -269,14 +289,17 @@ AnalyseArguments ReadAnalyseArguments(std::span<const std::string> words)
 
 int MakeFoil(FaxStore& store, int reference, const std::string& folder)
 {
-    return MakeFoilAt(store, reference, FoilFileName(reference, folder));
+    return MakeFoilAt(store, reference, FoilFileName(reference, folder), NameFrom::Program, [] {});
 }
 
-int MakeFoilAt(FaxStore& store, int reference, const std::string& path)
+int MakeFoilAt(FaxStore& store, int reference, const std::string& path, NameFrom from,
+               const std::function<void()>& beforeWriting)
 {
     BuildFoilFor(store, reference);
-    if (!path.empty())
-        WriteFolieFile(store, path, Waiting::Allowed);
+    if (!path.empty()) {
+        beforeWriting();
+        WritePixelFile(path, store.FoliePixels, store.FaxWidth, store.FaxHeight, Waiting::Allowed, from);
+    }
     return FlippedBlocks(store);
 }
 
@@ -299,7 +322,7 @@ std::vector<RunFile> AnalyseSetFiles(const AnalyseArguments& args, const std::st
         files.push_back({ShareFileName(share, folder), Tr("share"), FileUse::Read});
     for (int reference = FirstReference(args); reference <= LastReference(args); ++reference)
         if (const std::string foil = FoilPathFor(args, reference, folder); !foil.empty())
-            files.push_back({foil, args.FoilFile.empty() ? std::string(Tr("foil")) : "--foil", FileUse::Write});
+            files.push_back({foil, FoilRole(args), FileUse::Write});
     return files;
 }
 

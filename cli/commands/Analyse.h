@@ -2,8 +2,10 @@
 
 #include "Command.h"
 #include "FaxStore.h"
+#include "NameFrom.h"
 #include "RunFiles.h"
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -36,8 +38,10 @@ AnalyseArguments ReadAnalyseArguments(std::span<const std::string> words);
 // blocks the foil flips against the reference share.
 int MakeFoil(FaxStore& store, int reference, const std::string& folder);
 
-// The same, writing the foil to `path`, or nowhere when it is empty.
-int MakeFoilAt(FaxStore& store, int reference, const std::string& path);
+// The same, writing the foil to `path` (a name picked by `from`), or nowhere
+// when it is empty; `beforeWriting` is called right before it is written.
+int MakeFoilAt(FaxStore& store, int reference, const std::string& path, NameFrom from,
+               const std::function<void()>& beforeWriting);
 
 // The analyse command: loads each share set, makes the foil for each
 // reference asked for, prints "<foil> <flipped blocks>" per reference and
@@ -45,7 +49,8 @@ int MakeFoilAt(FaxStore& store, int reference, const std::string& path);
 // command with its EInOutError; in a batch of several sets it is reported
 // and the others still run, the command failing at the end. An output that
 // is one of the run's inputs or another output raises UsageError before
-// anything is written.
+// anything is written; one that has become a share since, such as through a
+// link pointed elsewhere meanwhile, raises it before that output is written.
 int RunAnalyse(const AnalyseArguments& args, Output& output);
 
 // Every file the analyse command will read and write: the shares of every

@@ -94,16 +94,22 @@ int RunHandout(const HandoutArguments& args, Output& output)
     ShareSet shares(ShareFolderOf(args));
     LoadSetAndWarn(shares, output);
     // Judged again by what was read: see RefuseCrossedFiles.
-    RefuseCrossedFiles(HandoutFiles(args), shares);
+    const std::vector<RunFile> files = HandoutFiles(args);
+    RefuseCrossedFiles(files, shares);
     const FaxStore& store = shares.Store();
     const double size = args.SubpixelMm.value_or(DefaultSubpixelMm);
-    WritePdfSheets(LayOutHandout(store, ShareFolderOf(args), size), args.PdfFile);
+    // Each output judged once more right before it is written: the solution's
+    // link may be pointed elsewhere while the pages wait on their FIFO.
+    const std::vector<PrintSheet> sheets = LayOutHandout(store, ShareFolderOf(args), size);
+    RefuseCrossedOutput(files, shares, args.PdfFile, "--pdf");
+    WritePdfSheets(sheets, args.PdfFile);
     if (!args.SolutionFile.empty()) {
         const KeyEstimate& estimate = shares.Key();
         const auto foil = std::make_unique<PixelGrid>();
         DrawKeyAsFoil(estimate.Key, store.BlockCols, store.BlockRows, *foil);
         std::vector<PrintPage> pages;
         AddRecoveryPages(store, estimate, *foil, ShareFolderOf(args), size, pages);
+        RefuseCrossedOutput(files, shares, args.SolutionFile, "--solution");
         WritePdfPages(pages, args.SolutionFile);
     }
     return ExitSuccess;

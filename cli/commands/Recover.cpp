@@ -186,7 +186,13 @@ int RunRecover(const RecoverArguments& args, Output& output)
     ShareSet shares(ShareFolderOf(args));
     LoadSetAndWarn(shares, output);
     // Judged again by what was read: see RefuseCrossedFiles.
-    RefuseCrossedFiles(RecoverFiles(args), shares);
+    const std::vector<RunFile> files = RecoverFiles(args);
+    RefuseCrossedFiles(files, shares);
+    // And each output once more right before it is written: a link may be
+    // pointed elsewhere while an earlier one waits on its FIFO.
+    const auto refuseCrossed = [&](const std::string& path, const std::string& role) {
+        RefuseCrossedOutput(files, shares, path, role);
+    };
     const FaxStore& store = shares.Store();
     const KeyEstimate& estimate = shares.Key();
     const auto foil = std::make_unique<PixelGrid>();
@@ -199,16 +205,22 @@ int RunRecover(const RecoverArguments& args, Output& output)
         PrintUnsureBlocksAsJson(unsure, output.Out());
     else
         PrintUnsureBlocks(unsure, output.Out());
-    if (!args.KeyFile.empty())
+    if (!args.KeyFile.empty()) {
+        refuseCrossed(args.KeyFile, "--key");
         ReplaceFile(WrittenPath(args.KeyFile), KeyFileText(estimate.Key), Waiting::Allowed);
-    if (!args.FoilFile.empty())
+    }
+    if (!args.FoilFile.empty()) {
+        refuseCrossed(args.FoilFile, "--foil");
         WritePixelFile(WrittenPath(args.FoilFile), *foil, store.FaxWidth, store.FaxHeight, Waiting::Allowed);
+    }
     if (!args.PictureFolder.empty())
-        WriteRecoveryPictures(store, estimate, *foil, args.PictureFolder);
+        WriteRecoveryPictures(store, estimate, *foil, args.PictureFolder,
+                              [&](const std::string& path) { refuseCrossed(path, Tr("picture")); });
     if (!args.PdfFile.empty()) {
         std::vector<PrintPage> pages;
         AddRecoveryPages(store, estimate, *foil, ShareFolderOf(args), args.SubpixelMm.value_or(DefaultSubpixelMm),
                          pages);
+        refuseCrossed(args.PdfFile, "--pdf");
         WritePdfPages(pages, WrittenPath(args.PdfFile));
     }
     return ExitSuccess;

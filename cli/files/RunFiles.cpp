@@ -5,6 +5,8 @@
 #include "Translation.h"
 #include "UsageError.h"
 
+#include <utility>
+
 namespace {
 
 std::string Named(const RunFile& file)
@@ -54,4 +56,17 @@ void RefuseCrossedFiles(std::vector<RunFile> files, const ShareSet& shares)
 {
     MarkSharesAsRead(shares, files);
     RefuseCrossedFiles(files);
+}
+
+void RefuseCrossedOutput(const std::vector<RunFile>& files, const ShareSet& shares, const std::string& path,
+                         const std::string& role)
+{
+    // The other outputs are left out: they were judged against this one
+    // before the first was written, and one written already is no input.
+    std::vector<RunFile> judged;
+    for (const RunFile& file : files)
+        if (file.Use != FileUse::Write)
+            judged.push_back(file);
+    judged.push_back({path, role, FileUse::Write});
+    RefuseCrossedFiles(std::move(judged), shares);
 }

@@ -3,6 +3,7 @@
 #include "CrossedFiles.h"
 #include "ShareSet.h"
 
+#include <string>
 #include <vector>
 
 // Raises UsageError, saying which output is which other file of the run, for
@@ -17,3 +18,11 @@ void RefuseCrossedFiles(const std::vector<RunFile>& files);
 // folder's link was pointed elsewhere, is refused as well. Called before the
 // first output of the set is written.
 void RefuseCrossedFiles(std::vector<RunFile> files, const ShareSet& shares);
+
+// The same for one output, right before it is written: `path`, written as
+// `role`, judged against the inputs and removed files of `files` (its shares
+// as `shares` read them). A link pointed elsewhere after the check above,
+// while the run wrote an earlier output (waiting on a FIFO, say), is seen
+// at the output it would turn onto a share; what was written before stays.
+void RefuseCrossedOutput(const std::vector<RunFile>& files, const ShareSet& shares, const std::string& path,
+                         const std::string& role);

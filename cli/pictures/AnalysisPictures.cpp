@@ -46,9 +46,14 @@ std::vector<std::string> AnalysisPictureNames(int reference)
     return names;
 }
 
-void WriteAnalysisPictures(const FaxStore& store, const std::string& folder)
+void WriteAnalysisPictures(const FaxStore& store, const std::string& folder,
+                           const std::function<void(const std::string& path)>& beforeWriting)
 {
     MakeFolder(folder);
-    for (const AnalysisPicture& picture : AnalysisPictureTable(store.RefFax))
-        WritePngFile(picture.Draw(store), folder + "/" + picture.Name);
+    for (const AnalysisPicture& picture : AnalysisPictureTable(store.RefFax)) {
+        const PngPicture drawn = picture.Draw(store);
+        const std::string path = folder + "/" + picture.Name;
+        beforeWriting(path);
+        WritePngFile(drawn, path);
+    }
 }

@@ -80,9 +80,14 @@ std::vector<std::string> RecoveryPictureNames()
 }
 
 void WriteRecoveryPictures(const FaxStore& store, const KeyEstimate& estimate, const PixelGrid& foil,
-                           const std::string& folder)
+                           const std::string& folder,
+                           const std::function<void(const std::string& path)>& beforeWriting)
 {
     MakeFolder(folder);
-    for (const RecoveryPicture& picture : RecoveryPictureTable())
-        WritePngFile(picture.Draw(store, estimate, foil), folder + "/" + picture.Name);
+    for (const RecoveryPicture& picture : RecoveryPictureTable()) {
+        const PngPicture drawn = picture.Draw(store, estimate, foil);
+        const std::string path = folder + "/" + picture.Name;
+        beforeWriting(path);
+        WritePngFile(drawn, path);
+    }
 }

@@ -19,17 +19,24 @@ struct FaxkeyRun {
     long MaxRssKb = 0; // the peak memory it held, in KiB
 };
 
-// Runs `program` (a copy of faxkey, say) with `args` in the folder
+// A run of a program started and not yet waited for (StartProgram).
+struct StartedRun {
+    pid_t Pid = -1;
+    std::filesystem::path OutPath;
+    std::filesystem::path ErrPath;
+};
+
+// Starts `program` (a copy of faxkey, say) with `args` in the folder
 // `workingFolder`, as a separate process, so that exit codes and output are
 // the program's own. `prepare`, when given, runs in the child just before the
 // program starts, to change its standard output, its limits or environment.
-inline FaxkeyRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                            const std::filesystem::path& workingFolder, const std::function<void()>& prepare = {})
+// One run of the test process at a time: FinishProgram before the next.
+inline StartedRun StartProgram(const std::string& program, const std::vector<std::string>& args,
+                               const std::filesystem::path& workingFolder, const std::function<void()>& prepare = {})
 {
     const std::filesystem::path base =
         std::filesystem::temp_directory_path() / ("faxkey-run-" + std::to_string(::getpid()));
-    const std::filesystem::path outPath = base.string() + ".out";
-    const std::filesystem::path errPath = base.string() + ".err";
+    StartedRun run{-1, base.string() + ".out", base.string() + ".err"};
     std::vector<std::string> words{program};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -37,27 +44,40 @@ inline FaxkeyRun RunProgram(const std::string& program, const std::vector<std::s
         argv.push_back(word.data());
     argv.push_back(nullptr);
 
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::chdir(workingFolder.c_str()) != 0 || !std::freopen(outPath.c_str(), "w", stdout) ||
-            !std::freopen(errPath.c_str(), "w", stderr))
+    run.Pid = ::fork();
+    if (run.Pid == 0) {
+        if (::chdir(workingFolder.c_str()) != 0 || !std::freopen(run.OutPath.c_str(), "w", stdout) ||
+            !std::freopen(run.ErrPath.c_str(), "w", stderr))
             ::_exit(127);
         if (prepare)
             prepare();
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
+    return run;
+}
+
+// Waits for a started run to end; what it left.
+inline FaxkeyRun FinishProgram(const StartedRun& started)
+{
     FaxkeyRun run;
     int status = 0;
     rusage usage{};
-    if (child > 0 && ::wait4(child, &status, 0, &usage) == child && WIFEXITED(status))
+    if (started.Pid > 0 && ::wait4(started.Pid, &status, 0, &usage) == started.Pid && WIFEXITED(status))
         run.Status = WEXITSTATUS(status);
     run.MaxRssKb = usage.ru_maxrss;
-    run.Out = ReadBytes(outPath);
-    run.Err = ReadBytes(errPath);
-    std::filesystem::remove(outPath);
-    std::filesystem::remove(errPath);
+    run.Out = ReadBytes(started.OutPath);
+    run.Err = ReadBytes(started.ErrPath);
+    std::filesystem::remove(started.OutPath);
+    std::filesystem::remove(started.ErrPath);
     return run;
+}
+
+// Runs it to its end.
+inline FaxkeyRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                            const std::filesystem::path& workingFolder, const std::function<void()>& prepare = {})
+{
+    return FinishProgram(StartProgram(program, args, workingFolder, prepare));
 }
 
 // The same for the built faxkey.

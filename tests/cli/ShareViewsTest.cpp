@@ -1,13 +1,21 @@
 #include "CliFixture.h"
 #include "FolderMirror.h"
+#include "ProcessWaits.h"
 
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
 #include <map>
+#include <set>
+#include <sys/stat.h>
+#include <thread>
 
 // The shares a run reads are judged as they were read: an output that would
 // land on one of them through a second view of its folder (a FUSE mirror,
 // the same inode numbers on another device) is refused before anything is
 // written, as the share itself is; a file of its own, in the view or beside
-// the shares, is not.
+// the shares, is not. So is one turned onto a share while the run writes an
+// earlier output.
 
 namespace {
 
@@ -110,6 +118,187 @@ TEST_F(ShareViewsTest, AFoilThatIsTheReferenceShareByteForByteIsReplacedAgain)
         EXPECT_EQ(analyse.Out, "folie1.pbm 0\n");
         EXPECT_EQ(ReadBytes(Faxe() / "folie1.pbm"), ReadBytes(Faxe() / "crypt1_fax.pbm"));
     }
+}
+
+// Outputs of one run written one after the other, the first into a FIFO the
+// test opens late: while faxkey waits on it, a link named by a later output
+// is pointed at a share, straight or through a second view of its folder.
+// That output is refused when its turn comes, with exit status 2, and
+// nothing is written after it; what went out before stays.
+TEST_F(ShareViewsTest, AnOutputTurnedOntoAShareWhileAnEarlierOneWaitsIsRefused)
+{
+    using namespace std::chrono_literals;
+    WriteSamples();
+    const FolderMirror mirror(Faxe(), Root() / "spiegel");
+    const fs::path out = Root() / "aus";
+
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Args; // the first output is ../aus/fifo
+        const char* Link; // in aus/, pointed to Then while the run waits
+        const char* Then;
+        const char* FifoStart; // how the output the FIFO takes begins
+        std::string Err; // "" when the run goes on to the end
+        bool German = false;
+        bool Mirror = false; // Then leads through the mirror
+    };
+    const std::string reads = ", which this run reads\n";
+    // ordner/ is a link to a folder of the run's own until the run waits; a
+    // share's name in it is then the share, and written there it is lost.
+    const std::vector<Case> cases{
+        {"analyse --pdf, its folder's link pointed at the shares",
+         {"analyse", "--foil", "../aus/fifo", "--pdf", "../aus/ordner/crypt2_fax.pbm"},
+         "ordner",
+         "../faxe",
+         "P1",
+         "--pdf ../aus/ordner/crypt2_fax.pbm is share ../faxe/crypt2_fax.pbm" + reads},
+        {"the same in German",
+         {"analyse", "--foil", "../aus/fifo", "--pdf", "../aus/ordner/crypt2_fax.pbm"},
+         "ordner",
+         "../faxe",
+         "P1",
+         "--pdf ../aus/ordner/crypt2_fax.pbm ist Fax ../faxe/crypt2_fax.pbm, die dieser Lauf liest\n",
+         true},
+        {"analyse --pdf, its folder's link pointed at the mirror",
+         {"analyse", "--foil", "../aus/fifo", "--pdf", "../aus/ordner/crypt3_fax.pbm"},
+         "ordner",
+         "../spiegel",
+         "P1",
+         "--pdf ../aus/ordner/crypt3_fax.pbm is share ../faxe/crypt3_fax.pbm" + reads,
+         false,
+         true},
+        {"analyse --pdf, the link it names pointed at share 2",
+         {"analyse", "--foil", "../aus/fifo", "--pdf", "../aus/seiten.pdf"},
+         "seiten.pdf",
+         "../faxe/crypt2_fax.pbm",
+         "P1",
+         "--pdf ../aus/seiten.pdf is share ../faxe/crypt2_fax.pbm" + reads},
+        {"analyse --png, its link pointed at a folder whose picture is share 1, --pdf after it",
+         {"analyse", "--foil", "../aus/fifo", "--png", "../aus/bilder", "--pdf", "../aus/seiten.pdf"},
+         "bilder",
+         "bilder-mit-fax",
+         "P1",
+         "picture ../aus/bilder/crypt1_fax.png is share ../faxe/crypt1_fax.pbm" + reads},
+        {"recover --foil after --key, --pdf after it",
+         {"recover", "--key", "../aus/fifo", "--foil", "../aus/ordner/crypt4_fax.pbm", "--pdf", "../aus/seiten.pdf"},
+         "ordner",
+         "../faxe",
+         "P1",
+         "--foil ../aus/ordner/crypt4_fax.pbm is share ../faxe/crypt4_fax.pbm" + reads},
+        {"recover --png after --key",
+         {"recover", "--key", "../aus/fifo", "--png", "../aus/bilder"},
+         "bilder",
+         "bilder-mit-fax",
+         "P1",
+         "picture ../aus/bilder/schluessel.png is share ../faxe/crypt5_fax.pbm" + reads},
+        {"handout --solution after --pdf",
+         {"handout", "--pdf", "../aus/fifo", "--solution", "../aus/ordner/crypt6_fax.pbm"},
+         "ordner",
+         "../faxe",
+         "%PDF-",
+         "--solution ../aus/ordner/crypt6_fax.pbm is share ../faxe/crypt6_fax.pbm" + reads},
+        // Into the share folder under a name of its own: written.
+        {"analyse --pdf, its folder's link pointed at the shares, a new name",
+         {"analyse", "--foil", "../aus/fifo", "--pdf", "../aus/ordner/seiten.pdf"},
+         "ordner",
+         "../faxe",
+         "P1",
+         ""},
+    };
+
+    // Each file below aus/ with its bytes, a link with its target, the FIFO.
+    const auto outputs = [&out] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(out)) {
+            // Named as listed: fs::relative would follow the links.
+            const std::string name = entry.path().lexically_relative(out).string();
+            if (entry.is_symlink())
+                files[name] = "-> " + fs::read_symlink(entry.path()).string();
+            else if (entry.is_fifo())
+                files[name] = "fifo";
+            else if (entry.is_regular_file())
+                files[name] = ReadBytes(entry.path());
+        }
+        return files;
+    };
+
+    std::string skipped;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Mirror && !mirror.Missing().empty()) {
+            skipped = mirror.Missing();
+            continue;
+        }
+        WriteSamples();
+        fs::remove(Faxe() / "folie1.pbm");
+        std::map<int, std::string> shares;
+        for (int share = 1; share <= FaxCount; ++share)
+            shares[share] = ReadBytes(Faxe() / ShareName(share));
+        // Every later output leads to a name where nothing is yet; the
+        // pictures' second folder holds a picture name linked to a share.
+        fs::remove_all(out);
+        fs::remove(Faxe() / "seiten.pdf");
+        fs::create_directories(out / "leer");
+        fs::create_directories(out / "bilder-frei");
+        fs::create_directories(out / "bilder-mit-fax");
+        ASSERT_EQ(::mkfifo((out / "fifo").c_str(), 0600), 0);
+        for (const auto& [link, target] : {std::pair{"seiten.pdf", "frei.pdf"},
+                                           std::pair{"ordner", "leer"},
+                                           std::pair{"bilder", "bilder-frei"}})
+            fs::create_symlink(target, out / link);
+        fs::create_symlink("../../faxe/crypt1_fax.pbm", out / "bilder-mit-fax" / "crypt1_fax.png");
+        fs::create_symlink("../../faxe/crypt5_fax.pbm", out / "bilder-mit-fax" / "schluessel.png");
+        std::map<std::string, std::string> expected = outputs();
+        const std::set<std::string> shareFolder = Listing(Faxe());
+
+        const StartedRun started = StartProgram(FAXKEY_PATH, c.Args, Work(), [&c] {
+            // A run that hangs ends.
+            ::alarm(120);
+            if (c.German)
+                SpeakGerman();
+        });
+        ASSERT_GT(started.Pid, 0);
+        const auto ended = [&started] {
+            siginfo_t info{};
+            return ::waitid(P_PID, id_t(started.Pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                   info.si_pid == started.Pid;
+        };
+        while (!WaitsForFifoPartner(started.Pid) && !ended())
+            std::this_thread::sleep_for(1ms);
+        const bool waited = !ended();
+
+        // The link is pointed elsewhere in one step, as a rename does.
+        fs::create_symlink(c.Then, out / "neu");
+        fs::rename(out / "neu", out / c.Link);
+        expected[c.Link] = std::string("-> ") + c.Then;
+
+        const int reader = ::open((out / "fifo").c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        ASSERT_EQ(::fcntl(reader, F_SETFL, 0), 0);
+        std::string got;
+        char buffer[65536];
+        for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;)
+            got.append(buffer, std::size_t(n));
+        ::close(reader);
+        const FaxkeyRun run = FinishProgram(started);
+
+        EXPECT_TRUE(waited) << "faxkey did not wait on the FIFO: " << run.Err;
+        EXPECT_TRUE(got.starts_with(c.FifoStart)) << got.size() << " bytes came through the FIFO";
+        for (int share = 1; share <= FaxCount; ++share)
+            EXPECT_TRUE(ReadBytes(Faxe() / ShareName(share)) == shares[share]) << "share " << share << " written";
+        if (c.Err.empty()) {
+            EXPECT_EQ(run.Status, 0) << run.Err;
+            EXPECT_TRUE(ReadBytes(Faxe() / "seiten.pdf").starts_with("%PDF-"));
+            continue;
+        }
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_EQ(run.Err, "faxkey: " + c.Err);
+        EXPECT_TRUE(outputs() == expected) << "something was written after the refusal";
+
+        EXPECT_EQ(Listing(Faxe()), shareFolder);
+    }
+    if (!skipped.empty())
+        GTEST_SKIP() << skipped << "; the other cases were checked";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "BoundSocket.h"
 #include "DevicesFolder.h"
+#include "ProcessWaits.h"
 
 #include "PixelFileWriter.h"
 #include "ReplaceFile.h"
@@ -9,7 +10,6 @@
 #include <functional>
 #include <fstream>
 #include <sys/ioctl.h>
-#include <sys/syscall.h>
 #include <thread>
 
 // Outputs named at something other than a regular file: a device, a FIFO, a
@@ -25,28 +25,6 @@ using namespace std::chrono_literals;
 // Far more than a refusal takes, also on a loaded machine; a write that
 // hangs is ended by SIGALRM.
 constexpr unsigned HangSeconds = 30;
-
-// Whether process `pid` sleeps in an open() or openat() call, as a writer
-// does that waits for the reader of a FIFO. Where the kernel does not say
-// which call it sleeps in, sleeping at all.
-bool SleepsInOpen(pid_t pid)
-{
-    const std::string proc = "/proc/" + std::to_string(pid);
-    std::string stat;
-    std::getline(std::ifstream(proc + "/stat"), stat);
-    const std::size_t name = stat.rfind(')');
-    if (name == std::string::npos || name + 2 >= stat.size() || stat[name + 2] != 'S')
-        return false;
-    std::string call;
-    std::ifstream(proc + "/syscall") >> call;
-    if (call.empty())
-        return true;
-    return call == std::to_string(SYS_openat)
-#ifdef SYS_open
-           || call == std::to_string(SYS_open)
-#endif
-        ;
-}
 
 const char* NameOf(Waiting waiting)
 {
