@@ -50,6 +50,12 @@ constexpr int SweepsPerLook = 8;
 // everything.
 constexpr int MinShape = 2;
 constexpr int MaxShape = 2000;
+// The families of shapes: each message alone, and each pair.
+constexpr int ShapeFamilies = FaxCount * (FaxCount + 1) / 2;
+constexpr int NoShape = std::numeric_limits<int>::max();
+// More flips than this since the changes were last counted (an annealing)
+// and they are counted anew everywhere.
+constexpr std::size_t MostFollowedFlips = std::size_t(MaxBlockCols) * MaxBlockRows;
 // A block is unsure when a move through it adds less than this to the cost:
 // when a reading the shares allow as well is at most about e^3 times less
 // likely under the learnt patterns.
@@ -216,6 +222,7 @@ void KeySearch::SetKey(const BlockGrid& key)
 
 void KeySearch::Recount()
 {
+    ForgetFlips();
     for (int c = 0; c < cols_; ++c) {
         for (int r = 0; r < rows_; ++r) {
             const auto i = std::size_t(Index(c, r));
@@ -374,6 +381,7 @@ void KeySearch::LearnPatterns()
         const double share = (counts[std::size_t(pattern)] + PatternPrior) / total;
         patternCost_[std::size_t(pattern)] = int(std::lround(-std::log(share) * PatternScale));
     }
+    ForgetFlips();
 }
 
 std::int64_t KeySearch::Cost() const
@@ -489,6 +497,40 @@ void KeySearch::FlipBlockBits(int i)
 {
     key_[std::size_t(i)] ^= 1U;
     ink_[std::size_t(i)] ^= AllMessages;
+    if (regionsStale_ && shapesStale_)
+        return;
+    if (flipped_.size() >= MostFollowedFlips)
+        ForgetFlips();
+    else
+        flipped_.push_back(i);
+}
+
+void KeySearch::ForgetFlips()
+{
+    flipped_.clear();
+    regionsSeen_ = shapesSeen_ = 0;
+    regionsStale_ = shapesStale_ = true;
+}
+
+void KeySearch::NearFlips(std::size_t& seen, bool& stale, int reach, std::array<std::uint8_t, CellCount>& near)
+{
+    if (stale) {
+        near.fill(1);
+    } else {
+        near.fill(0);
+        for (std::size_t k = seen; k < flipped_.size(); ++k) {
+            const int bc = flipped_[k] / MaxBlockRows, br = flipped_[k] % MaxBlockRows;
+            for (int c = std::max(0, bc - reach); c < std::min(cols_, bc + reach + 1); ++c)
+                for (int r = std::max(0, br - reach); r < std::min(rows_, br + reach + 1); ++r)
+                    near[std::size_t(Index(c, r))] = 1;
+        }
+    }
+    seen = flipped_.size();
+    stale = false;
+    if (regionsSeen_ == flipped_.size() && shapesSeen_ == flipped_.size()) {
+        flipped_.clear();
+        regionsSeen_ = shapesSeen_ = 0;
+    }
 }
 
 void KeySearch::FlipWindow(int c0, int r0, int cols, int rows)
@@ -581,14 +623,111 @@ std::vector<KeyMove> KeySearch::ShapeMoves() const
     return moves;
 }
 
-bool KeySearch::FlipShapes()
+bool KeySearch::SettleRegions(bool flip)
 {
+    PerBlock<std::uint8_t> near;
+    NearFlips(regionsSeen_, regionsStale_, 2, near);
+    const int regions = int(regionStart_.size()) - 1;
+    regionChange_.resize(std::size_t(std::max(0, 2 * regions)), 0);
     bool flipped = false;
-    for (const KeyMove& move : ShapeMoves()) {
+    for (int region = 0; region < regions; ++region) {
+        if (RegionBlocks(region) <= 1)
+            continue;
+        bool changed = false;
+        for (int k = regionStart_[std::size_t(region)]; !changed && k < regionStart_[std::size_t(region) + 1]; ++k)
+            changed = near[std::size_t(regionBlocks_[std::size_t(k)])] != 0;
+        if (!changed)
+            continue;
+        for (int reading = 0; reading < 2; ++reading) {
+            const int change = RegionCostChange(region, reading);
+            regionChange_[std::size_t(2 * region + reading)] = change;
+            if (flip && change < 0) {
+                FlipRegion(region, reading);
+                flipped = true;
+            }
+        }
+    }
+    return flipped;
+}
+
+// A shape no block of which lies within two blocks of a flip is the same
+// shape as before (its blocks and the blocks around it keep their colours)
+// and changes the cost as before: only the shapes near flips are found anew.
+bool KeySearch::SettleShapes(bool flip)
+{
+    PerBlock<std::uint8_t> near;
+    NearFlips(shapesSeen_, shapesStale_, 2, near);
+    shapeChange_.resize(std::size_t(ShapeFamilies) * CellCount, NoShape);
+    shapes_.clear();
+    shapeBlocks_.clear();
+    // Each family's colours on a grid with a border of its own, a colour no
+    // block has; a block's colour is overwritten by it once the fill has
+    // reached it.
+    constexpr int PadRows = MaxBlockRows + 2;
+    constexpr std::uint8_t Reached = 0xFF;
+    std::array<std::uint8_t, std::size_t(MaxBlockCols + 2) * PadRows> paint;
+    std::vector<std::int32_t>& queue = flips_;
+    int family = 0;
+    for (int message = 0; message < FaxCount; ++message) {
+        for (int other = message; other < FaxCount; ++other, ++family) {
+            const unsigned bit = (1U << message) | (1U << other);
+            int* changes = &shapeChange_[std::size_t(family) * CellCount];
+            paint.fill(Reached);
+            for (int c = 0; c < cols_; ++c)
+                for (int r = 0; r < rows_; ++r)
+                    paint[std::size_t((c + 1) * PadRows + r + 1)] = std::uint8_t(ink_[std::size_t(Index(c, r))] & bit);
+            for (int c = 0; c < cols_; ++c) {
+                for (int r = 0; r < rows_; ++r) {
+                    const int start = (c + 1) * PadRows + r + 1;
+                    if (!near[std::size_t(Index(c, r))] || paint[std::size_t(start)] == Reached)
+                        continue;
+                    const std::uint8_t colour = paint[std::size_t(start)];
+                    paint[std::size_t(start)] = Reached;
+                    queue.assign(1, start);
+                    // The list itself is the queue of the flood fill.
+                    for (std::size_t next = 0; next < queue.size(); ++next) {
+                        const int i = queue[next];
+                        for (const int n : {i - PadRows, i + PadRows, i - 1, i + 1}) {
+                            if (paint[std::size_t(n)] == colour) {
+                                paint[std::size_t(n)] = Reached;
+                                queue.push_back(n);
+                            }
+                        }
+                    }
+                    // Back from the padded grid: column p / PadRows - 1.
+                    for (std::int32_t& i : queue)
+                        i -= 2 * (i / PadRows - 1) + PadRows + 1;
+                    const auto size = int(queue.size());
+                    if (size >= MinShape && size <= MaxShape) {
+                        const auto begin = std::int32_t(shapeBlocks_.size());
+                        shapeBlocks_.insert(shapeBlocks_.end(), queue.begin(), queue.end());
+                        shapes_.push_back({family, begin, std::int32_t(shapeBlocks_.size())});
+                    } else {
+                        for (const std::int32_t i : queue)
+                            changes[i] = NoShape;
+                    }
+                }
+            }
+        }
+    }
+    const auto gather = [this](const FoundShape& shape) {
+        touched_.clear();
+        flips_.clear();
+        for (std::int32_t k = shape.Begin; k < shape.End; ++k)
+            GatherBlock(shapeBlocks_[std::size_t(k)]);
+    };
+    bool flipped = false;
+    for (const FoundShape& shape : shapes_) {
         // An earlier flip may have changed the shape; the move stays a set
         // of blocks, and its change is counted as the key is now.
-        if (CostChange(move) < 0) {
-            Apply(move);
+        gather(shape);
+        const int change = GatheredCostChange();
+        int* changes = &shapeChange_[std::size_t(shape.Family) * CellCount];
+        for (std::int32_t k = shape.Begin; k < shape.End; ++k)
+            changes[shapeBlocks_[std::size_t(k)]] = change;
+        if (flip && change < 0) {
+            gather(shape);
+            FlipGathered();
             flipped = true;
         }
     }
@@ -599,16 +738,8 @@ void KeySearch::Settle()
 {
     for (int pass = 0; pass < MaxSweeps; ++pass) {
         FlipWindows(2, [this](int c, int r, int cols, int rows) { return WindowCostChange(c, r, cols, rows); });
-        bool flipped = false;
-        for (int region = 0; region + 1 < int(regionStart_.size()); ++region) {
-            for (int reading = 0; reading < 2 && RegionBlocks(region) > 1; ++reading) {
-                if (RegionCostChange(region, reading) < 0) {
-                    FlipRegion(region, reading);
-                    flipped = true;
-                }
-            }
-        }
-        flipped = FlipShapes() || flipped;
+        bool flipped = SettleRegions(true);
+        flipped = SettleShapes(true) || flipped;
         if (!flipped)
             return;
     }
@@ -673,8 +804,10 @@ int KeySearch::CrowdingConfidence(int c, int r) const
     return std::max(50, 100 - 10 * crowding);
 }
 
-KeyEstimate KeySearch::Estimate() const
+KeyEstimate KeySearch::Estimate()
 {
+    SettleRegions(false);
+    SettleShapes(false);
     // The least any move through a block would add to the cost: how much
     // worse the best other reading there is.
     PerBlock<int> least{};
@@ -692,17 +825,23 @@ KeyEstimate KeySearch::Estimate() const
         }
     }
     for (int region = 0; region + 1 < int(regionStart_.size()); ++region) {
+        const int first = regionBlocks_[std::size_t(regionStart_[std::size_t(region)])];
         for (int reading = 0; reading < 2 && RegionBlocks(region) > 1; ++reading) {
-            const int change = RegionCostChange(region, reading);
-            for (const std::int32_t i : flips_)
-                least[std::size_t(i)] = std::min(least[std::size_t(i)], change);
+            const int change = regionChange_[std::size_t(2 * region + reading)];
+            const unsigned wanted = reading == 0 ? bits_[std::size_t(first)] : bits_[std::size_t(first)] ^ AllMessages;
+            for (int k = regionStart_[std::size_t(region)]; k < regionStart_[std::size_t(region) + 1]; ++k) {
+                const auto i = std::size_t(regionBlocks_[std::size_t(k)]);
+                if (ink_[i] != wanted)
+                    least[i] = std::min(least[i], change);
+            }
         }
     }
-    for (const KeyMove& move : ShapeMoves()) {
-        const int change = CostChange(move);
-        for (const std::int32_t i : move.Shape)
-            least[std::size_t(i)] = std::min(least[std::size_t(i)], change);
-    }
+    for (int family = 0; family < ShapeFamilies; ++family)
+        for (int c = 0; c < cols_; ++c)
+            for (int r = 0; r < rows_; ++r)
+                least[std::size_t(Index(c, r))] =
+                    std::min(least[std::size_t(Index(c, r))],
+                             shapeChange_[std::size_t(family) * CellCount + std::size_t(Index(c, r))]);
     // A shape that two to four messages share exactly and that stands alone
     // on blank paper: the other reading has it in the other messages, just
     // as well formed; only how many messages carry it chose.

@@ -70,7 +70,9 @@ public:
 
     BlockGrid Key() const;
     void SetKey(const BlockGrid& key);
-    KeyEstimate Estimate() const;
+    // Counts what the regions and shapes not yet counted since the last
+    // flips near them would change, then the confidence of every block.
+    KeyEstimate Estimate();
 
 private:
     static constexpr int CellCount = MaxBlockCols * MaxBlockRows;
@@ -94,8 +96,15 @@ private:
     void GatherShape(const std::vector<std::int32_t>& shape) const;
     int GatheredCostChange() const;
     void FlipGathered();
-    // Flips every shape that lowers the cost; whether it flipped any.
-    bool FlipShapes();
+    // Counts the change of every region and shape whose change may differ
+    // from the one last counted, and with `flip` takes those that lower the
+    // cost; whether it took any.
+    bool SettleRegions(bool flip);
+    bool SettleShapes(bool flip);
+    // The blocks within `reach` of a block flipped since `seen` in flipped_
+    // (all when `stale`); marks them done.
+    void NearFlips(std::size_t& seen, bool& stale, int reach, std::array<std::uint8_t, CellCount>& near);
+    void ForgetFlips();
     bool WindowUnsettled(int c0, int r0, int cols, int rows) const;
     int CrowdingConfidence(int c, int r) const;
     template <typename ChangeOf> void FlipWindows(int reach, ChangeOf changeOf);
@@ -120,4 +129,24 @@ private:
     mutable PerBlock<std::uint16_t> scratch_{};
     mutable std::vector<std::int32_t> touched_;
     mutable std::vector<std::int32_t> flips_;
+
+    // Every block flipped since the regions' and the shapes' changes were
+    // last counted, so that the greedy end and the confidence count again
+    // only where a flip can have changed them: a move's change depends only
+    // on the blocks at most two away from its own. Stale: counted under
+    // other patterns, or too many flips to follow.
+    std::vector<std::int32_t> flipped_;
+    std::size_t regionsSeen_ = 0, shapesSeen_ = 0;
+    bool regionsStale_ = true, shapesStale_ = true;
+    std::vector<int> regionChange_; // region n reading k: [2 * n + k]
+    // For each family of shapes (one message or two), the change of the
+    // shape through each block, or none when it is too small or too large.
+    std::vector<int> shapeChange_;
+    // Shapes found by the last look, blocks flat in shapeBlocks_.
+    struct FoundShape {
+        int Family;
+        std::int32_t Begin, End;
+    };
+    std::vector<FoundShape> shapes_;
+    std::vector<std::int32_t> shapeBlocks_;
 };
