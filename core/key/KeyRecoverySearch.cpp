@@ -53,6 +53,7 @@ constexpr int MaxShape = 2000;
 // The families of shapes: each message alone, and each pair.
 constexpr int ShapeFamilies = FaxCount * (FaxCount + 1) / 2;
 constexpr int NoShape = std::numeric_limits<int>::max();
+constexpr int Uncounted = std::numeric_limits<int>::min();
 // More flips than this since the changes were last counted (an annealing)
 // and they are counted anew everywhere.
 constexpr std::size_t MostFollowedFlips = std::size_t(MaxBlockCols) * MaxBlockRows;
@@ -239,11 +240,12 @@ void KeySearch::Recount()
                     if (!Inside(nc, nr))
                         continue;
                     const unsigned ink = ink_[std::size_t(Index(nc, nr))];
+                    const int bit = std::countr_zero(PatternBit(nc, nr, c, r));
                     for (int message = 0; message < FaxCount; ++message)
-                        if (ink & (1U << message))
-                            codes[std::size_t(message)] |= std::uint16_t(PatternBit(nc, nr, c, r));
+                        codes[std::size_t(message)] |= std::uint16_t(((ink >> message) & 1U) << bit);
                 }
             }
+            CountCentre(Index(c, r));
         }
     }
 }
@@ -412,6 +414,9 @@ void KeySearch::LearnPatterns()
         const double share = (counts[std::size_t(pattern)] + PatternPrior) / total;
         patternCost_[std::size_t(pattern)] = int(std::lround(-std::log(share) * PatternScale));
     }
+    for (int c = 0; c < cols_; ++c)
+        for (int r = 0; r < rows_; ++r)
+            CountCentre(Index(c, r));
     ForgetFlips();
 }
 
@@ -440,8 +445,9 @@ int KeySearch::WindowCostChange(int c0, int r0, int cols, int rows) const
     for (int c = std::max(0, c0 - 1); c < std::min(cols_, c0 + cols + 1); ++c) {
         for (int r = std::max(0, r0 - 1); r < std::min(rows_, r0 + rows + 1); ++r) {
             const auto mask = masks[std::size_t(c - c0 + 1)][std::size_t(r - r0 + 1)];
+            change -= centreCost_[std::size_t(Index(c, r))];
             for (const std::uint16_t code : codes_[std::size_t(Index(c, r))])
-                change += patternCost_[code ^ mask] - patternCost_[code];
+                change += patternCost_[code ^ mask];
         }
     }
     return change;
@@ -488,8 +494,9 @@ int KeySearch::GatheredCostChange() const
     int change = 0;
     for (const std::int32_t i : touched_) {
         const std::uint16_t mask = scratch_[std::size_t(i)];
+        change -= centreCost_[std::size_t(i)];
         for (const std::uint16_t code : codes_[std::size_t(i)])
-            change += patternCost_[code ^ mask] - patternCost_[code];
+            change += patternCost_[code ^ mask];
         scratch_[std::size_t(i)] = 0;
     }
     return change;
@@ -503,6 +510,7 @@ void KeySearch::FlipGathered()
         const std::uint16_t mask = scratch_[std::size_t(i)];
         for (std::uint16_t& code : codes_[std::size_t(i)])
             code ^= mask;
+        CountCentre(i);
         scratch_[std::size_t(i)] = 0;
         UpdateBlock(i / MaxBlockRows, i % MaxBlockRows);
     }
@@ -580,8 +588,17 @@ void KeySearch::FlipWindow(int c0, int r0, int cols, int rows)
             const auto mask = masks[std::size_t(c - c0 + 1)][std::size_t(r - r0 + 1)];
             for (std::uint16_t& code : codes_[std::size_t(Index(c, r))])
                 code ^= mask;
+            CountCentre(Index(c, r));
         }
     }
+}
+
+void KeySearch::CountCentre(int i)
+{
+    int cost = 0;
+    for (const std::uint16_t code : codes_[std::size_t(i)])
+        cost += patternCost_[code];
+    centreCost_[std::size_t(i)] = cost;
 }
 
 void KeySearch::FlipRegion(int region, int reading)
@@ -661,15 +678,15 @@ std::vector<KeyMove> KeySearch::ShapeMoves() const
 bool KeySearch::SettleRegions(bool flip)
 {
     PerBlock<std::uint8_t> near;
-    if (!NearFlips(RegionLook, 2, near))
-        return false;
+    NearFlips(RegionLook, 2, near);
     const int regions = int(regionStart_.size()) - 1;
     regionChange_.resize(std::size_t(std::max(0, 2 * regions)), 0);
     bool flipped = false;
     for (int region = 0; region < regions; ++region) {
         if (RegionBlocks(region) <= 1)
             continue;
-        bool changed = false;
+        // Counted again: near a flip, not counted yet, or lowering the cost.
+        bool changed = regionChange_[std::size_t(2 * region)] < 0 || regionChange_[std::size_t(2 * region + 1)] < 0;
         for (int k = regionStart_[std::size_t(region)]; !changed && k < regionStart_[std::size_t(region) + 1]; ++k)
             changed = near[std::size_t(regionBlocks_[std::size_t(k)])] != 0;
         if (!changed)
@@ -904,19 +921,44 @@ void KeySearch::Anneal(int sweeps, double hot, double cold)
         const auto scaled = std::int64_t(std::lround(temperature * 256));
         if (sweep % SweepsPerLook == 0) {
             // The moves worth trying at this temperature.
+            // The moves worth trying at this temperature. What the look
+            // counts the greedy end counts again only near the flips after
+            // it: every move that lowers the cost now is tried in the next
+            // sweep and taken, except the regions too large to anneal,
+            // which are left for the greedy end to count.
             const auto frozen = std::int64_t(FrozenTemperatures * temperature);
             moves.clear();
-            for (int region = 0; region + 1 < int(regionStart_.size()); ++region)
-                for (int reading = 0; reading < 2; ++reading)
-                    if (RegionBlocks(region) > 1 && RegionBlocks(region) <= MaxAnnealedRegion &&
-                        RegionCostChange(region, reading) < frozen && !flips_.empty())
+            windowChange_.resize(WindowShapes.size() * CellCount, 0);
+            regionChange_.resize(std::size_t(std::max(0, 2 * (int(regionStart_.size()) - 1))), 0);
+            for (int region = 0; region + 1 < int(regionStart_.size()); ++region) {
+                for (int reading = 0; reading < 2 && RegionBlocks(region) > 1; ++reading) {
+                    int& change = regionChange_[std::size_t(2 * region + reading)];
+                    if (RegionBlocks(region) > MaxAnnealedRegion) {
+                        change = Uncounted;
+                        continue;
+                    }
+                    change = RegionCostChange(region, reading);
+                    if (change < frozen && !flips_.empty())
                         moves.push_back({region, reading, 0, 0, 1, 1, {}});
-            for (const WindowShape shape : WindowShapes)
-                for (int c = 0; c + shape.Cols <= cols_; ++c)
-                    for (int r = 0; r + shape.Rows <= rows_; ++r)
-                        if (WindowUnsettled(c, r, shape.Cols, shape.Rows) &&
-                            WindowCostChange(c, r, shape.Cols, shape.Rows) < frozen)
+                }
+            }
+            for (const WindowShape shape : WindowShapes) {
+                for (int c = 0; c + shape.Cols <= cols_; ++c) {
+                    for (int r = 0; r + shape.Rows <= rows_; ++r) {
+                        if (!WindowUnsettled(c, r, shape.Cols, shape.Rows))
+                            continue;
+                        const int change = WindowCostChange(c, r, shape.Cols, shape.Rows);
+                        windowChange_[ShapeIndex(shape.Cols, shape.Rows) * CellCount + std::size_t(Index(c, r))] =
+                            change;
+                        if (change < frozen)
                             moves.push_back({-1, 0, c, r, shape.Cols, shape.Rows, {}});
+                    }
+                }
+            }
+            for (const Look look : {WindowLook, RegionLook}) {
+                seen_[look] = flipped_.size();
+                stale_[look] = false;
+            }
         }
         for (const KeyMove& move : moves) {
             const int change = CostChange(move);

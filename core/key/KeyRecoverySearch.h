@@ -88,6 +88,7 @@ private:
     void FlipWindow(int c0, int r0, int cols, int rows);
     void FlipRegion(int region, int reading);
     void FlipBlockBits(int i);
+    void CountCentre(int i);
     // Collects in flips_ the region's blocks that read otherwise than
     // `reading`, in touched_ the centres whose patterns see them and in
     // scratch_ which of their bits they are.
@@ -128,6 +129,7 @@ private:
     PerBlock<std::uint8_t> unsettled_{};
     PerBlock<std::array<std::uint16_t, FaxCount>> codes_{}; // each centre's pattern in each message
     std::array<int, 1 << 9> patternCost_{};
+    PerBlock<int> centreCost_{}; // each centre's patterns in all six messages, as they are now
     PerBlock<std::int32_t> regionOf_{};
     std::vector<std::int32_t> regionStart_; // region n's blocks: regionBlocks_[regionStart_[n] .. regionStart_[n + 1])
     std::vector<std::int32_t> regionBlocks_;
