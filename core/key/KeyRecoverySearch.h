@@ -69,9 +69,11 @@ public:
     std::vector<KeyMove> ShapeMoves() const;
 
     BlockGrid Key() const;
+    // Sets the key; every move is counted afresh from then on.
     void SetKey(const BlockGrid& key);
-    // Counts what the regions and shapes not yet counted since the last
-    // flips near them would change, then the confidence of every block.
+    // Counts again the windows, regions and shapes near flips since they
+    // were last counted, then the confidence of every block (the same as
+    // counting every move afresh).
     KeyEstimate Estimate();
 
 private:
