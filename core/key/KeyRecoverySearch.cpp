@@ -50,6 +50,13 @@ constexpr int SweepsPerLook = 8;
 // everything.
 constexpr int MinShape = 2;
 constexpr int MaxShape = 2000;
+// The families of shapes: each message alone, and each pair.
+constexpr int ShapeFamilies = FaxCount * (FaxCount + 1) / 2;
+constexpr int NoShape = std::numeric_limits<int>::max();
+constexpr int Uncounted = std::numeric_limits<int>::min();
+// More flips than this since the changes were last counted (an annealing)
+// and they are counted anew everywhere.
+constexpr std::size_t MostFollowedFlips = std::size_t(MaxBlockCols) * MaxBlockRows;
 // A block is unsure when a move through it adds less than this to the cost:
 // when a reading the shares allow as well is at most about e^3 times less
 // likely under the learnt patterns.
@@ -216,6 +223,7 @@ void KeySearch::SetKey(const BlockGrid& key)
 
 void KeySearch::Recount()
 {
+    ForgetFlips();
     for (int c = 0; c < cols_; ++c) {
         for (int r = 0; r < rows_; ++r) {
             const auto i = std::size_t(Index(c, r));
@@ -232,11 +240,12 @@ void KeySearch::Recount()
                     if (!Inside(nc, nr))
                         continue;
                     const unsigned ink = ink_[std::size_t(Index(nc, nr))];
+                    const int bit = std::countr_zero(PatternBit(nc, nr, c, r));
                     for (int message = 0; message < FaxCount; ++message)
-                        if (ink & (1U << message))
-                            codes[std::size_t(message)] |= std::uint16_t(PatternBit(nc, nr, c, r));
+                        codes[std::size_t(message)] |= std::uint16_t(((ink >> message) & 1U) << bit);
                 }
             }
+            CountCentre(Index(c, r));
         }
     }
 }
@@ -306,6 +315,15 @@ std::int64_t KeySearch::NeighbourCost() const
     return cost;
 }
 
+bool KeySearch::WindowNear(const PerBlock<std::uint8_t>& near, int c0, int r0, int cols, int rows)
+{
+    for (int c = c0; c < c0 + cols; ++c)
+        for (int r = r0; r < r0 + rows; ++r)
+            if (near[std::size_t(Index(c, r))])
+                return true;
+    return false;
+}
+
 bool KeySearch::WindowUnsettled(int c0, int r0, int cols, int rows) const
 {
     for (int c = c0; c < c0 + cols; ++c)
@@ -318,22 +336,13 @@ bool KeySearch::WindowUnsettled(int c0, int r0, int cols, int rows) const
 // Sweeps the window places until no flip lowers the cost. A window's cost
 // change depends only on blocks at most `reach` away, so after the first
 // sweep only windows near a flip of the sweep before are tried.
-template <typename ChangeOf> void KeySearch::FlipWindows(int reach, ChangeOf changeOf)
+template <typename ChangeOf> void KeySearch::FlipWindows(int reach, ChangeOf changeOf, PerBlock<std::uint8_t>& near)
 {
-    PerBlock<std::uint8_t> near{};
     PerBlock<std::uint8_t> nearNext{};
-    near.fill(1);
     const auto mark = [this, reach](PerBlock<std::uint8_t>& marks, int c0, int r0, WindowShape shape) {
         for (int c = std::max(0, c0 - reach); c < std::min(cols_, c0 + shape.Cols + reach); ++c)
             for (int r = std::max(0, r0 - reach); r < std::min(rows_, r0 + shape.Rows + reach); ++r)
                 marks[std::size_t(Index(c, r))] = 1;
-    };
-    const auto any = [](const PerBlock<std::uint8_t>& marks, int c0, int r0, WindowShape shape) {
-        for (int c = c0; c < c0 + shape.Cols; ++c)
-            for (int r = r0; r < r0 + shape.Rows; ++r)
-                if (marks[std::size_t(Index(c, r))])
-                    return true;
-        return false;
     };
     for (int sweep = 0; sweep < MaxSweeps; ++sweep) {
         bool flipped = false;
@@ -341,8 +350,8 @@ template <typename ChangeOf> void KeySearch::FlipWindows(int reach, ChangeOf cha
         for (const WindowShape shape : WindowShapes) {
             for (int c = 0; c + shape.Cols <= cols_; ++c) {
                 for (int r = 0; r + shape.Rows <= rows_; ++r) {
-                    if (!any(near, c, r, shape) || !WindowUnsettled(c, r, shape.Cols, shape.Rows) ||
-                        changeOf(c, r, shape.Cols, shape.Rows) >= 0)
+                    if (!WindowNear(near, c, r, shape.Cols, shape.Rows) ||
+                        !WindowUnsettled(c, r, shape.Cols, shape.Rows) || changeOf(c, r, shape.Cols, shape.Rows) >= 0)
                         continue;
                     FlipWindow(c, r, shape.Cols, shape.Rows);
                     mark(near, c, r, shape);
@@ -359,7 +368,38 @@ template <typename ChangeOf> void KeySearch::FlipWindows(int reach, ChangeOf cha
 
 void KeySearch::SettleByNeighbours()
 {
-    FlipWindows(1, [this](int c, int r, int cols, int rows) { return NeighbourCostChange(c, r, cols, rows); });
+    PerBlock<std::uint8_t> everywhere;
+    everywhere.fill(1);
+    FlipWindows(
+        1, [this](int c, int r, int cols, int rows) { return NeighbourCostChange(c, r, cols, rows); }, everywhere);
+}
+
+// The windows near flips since the last look, or all, counted again; with
+// `flip`, flipped while that lowers the cost. The greedy end, after a
+// first look, tries again only the windows whose change a flip can have
+// changed.
+void KeySearch::SettleWindows(bool flip)
+{
+    PerBlock<std::uint8_t> near;
+    if (!NearFlips(WindowLook, 2, near))
+        return;
+    const auto count = [this](int c, int r, int cols, int rows) {
+        const int change = WindowCostChange(c, r, cols, rows);
+        windowChange_[ShapeIndex(cols, rows) * CellCount + std::size_t(Index(c, r))] = change;
+        return change;
+    };
+    windowChange_.resize(WindowShapes.size() * CellCount, 0);
+    if (flip) {
+        FlipWindows(2, count, near);
+        // Its own flips it has followed up.
+        seen_[WindowLook] = flipped_.size();
+        return;
+    }
+    for (const WindowShape shape : WindowShapes)
+        for (int c = 0; c + shape.Cols <= cols_; ++c)
+            for (int r = 0; r + shape.Rows <= rows_; ++r)
+                if (WindowUnsettled(c, r, shape.Cols, shape.Rows) && WindowNear(near, c, r, shape.Cols, shape.Rows))
+                    count(c, r, shape.Cols, shape.Rows);
 }
 
 void KeySearch::LearnPatterns()
@@ -374,6 +414,10 @@ void KeySearch::LearnPatterns()
         const double share = (counts[std::size_t(pattern)] + PatternPrior) / total;
         patternCost_[std::size_t(pattern)] = int(std::lround(-std::log(share) * PatternScale));
     }
+    for (int c = 0; c < cols_; ++c)
+        for (int r = 0; r < rows_; ++r)
+            CountCentre(Index(c, r));
+    ForgetFlips();
 }
 
 std::int64_t KeySearch::Cost() const
@@ -401,8 +445,9 @@ int KeySearch::WindowCostChange(int c0, int r0, int cols, int rows) const
     for (int c = std::max(0, c0 - 1); c < std::min(cols_, c0 + cols + 1); ++c) {
         for (int r = std::max(0, r0 - 1); r < std::min(rows_, r0 + rows + 1); ++r) {
             const auto mask = masks[std::size_t(c - c0 + 1)][std::size_t(r - r0 + 1)];
+            change -= centreCost_[std::size_t(Index(c, r))];
             for (const std::uint16_t code : codes_[std::size_t(Index(c, r))])
-                change += patternCost_[code ^ mask] - patternCost_[code];
+                change += patternCost_[code ^ mask];
         }
     }
     return change;
@@ -449,8 +494,9 @@ int KeySearch::GatheredCostChange() const
     int change = 0;
     for (const std::int32_t i : touched_) {
         const std::uint16_t mask = scratch_[std::size_t(i)];
+        change -= centreCost_[std::size_t(i)];
         for (const std::uint16_t code : codes_[std::size_t(i)])
-            change += patternCost_[code ^ mask] - patternCost_[code];
+            change += patternCost_[code ^ mask];
         scratch_[std::size_t(i)] = 0;
     }
     return change;
@@ -464,6 +510,7 @@ void KeySearch::FlipGathered()
         const std::uint16_t mask = scratch_[std::size_t(i)];
         for (std::uint16_t& code : codes_[std::size_t(i)])
             code ^= mask;
+        CountCentre(i);
         scratch_[std::size_t(i)] = 0;
         UpdateBlock(i / MaxBlockRows, i % MaxBlockRows);
     }
@@ -489,6 +536,44 @@ void KeySearch::FlipBlockBits(int i)
 {
     key_[std::size_t(i)] ^= 1U;
     ink_[std::size_t(i)] ^= AllMessages;
+    if (stale_[WindowLook] && stale_[RegionLook] && stale_[ShapeLook])
+        return;
+    if (flipped_.size() >= MostFollowedFlips)
+        ForgetFlips();
+    else
+        flipped_.push_back(i);
+}
+
+void KeySearch::ForgetFlips()
+{
+    flipped_.clear();
+    seen_.fill(0);
+    stale_.fill(true);
+}
+
+bool KeySearch::NearFlips(int look, int reach, std::array<std::uint8_t, CellCount>& near)
+{
+    std::size_t& seen = seen_[std::size_t(look)];
+    bool& stale = stale_[std::size_t(look)];
+    const bool any = stale || seen < flipped_.size();
+    if (stale) {
+        near.fill(1);
+    } else {
+        near.fill(0);
+        for (std::size_t k = seen; k < flipped_.size(); ++k) {
+            const int bc = flipped_[k] / MaxBlockRows, br = flipped_[k] % MaxBlockRows;
+            for (int c = std::max(0, bc - reach); c < std::min(cols_, bc + reach + 1); ++c)
+                for (int r = std::max(0, br - reach); r < std::min(rows_, br + reach + 1); ++r)
+                    near[std::size_t(Index(c, r))] = 1;
+        }
+    }
+    seen = flipped_.size();
+    stale = false;
+    if (std::all_of(seen_.begin(), seen_.end(), [this](std::size_t k) { return k == flipped_.size(); })) {
+        flipped_.clear();
+        seen_.fill(0);
+    }
+    return any;
 }
 
 void KeySearch::FlipWindow(int c0, int r0, int cols, int rows)
@@ -503,8 +588,17 @@ void KeySearch::FlipWindow(int c0, int r0, int cols, int rows)
             const auto mask = masks[std::size_t(c - c0 + 1)][std::size_t(r - r0 + 1)];
             for (std::uint16_t& code : codes_[std::size_t(Index(c, r))])
                 code ^= mask;
+            CountCentre(Index(c, r));
         }
     }
+}
+
+void KeySearch::CountCentre(int i)
+{
+    int cost = 0;
+    for (const std::uint16_t code : codes_[std::size_t(i)])
+        cost += patternCost_[code];
+    centreCost_[std::size_t(i)] = cost;
 }
 
 void KeySearch::FlipRegion(int region, int reading)
@@ -581,14 +675,225 @@ std::vector<KeyMove> KeySearch::ShapeMoves() const
     return moves;
 }
 
-bool KeySearch::FlipShapes()
+bool KeySearch::SettleRegions(bool flip)
 {
+    PerBlock<std::uint8_t> near;
+    NearFlips(RegionLook, 2, near);
+    const int regions = int(regionStart_.size()) - 1;
+    regionChange_.resize(std::size_t(std::max(0, 2 * regions)), 0);
     bool flipped = false;
-    for (const KeyMove& move : ShapeMoves()) {
+    for (int region = 0; region < regions; ++region) {
+        if (RegionBlocks(region) <= 1)
+            continue;
+        // Counted again: near a flip, not counted yet, or lowering the cost.
+        bool changed = regionChange_[std::size_t(2 * region)] < 0 || regionChange_[std::size_t(2 * region + 1)] < 0;
+        for (int k = regionStart_[std::size_t(region)]; !changed && k < regionStart_[std::size_t(region) + 1]; ++k)
+            changed = near[std::size_t(regionBlocks_[std::size_t(k)])] != 0;
+        if (!changed)
+            continue;
+        for (int reading = 0; reading < 2; ++reading) {
+            const int change = RegionCostChange(region, reading);
+            regionChange_[std::size_t(2 * region + reading)] = change;
+            if (flip && change < 0) {
+                FlipRegion(region, reading);
+                flipped = true;
+            }
+        }
+    }
+    return flipped;
+}
+
+void KeySearch::FindPatches()
+{
+    patchOf_.fill(-1);
+    patchStart_.clear();
+    patchBlocks_.clear();
+    for (int c = 0; c < cols_; ++c) {
+        for (int r = 0; r < rows_; ++r) {
+            if (patchOf_[std::size_t(Index(c, r))] >= 0)
+                continue;
+            const auto patch = std::int32_t(patchStart_.size());
+            const unsigned ink = ink_[std::size_t(Index(c, r))];
+            patchStart_.push_back(std::int32_t(patchBlocks_.size()));
+            patchOf_[std::size_t(Index(c, r))] = patch;
+            patchBlocks_.push_back(Index(c, r));
+            // The list itself is the queue of the flood fill.
+            for (std::size_t next = std::size_t(patchStart_.back()); next < patchBlocks_.size(); ++next) {
+                const int i = patchBlocks_[next];
+                const int bc = i / MaxBlockRows, br = i % MaxBlockRows;
+                constexpr std::array<std::array<int, 2>, 4> Steps{{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
+                for (const auto& step : Steps) {
+                    const int nc = bc + step[0], nr = br + step[1];
+                    if (!Inside(nc, nr))
+                        continue;
+                    const auto n = std::size_t(Index(nc, nr));
+                    if (patchOf_[n] < 0 && ink_[n] == ink) {
+                        patchOf_[n] = patch;
+                        patchBlocks_.push_back(Index(nc, nr));
+                    }
+                }
+            }
+        }
+    }
+    patchStart_.push_back(std::int32_t(patchBlocks_.size()));
+    // Every pair of neighbouring blocks in two patches, with the messages
+    // whose colours differ between them.
+    std::vector<std::uint64_t>& pairs = patchPairs_;
+    pairs.clear();
+    for (int c = 0; c < cols_; ++c) {
+        for (int r = 0; r < rows_; ++r) {
+            const auto i = std::size_t(Index(c, r));
+            for (const auto& [nc, nr] : {std::pair{c + 1, r}, std::pair{c, r + 1}}) {
+                if (!Inside(nc, nr))
+                    continue;
+                const auto a = std::uint32_t(patchOf_[i]), b = std::uint32_t(patchOf_[std::size_t(Index(nc, nr))]);
+                const std::uint64_t pair = std::uint64_t(std::min(a, b)) << 32 | std::max(a, b);
+                if (a != b && (pairs.empty() || pairs.back() != pair))
+                    pairs.push_back(pair);
+            }
+        }
+    }
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    patchEdges_.clear();
+    for (const std::uint64_t pair : pairs) {
+        const auto a = std::int32_t(pair >> 32), b = std::int32_t(pair & 0xFFFFFFFFU);
+        patchEdges_.push_back(
+            {a, b,
+             std::uint8_t(ink_[std::size_t(patchBlocks_[std::size_t(patchStart_[std::size_t(a)])])] ^
+                          ink_[std::size_t(patchBlocks_[std::size_t(patchStart_[std::size_t(b)])])])});
+    }
+}
+
+// A shape of a family is a connected set of patches (areas where all six
+// messages keep their colours) whose neighbouring blocks agree in the
+// family's messages. A shape no block of which lies within two blocks of a
+// flip is the same shape as before (its blocks and the blocks around it keep
+// their colours) and changes the cost as before: only the shapes near flips
+// are counted again. A shape two families share is counted once.
+bool KeySearch::SettleShapes(bool flip)
+{
+    PerBlock<std::uint8_t> near;
+    if (!NearFlips(ShapeLook, 2, near))
+        return false;
+    shapeChange_.resize(std::size_t(ShapeFamilies) * CellCount, NoShape);
+    FindPatches();
+    const auto patches = int(patchStart_.size()) - 1;
+    std::vector<std::uint8_t>& patchNear = patchNear_;
+    patchNear.assign(std::size_t(std::max(0, patches)), 0);
+    for (int c = 0; c < cols_; ++c)
+        for (int r = 0; r < rows_; ++r)
+            patchNear[std::size_t(patchOf_[std::size_t(Index(c, r))])] |= near[std::size_t(Index(c, r))];
+    std::vector<std::int32_t>& parent = parent_;
+    std::vector<std::int32_t>& members = members_; // each root's patches, in order
+    std::vector<std::int32_t>& memberStart = memberStart_;
+    std::vector<std::int32_t>& blocks = rootBlocks_;
+    std::vector<std::uint8_t>& rootNear = rootNear_;
+    std::vector<std::int32_t>& firstShape = firstShape_; // by smallest patch, the first shape found there
+    firstShape.assign(std::size_t(std::max(0, patches)), -1);
+    shapes_.clear();
+    shapeMembers_.clear();
+    const auto find = [&parent](std::int32_t p) {
+        while (parent[std::size_t(p)] != p) {
+            parent[std::size_t(p)] = parent[std::size_t(parent[std::size_t(p)])];
+            p = parent[std::size_t(p)];
+        }
+        return p;
+    };
+    int family = 0;
+    for (int message = 0; message < FaxCount; ++message) {
+        for (int other = message; other < FaxCount; ++other, ++family) {
+            const unsigned bit = (1U << message) | (1U << other);
+            int* changes = &shapeChange_[std::size_t(family) * CellCount];
+            parent.resize(std::size_t(patches));
+            for (std::int32_t p = 0; p < patches; ++p)
+                parent[std::size_t(p)] = p;
+            for (const PatchEdge& edge : patchEdges_) {
+                if ((edge.Differ & bit) != 0)
+                    continue;
+                const std::int32_t a = find(edge.A), b = find(edge.B);
+                if (a != b)
+                    parent[std::size_t(std::max(a, b))] = std::min(a, b);
+            }
+            // Roots are each shape's smallest patch: the order of shapes is
+            // that of their first blocks.
+            memberStart.assign(std::size_t(patches) + 1, 0);
+            blocks.assign(std::size_t(patches), 0);
+            rootNear.assign(std::size_t(patches), 0);
+            for (std::int32_t p = 0; p < patches; ++p) {
+                const std::int32_t root = find(p);
+                ++memberStart[std::size_t(root) + 1];
+                blocks[std::size_t(root)] += patchStart_[std::size_t(p) + 1] - patchStart_[std::size_t(p)];
+                rootNear[std::size_t(root)] |= patchNear[std::size_t(p)];
+            }
+            for (std::size_t p = 0; p < std::size_t(patches); ++p)
+                memberStart[p + 1] += memberStart[p];
+            members.resize(std::size_t(patches));
+            std::vector<std::int32_t>& fill = fill_;
+            fill.assign(memberStart.begin(), memberStart.end() - 1);
+            for (std::int32_t p = 0; p < patches; ++p)
+                members[std::size_t(fill[std::size_t(parent[std::size_t(p)])]++)] = p;
+            for (std::int32_t root = 0; root < patches; ++root) {
+                if (parent[std::size_t(root)] != root || !rootNear[std::size_t(root)])
+                    continue;
+                const std::int32_t* first = &members[std::size_t(memberStart[std::size_t(root)])];
+                const std::int32_t* last = &members[std::size_t(memberStart[std::size_t(root) + 1])];
+                if (blocks[std::size_t(root)] < MinShape || blocks[std::size_t(root)] > MaxShape) {
+                    // A patch too large for a shape itself is left out
+                    // where the changes are read; the blank paper is one.
+                    for (const std::int32_t* p = first; p != last; ++p)
+                        if (PatchBlocks(*p) <= MaxShape)
+                            for (int k = patchStart_[std::size_t(*p)]; k < patchStart_[std::size_t(*p) + 1]; ++k)
+                                changes[patchBlocks_[std::size_t(k)]] = NoShape;
+                    continue;
+                }
+                bool known = false;
+                for (std::int32_t k = firstShape[std::size_t(root)]; k >= 0 && !known;
+                     k = shapes_[std::size_t(k)].Next) {
+                    FoundShape& shape = shapes_[std::size_t(k)];
+                    if (shape.End - shape.Begin == last - first &&
+                        std::equal(first, last, shapeMembers_.begin() + shape.Begin)) {
+                        shape.Families |= 1U << family;
+                        known = true;
+                    }
+                }
+                if (known)
+                    continue;
+                const auto begin = std::int32_t(shapeMembers_.size());
+                shapeMembers_.insert(shapeMembers_.end(), first, last);
+                shapes_.push_back(
+                    {1U << family, begin, std::int32_t(shapeMembers_.size()), firstShape[std::size_t(root)]});
+                firstShape[std::size_t(root)] = std::int32_t(shapes_.size()) - 1;
+            }
+        }
+    }
+    const auto gather = [this](const FoundShape& shape) {
+        touched_.clear();
+        flips_.clear();
+        for (std::int32_t m = shape.Begin; m < shape.End; ++m) {
+            const auto p = std::size_t(shapeMembers_[std::size_t(m)]);
+            for (int k = patchStart_[p]; k < patchStart_[p + 1]; ++k)
+                GatherBlock(patchBlocks_[std::size_t(k)]);
+        }
+    };
+    // In the order they were found: family after family, each family's in
+    // the order of their first blocks.
+    bool flipped = false;
+    for (const FoundShape& shape : shapes_) {
         // An earlier flip may have changed the shape; the move stays a set
         // of blocks, and its change is counted as the key is now.
-        if (CostChange(move) < 0) {
-            Apply(move);
+        gather(shape);
+        const int change = GatheredCostChange();
+        for (int f = 0; f < ShapeFamilies; ++f) {
+            if ((shape.Families & (1U << f)) == 0)
+                continue;
+            int* changes = &shapeChange_[std::size_t(f) * CellCount];
+            for (const std::int32_t i : flips_)
+                changes[i] = change;
+        }
+        if (flip && change < 0) {
+            gather(shape);
+            FlipGathered();
             flipped = true;
         }
     }
@@ -598,17 +903,9 @@ bool KeySearch::FlipShapes()
 void KeySearch::Settle()
 {
     for (int pass = 0; pass < MaxSweeps; ++pass) {
-        FlipWindows(2, [this](int c, int r, int cols, int rows) { return WindowCostChange(c, r, cols, rows); });
-        bool flipped = false;
-        for (int region = 0; region + 1 < int(regionStart_.size()); ++region) {
-            for (int reading = 0; reading < 2 && RegionBlocks(region) > 1; ++reading) {
-                if (RegionCostChange(region, reading) < 0) {
-                    FlipRegion(region, reading);
-                    flipped = true;
-                }
-            }
-        }
-        flipped = FlipShapes() || flipped;
+        SettleWindows(true);
+        bool flipped = SettleRegions(true);
+        flipped = SettleShapes(true) || flipped;
         if (!flipped)
             return;
     }
@@ -624,19 +921,44 @@ void KeySearch::Anneal(int sweeps, double hot, double cold)
         const auto scaled = std::int64_t(std::lround(temperature * 256));
         if (sweep % SweepsPerLook == 0) {
             // The moves worth trying at this temperature.
+            // The moves worth trying at this temperature. What the look
+            // counts the greedy end counts again only near the flips after
+            // it: every move that lowers the cost now is tried in the next
+            // sweep and taken, except the regions too large to anneal,
+            // which are left for the greedy end to count.
             const auto frozen = std::int64_t(FrozenTemperatures * temperature);
             moves.clear();
-            for (int region = 0; region + 1 < int(regionStart_.size()); ++region)
-                for (int reading = 0; reading < 2; ++reading)
-                    if (RegionBlocks(region) > 1 && RegionBlocks(region) <= MaxAnnealedRegion &&
-                        RegionCostChange(region, reading) < frozen && !flips_.empty())
+            windowChange_.resize(WindowShapes.size() * CellCount, 0);
+            regionChange_.resize(std::size_t(std::max(0, 2 * (int(regionStart_.size()) - 1))), 0);
+            for (int region = 0; region + 1 < int(regionStart_.size()); ++region) {
+                for (int reading = 0; reading < 2 && RegionBlocks(region) > 1; ++reading) {
+                    int& change = regionChange_[std::size_t(2 * region + reading)];
+                    if (RegionBlocks(region) > MaxAnnealedRegion) {
+                        change = Uncounted;
+                        continue;
+                    }
+                    change = RegionCostChange(region, reading);
+                    if (change < frozen && !flips_.empty())
                         moves.push_back({region, reading, 0, 0, 1, 1, {}});
-            for (const WindowShape shape : WindowShapes)
-                for (int c = 0; c + shape.Cols <= cols_; ++c)
-                    for (int r = 0; r + shape.Rows <= rows_; ++r)
-                        if (WindowUnsettled(c, r, shape.Cols, shape.Rows) &&
-                            WindowCostChange(c, r, shape.Cols, shape.Rows) < frozen)
+                }
+            }
+            for (const WindowShape shape : WindowShapes) {
+                for (int c = 0; c + shape.Cols <= cols_; ++c) {
+                    for (int r = 0; r + shape.Rows <= rows_; ++r) {
+                        if (!WindowUnsettled(c, r, shape.Cols, shape.Rows))
+                            continue;
+                        const int change = WindowCostChange(c, r, shape.Cols, shape.Rows);
+                        windowChange_[ShapeIndex(shape.Cols, shape.Rows) * CellCount + std::size_t(Index(c, r))] =
+                            change;
+                        if (change < frozen)
                             moves.push_back({-1, 0, c, r, shape.Cols, shape.Rows, {}});
+                    }
+                }
+            }
+            for (const Look look : {WindowLook, RegionLook}) {
+                seen_[look] = flipped_.size();
+                stale_[look] = false;
+            }
         }
         for (const KeyMove& move : moves) {
             const int change = CostChange(move);
@@ -673,8 +995,11 @@ int KeySearch::CrowdingConfidence(int c, int r) const
     return std::max(50, 100 - 10 * crowding);
 }
 
-KeyEstimate KeySearch::Estimate() const
+KeyEstimate KeySearch::Estimate()
 {
+    SettleWindows(false);
+    SettleRegions(false);
+    SettleShapes(false);
     // The least any move through a block would add to the cost: how much
     // worse the best other reading there is.
     PerBlock<int> least{};
@@ -684,7 +1009,8 @@ KeyEstimate KeySearch::Estimate() const
             for (int r0 = 0; r0 + shape.Rows <= rows_; ++r0) {
                 if (!WindowUnsettled(c0, r0, shape.Cols, shape.Rows))
                     continue;
-                const int change = WindowCostChange(c0, r0, shape.Cols, shape.Rows);
+                const int change =
+                    windowChange_[ShapeIndex(shape.Cols, shape.Rows) * CellCount + std::size_t(Index(c0, r0))];
                 for (int c = c0; c < c0 + shape.Cols; ++c)
                     for (int r = r0; r < r0 + shape.Rows; ++r)
                         least[std::size_t(Index(c, r))] = std::min(least[std::size_t(Index(c, r))], change);
@@ -692,17 +1018,24 @@ KeyEstimate KeySearch::Estimate() const
         }
     }
     for (int region = 0; region + 1 < int(regionStart_.size()); ++region) {
+        const int first = regionBlocks_[std::size_t(regionStart_[std::size_t(region)])];
         for (int reading = 0; reading < 2 && RegionBlocks(region) > 1; ++reading) {
-            const int change = RegionCostChange(region, reading);
-            for (const std::int32_t i : flips_)
-                least[std::size_t(i)] = std::min(least[std::size_t(i)], change);
+            const int change = regionChange_[std::size_t(2 * region + reading)];
+            const unsigned wanted = reading == 0 ? bits_[std::size_t(first)] : bits_[std::size_t(first)] ^ AllMessages;
+            for (int k = regionStart_[std::size_t(region)]; k < regionStart_[std::size_t(region) + 1]; ++k) {
+                const auto i = std::size_t(regionBlocks_[std::size_t(k)]);
+                if (ink_[i] != wanted)
+                    least[i] = std::min(least[i], change);
+            }
         }
     }
-    for (const KeyMove& move : ShapeMoves()) {
-        const int change = CostChange(move);
-        for (const std::int32_t i : move.Shape)
-            least[std::size_t(i)] = std::min(least[std::size_t(i)], change);
-    }
+    for (int family = 0; family < ShapeFamilies; ++family)
+        for (int c = 0; c < cols_; ++c)
+            for (int r = 0; r < rows_; ++r)
+                if (PatchBlocks(patchOf_[std::size_t(Index(c, r))]) <= MaxShape)
+                    least[std::size_t(Index(c, r))] =
+                        std::min(least[std::size_t(Index(c, r))],
+                                 shapeChange_[std::size_t(family) * CellCount + std::size_t(Index(c, r))]);
     // A shape that two to four messages share exactly and that stands alone
     // on blank paper: the other reading has it in the other messages, just
     // as well formed; only how many messages carry it chose.

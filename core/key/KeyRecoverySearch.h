@@ -69,8 +69,12 @@ public:
     std::vector<KeyMove> ShapeMoves() const;
 
     BlockGrid Key() const;
+    // Sets the key; every move is counted afresh from then on.
     void SetKey(const BlockGrid& key);
-    KeyEstimate Estimate() const;
+    // Counts again the windows, regions and shapes near flips since they
+    // were last counted, then the confidence of every block (the same as
+    // counting every move afresh).
+    KeyEstimate Estimate();
 
 private:
     static constexpr int CellCount = MaxBlockCols * MaxBlockRows;
@@ -86,6 +90,7 @@ private:
     void FlipWindow(int c0, int r0, int cols, int rows);
     void FlipRegion(int region, int reading);
     void FlipBlockBits(int i);
+    void CountCentre(int i);
     // Collects in flips_ the region's blocks that read otherwise than
     // `reading`, in touched_ the centres whose patterns see them and in
     // scratch_ which of their bits they are.
@@ -94,11 +99,23 @@ private:
     void GatherShape(const std::vector<std::int32_t>& shape) const;
     int GatheredCostChange() const;
     void FlipGathered();
-    // Flips every shape that lowers the cost; whether it flipped any.
-    bool FlipShapes();
+    // Counts the change of every region and shape whose change may differ
+    // from the one last counted, and with `flip` takes those that lower the
+    // cost; whether it took any.
+    bool SettleRegions(bool flip);
+    bool SettleShapes(bool flip);
+    // The blocks within `reach` of a block flipped since `seen` in flipped_
+    // (all when `stale`); marks them done. Whether there are any.
+    bool NearFlips(int look, int reach, std::array<std::uint8_t, CellCount>& near);
+    void SettleWindows(bool flip);
+    static bool WindowNear(const std::array<std::uint8_t, CellCount>& near, int c0, int r0, int cols, int rows);
+    void ForgetFlips();
+    void FindPatches();
     bool WindowUnsettled(int c0, int r0, int cols, int rows) const;
     int CrowdingConfidence(int c, int r) const;
-    template <typename ChangeOf> void FlipWindows(int reach, ChangeOf changeOf);
+    // Starts with the windows that touch `near`.
+    template <typename ChangeOf> void FlipWindows(int reach, ChangeOf changeOf, PerBlock<std::uint8_t>& near);
+    int PatchBlocks(int patch) const { return patchStart_[std::size_t(patch) + 1] - patchStart_[std::size_t(patch)]; }
     int RegionBlocks(int region) const
     {
         return regionStart_[std::size_t(region) + 1] - regionStart_[std::size_t(region)];
@@ -114,10 +131,48 @@ private:
     PerBlock<std::uint8_t> unsettled_{};
     PerBlock<std::array<std::uint16_t, FaxCount>> codes_{}; // each centre's pattern in each message
     std::array<int, 1 << 9> patternCost_{};
+    PerBlock<int> centreCost_{}; // each centre's patterns in all six messages, as they are now
     PerBlock<std::int32_t> regionOf_{};
     std::vector<std::int32_t> regionStart_; // region n's blocks: regionBlocks_[regionStart_[n] .. regionStart_[n + 1])
     std::vector<std::int32_t> regionBlocks_;
     mutable PerBlock<std::uint16_t> scratch_{};
     mutable std::vector<std::int32_t> touched_;
     mutable std::vector<std::int32_t> flips_;
+
+    // Every block flipped since the windows', regions' and shapes' changes were
+    // last counted, so that the greedy end and the confidence count again
+    // only where a flip can have changed them: a move's change depends only
+    // on the blocks at most two away from its own. Stale: counted under
+    // other patterns, or too many flips to follow.
+    std::vector<std::int32_t> flipped_;
+    enum Look { WindowLook, RegionLook, ShapeLook, Looks };
+    std::array<std::size_t, Looks> seen_{};
+    std::array<bool, Looks> stale_{true, true, true};
+    std::vector<int> windowChange_; // window shape k at block i: [k * CellCount + i]
+    std::vector<int> regionChange_; // region n reading k: [2 * n + k]
+    // For each family of shapes (one message or two), the change of the
+    // shape through each block, or none when it is too small or too large.
+    std::vector<int> shapeChange_;
+    // Patches: connected areas where all six messages keep their colours,
+    // numbered in the order of their first blocks; patch n's blocks are
+    // patchBlocks_[patchStart_[n] .. patchStart_[n + 1]).
+    struct PatchEdge {
+        std::int32_t A, B;
+        std::uint8_t Differ; // the messages whose colours differ across
+    };
+    PerBlock<std::int32_t> patchOf_{};
+    std::vector<std::int32_t> patchStart_, patchBlocks_;
+    std::vector<PatchEdge> patchEdges_; // each pair once
+    std::vector<std::uint64_t> patchPairs_;
+    // Shapes found by the last look: their patches flat in shapeMembers_,
+    // the families that have them, the next shape with the same first patch.
+    struct FoundShape {
+        std::uint32_t Families;
+        std::int32_t Begin, End, Next;
+    };
+    std::vector<FoundShape> shapes_;
+    std::vector<std::int32_t> shapeMembers_;
+    // Room for the look, kept between looks.
+    std::vector<std::uint8_t> patchNear_, rootNear_;
+    std::vector<std::int32_t> parent_, members_, memberStart_, rootBlocks_, firstShape_, fill_;
 };

@@ -123,6 +123,31 @@ TEST(KeySearch, EndsWhereNoSingleMoveLowersTheCost)
     }
 }
 
+// The greedy end and the confidence count a move's change again only near
+// the flips since they last counted it; what they keep must be what counting
+// every move afresh gives: after the search, and after moves of every kind
+// taken at random on top of it (a copy whose key is set anew counts
+// everything afresh, under the same patterns).
+TEST(KeySearch, ConfidenceFromKeptChangesIsTheConfidenceCountedAfresh)
+{
+    for (const SetKind kind : {SetKind::DenseTexts, SetKind::Pictures}) {
+        SCOPED_TRACE(std::string(KindName(kind)));
+        const std::unique_ptr<KeySearch> search = SearchedSet(kind, 3);
+        std::uint64_t random = 23;
+        for (int round = 0; round < 4; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            const auto afresh = std::make_unique<KeySearch>(*search);
+            afresh->SetKey(afresh->Key());
+            EXPECT_EQ(search->Estimate().Confidence.Cells, afresh->Estimate().Confidence.Cells);
+            const std::vector<KeyMove> moves = search->Moves();
+            for (int step = 0; step < 20; ++step)
+                search->Apply(moves[NextRandom(random) % moves.size()]);
+            if (round == 2)
+                search->Settle();
+        }
+    }
+}
+
 // The change a move is said to make, kept up to date flip by flip, is the
 // change of the cost counted from scratch, from random keys on, for windows
 // everywhere (at the edges too), regions and shapes.
