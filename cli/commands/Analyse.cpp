@@ -76,8 +76,13 @@ constexpr CommandOptions<AnalyseArguments> Words{
             if (!args.FoilFile.empty() && args.ShareFolders.size() > 1)
                 throw UsageError(Fill(Tr("{1} takes a single --faxe folder"), {"--foil"}));
             RefuseStandardStreamFolder("--png", args.PictureFolder);
-            if (args.Json && IsStandardStream(args.PdfFile))
-                throw UsageError(Fill(Tr("--json and {1} - both write to standard output"), {"--pdf"}));
+            // Standard output takes one file, and then no lines.
+            if (IsStandardStream(args.FoilFile) && IsStandardStream(args.PdfFile))
+                throw UsageError(Fill(Tr("{1} - and {2} - both write to standard output"), {"--foil", "--pdf"}));
+            for (const auto& [option, file] : {std::pair<const char*, const std::string*>{"--foil", &args.FoilFile},
+                                               {"--pdf", &args.PdfFile}})
+                if (args.Json && IsStandardStream(*file))
+                    throw UsageError(Fill(Tr("--json and {1} - both write to standard output"), {option}));
         },
 };
 
@@ -166,7 +171,8 @@ void AnalyseSet(const AnalyseArguments& args, const std::string& folder, bool wi
         // one the user gave, which may be a stream as --pdf may.
         const NameFrom from = args.FoilFile.empty() ? NameFrom::Program : NameFrom::User;
         const int flipped =
-            MakeFoilAt(store, reference, foil, from, [&] { refuseCrossed(foil, FoilRole(args)); });
+            MakeFoilAt(store, reference, from == NameFrom::User ? WrittenPath(foil) : foil, from,
+                       [&] { refuseCrossed(foil, FoilRole(args)); });
         // The foil is named as the window names it unless it went elsewhere.
         const std::string file = args.FoilFile.empty() ? FoilFileName(reference, folder) : args.FoilFile;
         if (results)
@@ -346,7 +352,7 @@ int RunAnalyse(const AnalyseArguments& args, Output& output)
         LoadModules({"png"});
     if (!args.PdfFile.empty())
         LoadModules({"pdf"});
-    if (IsStandardStream(args.PdfFile))
+    if (IsStandardStream(args.FoilFile) || IsStandardStream(args.PdfFile))
         output.Silence();
     if (args.Json)
         return AnalyseAsJson(args, output);

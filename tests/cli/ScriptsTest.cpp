@@ -67,8 +67,19 @@ TEST_F(ScriptsTest, DashIsStandardOutputForAFileTheRunWrites)
     EXPECT_EQ(key.Status, 0) << key.Err;
     EXPECT_TRUE(key.Out.starts_with("P1\r\n76 56\r\n")) << key.Out.substr(0, 20);
 
+    // A foil to standard output is the foil alone, in place of the file beside
+    // the shares, and not a file named "-".
+    const FaxkeyRun foil = Run({"analyse", "--foil", "-"});
+    EXPECT_EQ(foil.Status, 0) << foil.Err;
+    EXPECT_TRUE(foil.Out.starts_with("P1\r\n152 112\r\n")) << foil.Out.substr(0, 20);
+    EXPECT_EQ(foil.Out.find("--foil"), std::string::npos);
+    EXPECT_FALSE(fs::exists(Work() / "-"));
+
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"recover", "--key", "-", "--foil", "-"}, {"analyse", "--pdf", "-", "--json"}}) {
+             {"recover", "--key", "-", "--foil", "-"},
+             {"analyse", "--pdf", "-", "--json"},
+             {"analyse", "--foil", "-", "--pdf", "-"},
+             {"analyse", "--foil", "-", "--json"}}) {
         const FaxkeyRun both = Run(args);
         EXPECT_EQ(both.Status, 2) << args.back();
         EXPECT_NE(both.Err.find("both write to standard output"), std::string::npos) << both.Err;
