@@ -169,22 +169,24 @@ KeySearch::KeySearch(const PerShare<BlockGrid>& shareBlocks, std::int32_t cols, 
     Recount();
 }
 
-void KeySearch::FindRegions()
+template <typename Same>
+void KeySearch::Partition(PerBlock<std::int32_t>& of, std::vector<std::int32_t>& start,
+                          std::vector<std::int32_t>& blocks, Same same) const
 {
-    regionOf_.fill(-1);
-    regionStart_.clear();
-    regionBlocks_.clear();
+    of.fill(-1);
+    start.clear();
+    blocks.clear();
     for (int c = 0; c < cols_; ++c) {
         for (int r = 0; r < rows_; ++r) {
-            if (regionOf_[std::size_t(Index(c, r))] >= 0)
+            if (of[std::size_t(Index(c, r))] >= 0)
                 continue;
-            const auto region = std::int32_t(regionStart_.size());
-            regionStart_.push_back(std::int32_t(regionBlocks_.size()));
-            regionOf_[std::size_t(Index(c, r))] = region;
-            regionBlocks_.push_back(Index(c, r));
+            const auto area = std::int32_t(start.size());
+            start.push_back(std::int32_t(blocks.size()));
+            of[std::size_t(Index(c, r))] = area;
+            blocks.push_back(Index(c, r));
             // The list itself is the queue of the flood fill.
-            for (std::size_t next = std::size_t(regionStart_.back()); next < regionBlocks_.size(); ++next) {
-                const int i = regionBlocks_[next];
+            for (std::size_t next = std::size_t(start.back()); next < blocks.size(); ++next) {
+                const int i = blocks[next];
                 const int bc = i / MaxBlockRows, br = i % MaxBlockRows;
                 constexpr std::array<std::array<int, 2>, 4> Steps{{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
                 for (const auto& step : Steps) {
@@ -192,16 +194,24 @@ void KeySearch::FindRegions()
                     if (!Inside(nc, nr))
                         continue;
                     const auto n = std::size_t(Index(nc, nr));
-                    const unsigned differ = unsigned(bits_[n] ^ bits_[std::size_t(i)]);
-                    if (regionOf_[n] < 0 && (differ == 0 || differ == AllMessages)) {
-                        regionOf_[n] = region;
-                        regionBlocks_.push_back(Index(nc, nr));
+                    if (of[n] < 0 && same(std::size_t(i), n)) {
+                        of[n] = area;
+                        blocks.push_back(Index(nc, nr));
                     }
                 }
             }
         }
     }
-    regionStart_.push_back(std::int32_t(regionBlocks_.size()));
+    start.push_back(std::int32_t(blocks.size()));
+}
+
+void KeySearch::FindRegions()
+{
+    // The six bits equal up to a common flip.
+    Partition(regionOf_, regionStart_, regionBlocks_, [this](std::size_t i, std::size_t n) {
+        const unsigned differ = unsigned(bits_[n] ^ bits_[i]);
+        return differ == 0 || differ == AllMessages;
+    });
 }
 
 BlockGrid KeySearch::Key() const
@@ -705,37 +715,7 @@ bool KeySearch::SettleRegions(bool flip)
 
 void KeySearch::FindPatches()
 {
-    patchOf_.fill(-1);
-    patchStart_.clear();
-    patchBlocks_.clear();
-    for (int c = 0; c < cols_; ++c) {
-        for (int r = 0; r < rows_; ++r) {
-            if (patchOf_[std::size_t(Index(c, r))] >= 0)
-                continue;
-            const auto patch = std::int32_t(patchStart_.size());
-            const unsigned ink = ink_[std::size_t(Index(c, r))];
-            patchStart_.push_back(std::int32_t(patchBlocks_.size()));
-            patchOf_[std::size_t(Index(c, r))] = patch;
-            patchBlocks_.push_back(Index(c, r));
-            // The list itself is the queue of the flood fill.
-            for (std::size_t next = std::size_t(patchStart_.back()); next < patchBlocks_.size(); ++next) {
-                const int i = patchBlocks_[next];
-                const int bc = i / MaxBlockRows, br = i % MaxBlockRows;
-                constexpr std::array<std::array<int, 2>, 4> Steps{{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
-                for (const auto& step : Steps) {
-                    const int nc = bc + step[0], nr = br + step[1];
-                    if (!Inside(nc, nr))
-                        continue;
-                    const auto n = std::size_t(Index(nc, nr));
-                    if (patchOf_[n] < 0 && ink_[n] == ink) {
-                        patchOf_[n] = patch;
-                        patchBlocks_.push_back(Index(nc, nr));
-                    }
-                }
-            }
-        }
-    }
-    patchStart_.push_back(std::int32_t(patchBlocks_.size()));
+    Partition(patchOf_, patchStart_, patchBlocks_, [this](std::size_t i, std::size_t n) { return ink_[n] == ink_[i]; });
     // Every pair of neighbouring blocks in two patches, with the messages
     // whose colours differ between them.
     std::vector<std::uint64_t>& pairs = patchPairs_;

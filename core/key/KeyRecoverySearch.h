@@ -82,6 +82,12 @@ private:
 
     bool Inside(int c, int r) const { return c >= 0 && r >= 0 && c < cols_ && r < rows_; }
     void FindRegions();
+    // Splits the grid into connected areas in which `same(block, neighbour)`
+    // holds between neighbours: `of` names each block's area, and area n's
+    // blocks are blocks[start[n] .. start[n + 1]).
+    template <typename Same>
+    void Partition(PerBlock<std::int32_t>& of, std::vector<std::int32_t>& start, std::vector<std::int32_t>& blocks,
+                   Same same) const;
     void Recount();
     void UpdateBlock(int c, int r);
     int NeighbourCostChange(int c0, int r0, int cols, int rows) const;
