@@ -126,6 +126,26 @@ void EncodeAll(benchmark::State& state, const Pictures& pictures, BenchCheck& ch
     state.counters["bytes"] = double(bytes);
 }
 
+// faxkey's own encoder, as a run calls it: every picture by one encoder.
+void EncodeAllAsFaxkey(benchmark::State& state, const Pictures& pictures, BenchCheck& check)
+{
+    std::size_t bytes = 0;
+    bool encoded = true;
+    for (auto _ : state) {
+        FaxkeyPngEncoder* const encoder = FaxkeyPngEncoderNew();
+        bytes = 0;
+        std::string file;
+        for (const PngPicture& picture : pictures) {
+            encoded = FaxkeyPngEncoderEncode(encoder, picture, file) && encoded;
+            bytes += file.size();
+        }
+        FaxkeyPngEncoderFree(encoder);
+        benchmark::DoNotOptimize(bytes);
+    }
+    check.Expect(state, encoded && bytes > 0, "encoding failed");
+    state.counters["bytes"] = double(bytes);
+}
+
 // What faxkey does before writing: drawing the pictures from the store.
 void DrawAll(benchmark::State& state, BenchCheck& check)
 {
@@ -153,6 +173,9 @@ int main(int argc, char** argv)
     BenchCheck check;
     benchmark::RegisterBenchmark("DrawPictures", [&check](benchmark::State& state) {
         DrawAll(state, check);
+    })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("EncodeAll/faxkey", [&pictures, &check](benchmark::State& state) {
+        EncodeAllAsFaxkey(state, pictures, check);
     })->Unit(benchmark::kMicrosecond);
     for (const auto& [name, encode] : {std::pair<const char*, Encoder>{"EncodeAll/spng", SpngEncode},
                                        std::pair<const char*, Encoder>{"EncodeAll/libpng", LibpngEncode}}) {

@@ -3,6 +3,7 @@
 #include "CountPicture.h"
 #include "OutputFolder.h"
 #include "PictureNames.h"
+#include "PngFiles.h"
 #include "SharePictures.h"
 
 namespace {
@@ -50,10 +51,9 @@ void WriteAnalysisPictures(const FaxStore& store, const std::string& folder,
                            const std::function<void(const std::string& path)>& beforeWriting)
 {
     MakeFolder(folder);
-    for (const AnalysisPicture& picture : AnalysisPictureTable(store.RefFax)) {
-        const PngPicture drawn = picture.Draw(store);
-        const std::string path = folder + "/" + picture.Name;
-        beforeWriting(path);
-        WritePngFile(drawn, path);
-    }
+    PngFiles files;
+    for (const AnalysisPicture& picture : AnalysisPictureTable(store.RefFax))
+        files.Add(picture.Draw(store), folder + "/" + picture.Name);
+    // Each judged once all are drawn, right before they are written together.
+    files.Write(beforeWriting);
 }

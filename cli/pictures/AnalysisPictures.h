@@ -30,8 +30,9 @@ std::vector<AnalysisPicture> AnalysisPictureTable(int reference);
 std::vector<std::string> AnalysisPictureNames(int reference);
 
 // Writes the table's pictures into `folder`, creating it when missing, one
-// picture held at a time, calling `beforeWriting` with each one's path right
-// before it is written (a run judges the place there). Raises EInOutError at
-// the first file that cannot be written.
+// picture drawn at a time and all written together (PngFiles), calling
+// `beforeWriting` with each one's path right before they are written (a run
+// judges the place there). Raises EInOutError at the first file that cannot
+// be written.
 void WriteAnalysisPictures(const FaxStore& store, const std::string& folder,
                            const std::function<void(const std::string& path)>& beforeWriting);

@@ -27,11 +27,29 @@ template <typename IsBlack> PngPicture BlackWhitePicture(int cols, int rows, int
 {
     PngPicture picture(std::max(1, cols * cellSize), std::max(1, rows * cellSize), 1, BlackWhite);
     const std::size_t rowBytes = picture.RowBytes();
+    // Cells of 1, 2, 4 or 8 pixels never straddle a byte: each is one mask,
+    // moved along the byte cell by cell.
+    const bool withinBytes = cellSize > 0 && cellSize <= 8 && 8 % cellSize == 0;
+    const auto leftmost = std::uint8_t(0xff << (8 - std::min(std::max(cellSize, 1), 8)));
     for (int y = 0; y < rows; ++y) {
         std::uint8_t* first = picture.Row(y * cellSize);
-        for (int x = 0; x < cols; ++x) {
-            if (black(x, y))
-                SetBits(first, x * cellSize, cellSize);
+        if (withinBytes) {
+            std::uint8_t* byte = first;
+            std::uint8_t mask = leftmost;
+            for (int x = 0; x < cols; ++x) {
+                // Without a branch: a share's pixels are random, and a
+                // branch on each would be mispredicted every other time.
+                *byte |= std::uint8_t(mask & -std::uint8_t(black(x, y) ? 1 : 0));
+                mask = std::uint8_t(mask >> cellSize);
+                if (mask == 0) {
+                    mask = leftmost;
+                    ++byte;
+                }
+            }
+        } else {
+            for (int x = 0; x < cols; ++x)
+                if (black(x, y))
+                    SetBits(first, x * cellSize, cellSize);
         }
         for (int dy = 1; dy < cellSize; ++dy)
             std::memcpy(picture.Row(y * cellSize + dy), first, rowBytes);

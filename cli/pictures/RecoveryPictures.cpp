@@ -3,7 +3,7 @@
 #include "LevelMap.h"
 #include "OutputFolder.h"
 #include "PictureNames.h"
-#include "PngFile.h"
+#include "PngFiles.h"
 #include "SharePictures.h"
 #include "TinyFont.h"
 #include "Translation.h"
@@ -84,10 +84,9 @@ void WriteRecoveryPictures(const FaxStore& store, const KeyEstimate& estimate, c
                            const std::function<void(const std::string& path)>& beforeWriting)
 {
     MakeFolder(folder);
-    for (const RecoveryPicture& picture : RecoveryPictureTable()) {
-        const PngPicture drawn = picture.Draw(store, estimate, foil);
-        const std::string path = folder + "/" + picture.Name;
-        beforeWriting(path);
-        WritePngFile(drawn, path);
-    }
+    PngFiles files;
+    for (const RecoveryPicture& picture : RecoveryPictureTable())
+        files.Add(picture.Draw(store, estimate, foil), folder + "/" + picture.Name);
+    // Each judged once all are drawn, right before they are written together.
+    files.Write(beforeWriting);
 }

@@ -15,9 +15,9 @@
 //   cleanly (share k's message read with the key, block by block)
 //   how sure the key is at each block, with a legend
 // The drawing is that of analyse's pictures of the same kind, so the two can
-// be laid side by side. `beforeWriting` is called with each one's path right
-// before it is written. Raises EInOutError at the first file that cannot be
-// written.
+// be laid side by side; they are written together, `beforeWriting` called
+// with each one's path right before. Raises EInOutError at the first file
+// that cannot be written.
 void WriteRecoveryPictures(const FaxStore& store, const KeyEstimate& estimate, const PixelGrid& foil,
                            const std::string& folder,
                            const std::function<void(const std::string& path)>& beforeWriting);

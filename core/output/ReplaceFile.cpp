@@ -9,8 +9,11 @@
 #include "TemporaryFile.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -60,6 +63,41 @@ WriteOutcome ReplaceRegular(const std::string& path, std::string_view bytes, con
     return WriteOutcome::Written;
 }
 
+// Whether the regular file at `path` already holds exactly `bytes`, under
+// this one name and with no mode bits beyond those a replacement would
+// take: then replacing it would change nothing but its inode. Making the new
+// inode and freeing the old is most of what a replace costs ext4 (far more
+// than reading a small file back), so a run that writes the same pictures
+// again leaves them as they are.
+bool HoldsAlready(const std::string& path, std::string_view bytes)
+{
+    constexpr std::size_t Largest = 1 << 20;
+    if (bytes.size() > Largest)
+        return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat info { };
+    bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 &&
+                (info.st_mode & 07777 & ~mode_t(0666)) == 0 && std::uint64_t(info.st_size) == bytes.size();
+    if (same) {
+        // One byte more than expected is asked for, to see a file that grew.
+        std::string content(bytes.size() + 1, '\0');
+        std::size_t got = 0;
+        while (got < content.size()) {
+            const ssize_t n = ::read(fd, content.data() + got, content.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += std::size_t(n);
+        }
+        same = got == bytes.size() && std::string_view(content.data(), got) == bytes;
+    }
+    ::close(fd);
+    return same;
+}
+
 } // namespace
 
 void ReplaceFile(const std::string& path, std::string_view bytes, Waiting waiting, NameFrom from)
@@ -73,4 +111,68 @@ void ReplaceFile(const std::string& path, std::string_view bytes, Waiting waitin
         if (check == PlaceChecks)
             Fail(EAGAIN, path);
     }
+}
+
+void ReplaceEach(const std::vector<FileToWrite>& files)
+{
+    // Streams, and places that changed between the look and the write: each
+    // written on its own afterwards, with the end signals let through.
+    std::vector<const FileToWrite*> alone;
+    {
+        // Declared first, so that the signals are held until every
+        // temporary name is gone on every way out.
+        const EndSignalsHeld held;
+        struct Flushing {
+            const FileToWrite* File;
+            TemporaryFile Content;
+            bool ReplacesOld;
+        };
+        std::vector<Flushing> waiting;
+        waiting.reserve(files.size());
+        for (const FileToWrite& file : files) {
+            const std::string& path = file.Path;
+            const OutputPlace place = CheckOutputPlace(path, file.From);
+            if (place.Kind == PlaceKind::Stream) {
+                alone.push_back(&file);
+                continue;
+            }
+            if (place.Kind == PlaceKind::Regular && HoldsAlready(path, file.Bytes)) {
+                // Its folder is still flushed: the run that wrote it may
+                // have been cut short before it flushed its folders.
+                NoteWrittenFolder(FolderOf(path));
+                continue;
+            }
+            TemporaryFile unnamed = WriteUnnamedContent(path, file.Bytes, place);
+            if (place.Kind == PlaceKind::New) {
+                // Named once, complete, as ReplaceRegular names a new file.
+                const TemporaryFile::Naming naming = unnamed.LinkAtPath();
+                if (naming == TemporaryFile::Naming::Named) {
+                    NoteWrittenFolder(FolderOf(path));
+                    continue;
+                }
+                if (naming == TemporaryFile::Naming::NameTaken && !IsLinkToNothing(path)) {
+                    alone.push_back(&file);
+                    continue;
+                }
+            }
+            waiting.push_back({&file, UnderTemporaryName(std::move(unnamed), path, file.Bytes, place),
+                               place.Kind == PlaceKind::Regular});
+        }
+        // Every write-out is started before the first is waited for, so that
+        // the disk and the journal take them in one go.
+        for (const Flushing& file : waiting)
+            if (file.ReplacesOld)
+                file.Content.StartWriteOut();
+        for (const Flushing& file : waiting)
+            if (file.ReplacesOld)
+                file.Content.Flush();
+        for (Flushing& file : waiting) {
+            if (file.Content.RenameUnlessNameGone() == TemporaryFile::Renaming::TemporaryNameGone)
+                alone.push_back(file.File);
+            else
+                NoteWrittenFolder(FolderOf(file.File->Path));
+        }
+    }
+    for (const FileToWrite* file : alone)
+        ReplaceFile(file->Path, file->Bytes, Waiting::Allowed, file->From);
 }

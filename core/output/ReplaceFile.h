@@ -45,6 +45,18 @@ struct FileToWrite {
     NameFrom From = NameFrom::User;
 };
 
+// Writes several files, each as ReplaceFile would with waiting allowed and on
+// its own (not as a set: a failure leaves those already in place), but with
+// one flush for them all: every content is written under its temporary name
+// first, then all are put on the disk in one sweep, then each takes its old
+// file's place. A file never takes an old one's place before its content is
+// on the disk, but a run writing many files (the pictures of --png) waits
+// for the disk once, not once per file. A regular file that already holds
+// exactly its new content (under one name, with no mode bits a replacement
+// would drop) is left as it is. Raises EInOutError for the first failing
+// file; those not yet in place keep their previous content.
+void ReplaceEach(const std::vector<FileToWrite>& files);
+
 // What became of the old foils of a set once the new set was in place.
 struct SetReplaced {
     // Those removed, as they were named.

@@ -195,6 +195,12 @@ void TemporaryFile::Exchange()
     Fail(errno, path_);
 }
 
+void TemporaryFile::StartWriteOut() const
+{
+    // Only a hint: Flush reports what fails.
+    (void)::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 void TemporaryFile::Flush() const
 {
     if (::fdatasync(fd_) != 0)

@@ -84,6 +84,11 @@ public:
     // exchange.
     void Exchange();
 
+    // Starts writing the content out to the disk without waiting for it:
+    // before Flush, so that many files flushed one after the other are
+    // written out together.
+    void StartWriteOut() const;
+
     // Puts the content on the disk and waits for it: before it takes an old
     // file's place, so that a power loss leaves the old content or the new,
     // never an empty file. Raises EInOutError.

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -172,6 +173,61 @@ TEST_F(ReplaceFilesTest, PixelFileTextIsWhatWritePixelFileWrites)
             (*pixels)(x, y) = (x * 5 + y) % 3 == 0;
     WritePixelFile("../faxe/written.pbm", *pixels, 151, 7);
     EXPECT_EQ(PixelFileText(*pixels, 151, 7), ReadBytes(Faxe() / "written.pbm"));
+}
+
+// Many files written with one flush: each as ReplaceFile would write it on
+// its own, a file that already holds its content left as it is (the same
+// inode), and a failure leaving every file not yet in place as it was.
+TEST_F(ReplaceFilesTest, EachFileOfABatchIsReplacedOrLeftWhereItHoldsItsContent)
+{
+    WriteBytes(Faxe() / "changed.png", "old");
+    WriteBytes(Faxe() / "same.png", "same");
+    WriteBytes(Faxe() / "executable.png", "same");
+    fs::permissions(Faxe() / "executable.png", fs::perms::owner_exec, fs::perm_options::add);
+    WriteBytes(Faxe() / "linked.png", "same");
+    fs::create_hard_link(Faxe() / "linked.png", Faxe() / "second-name.png");
+    WriteBytes(Faxe() / "longer.png", "same and more");
+    struct Case {
+        const char* name;
+        const char* content;
+        bool sameInode; // left as it is
+    } const cases[] = {
+        {"new.png", "new", false},
+        {"changed.png", "changed", false},
+        {"same.png", "same", true},
+        // A replacement takes read and write bits only, and a name of its own.
+        {"executable.png", "same", false},
+        {"linked.png", "same", false},
+        {"longer.png", "same", false},
+    };
+    std::map<std::string, ino_t> before;
+    std::vector<FileToWrite> files;
+    for (const Case& c : cases) {
+        struct stat info { };
+        before[c.name] = ::stat((Faxe() / c.name).c_str(), &info) == 0 ? info.st_ino : 0;
+        files.push_back({std::string("../faxe/") + c.name, c.content, NameFrom::Program});
+    }
+    ReplaceEach(files);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct stat info { };
+        ASSERT_EQ(::stat((Faxe() / c.name).c_str(), &info), 0);
+        EXPECT_EQ(ReadBytes(Faxe() / c.name), c.content);
+        EXPECT_EQ(info.st_ino == before[c.name], c.sameInode);
+        EXPECT_EQ(info.st_mode & 0111, std::string(c.name) == "executable.png" && c.sameInode ? 0100u : 0u);
+    }
+    EXPECT_EQ(ReadBytes(Faxe() / "second-name.png"), "same");
+    EXPECT_EQ(Listing(Faxe()).size(), std::size(cases) + 1) << "a temporary left";
+
+    // The second file cannot be written: the first keeps its content too,
+    // and no temporary is left.
+    EXPECT_EQ(ErrorCodeOf([] {
+                  ReplaceEach({{"../faxe/changed.png", "lost", NameFrom::Program},
+                               {"../faxe/missing/a.png", "a", NameFrom::Program}});
+              }),
+              3); // an invalid file name
+    EXPECT_EQ(ReadBytes(Faxe() / "changed.png"), "changed");
+    EXPECT_EQ(Listing(Faxe()).size(), std::size(cases) + 1);
 }
 
 } // namespace

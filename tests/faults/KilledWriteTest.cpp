@@ -146,4 +146,88 @@ TEST_P(KilledAnyTime, LeavesOneCompleteFile)
 INSTANTIATE_TEST_SUITE_P(Signals, KilledAnyTime, ::testing::Values(SIGTERM, SIGKILL),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
+// Pictures written together (ReplaceEach): an end signal at the first
+// temporary name waits until every file is in place; SIGKILL then leaves the
+// old files complete and a temporary that the next write of its file removes.
+class KilledBatch : public KilledWrite, public ::testing::WithParamInterface<int> {
+protected:
+    static std::vector<FileToWrite> Batch(const std::string& content)
+    {
+        std::vector<FileToWrite> files;
+        for (const char* name : {"a.png", "b.png", "c.png"})
+            files.push_back({std::string("../faxe/") + name, content + " " + name, NameFrom::Program});
+        return files;
+    }
+    const std::set<std::string> names_{"a.png", "b.png", "c.png"};
+};
+
+TEST_P(KilledBatch, AtTheFirstTemporaryNameLeavesOneWholeBatch)
+{
+    const int signal = GetParam();
+    for (const FileToWrite& file : Batch("previous"))
+        WriteBytes(Faxe() / fs::path(file.Path).filename(), file.Bytes);
+    StoppedWriter writer(Faxe(), [] { ReplaceEach(Batch("new")); });
+    if (writer.ExitCode() == ChildCannotSwitch)
+        GTEST_SKIP() << "this process may not trace its children (ptrace)";
+    ASSERT_TRUE(writer.Stopped()) << "no temporary name showed; exit code " << writer.ExitCode();
+    EXPECT_EQ(writer.EndWith(signal), signal);
+
+    const std::string expected = signal == SIGKILL ? "previous" : "new";
+    for (const std::string& name : names_)
+        EXPECT_EQ(ReadBytes(Faxe() / name), expected + " " + name);
+    if (signal == SIGKILL) {
+        EXPECT_EQ(Listing(Faxe()).size(), names_.size() + 1);
+        ReplaceEach(Batch("next"));
+        EXPECT_EQ(ReadBytes(Faxe() / "a.png"), "next a.png");
+    }
+    EXPECT_EQ(Listing(Faxe()), names_) << "left: " << writer.Temporary();
+}
+
+// Any moment at all: every file of the batch is complete, of one write.
+TEST_P(KilledBatch, AnyTimeLeavesEveryFileComplete)
+{
+    constexpr std::size_t ContentSize = 2 << 20;
+    const int signal = GetParam();
+    std::mt19937 random(std::random_device{}());
+    for (int kill = 0; kill < 4; ++kill) {
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            try {
+                std::string content(ContentSize, 'a');
+                for (char letter = 'a';; letter = letter == 'z' ? 'a' : char(letter + 1)) {
+                    content.front() = content.back() = letter;
+                    std::vector<FileToWrite> files = Batch("");
+                    for (FileToWrite& file : files)
+                        file.Bytes = content;
+                    ReplaceEach(files);
+                }
+            } catch (...) {
+                ::_exit(ChildFailed);
+            }
+        }
+        while (!fs::exists(Faxe() / "c.png"))
+            std::this_thread::sleep_for(1ms);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+        ASSERT_EQ(::kill(child, signal), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        for (const std::string& name : names_) {
+            const std::string left = ReadBytes(Faxe() / name);
+            EXPECT_EQ(left.size(), ContentSize) << name;
+            EXPECT_EQ(left.front(), left.back()) << name << ": a file of two writes";
+        }
+        if (signal == SIGKILL)
+            ReplaceEach(Batch("next"));
+        EXPECT_EQ(Listing(Faxe()), names_) << "after kill " << kill;
+        for (const std::string& name : names_)
+            fs::remove(Faxe() / name);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, KilledBatch, ::testing::Values(SIGTERM, SIGKILL),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
 } // namespace

@@ -1,9 +1,14 @@
 #include "PngEncoding.h"
 
 #include <spng.h>
+#include <zlib.h>
 
-#include <cstdlib>
-#include <memory>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -14,11 +19,12 @@ namespace {
 // level 6 was five times slower for 27 % less, trying all filters four times
 // slower, no compression three times faster but 1.2 MB.
 constexpr int CompressionLevel = 1;
-constexpr int RunLengthOnly = 3; // zlib's Z_RLE
-
-struct ContextFree {
-    void operator()(spng_ctx* context) const { spng_ctx_free(context); }
-};
+constexpr int RunLengthOnly = Z_RLE;
+// zlib's usual 32 KiB window: a smaller one would do for run lengths, but
+// zlib then moves the window and its hash table every few hundred bytes,
+// which made the pictures ten times slower.
+constexpr int WindowBits = 15;
+constexpr std::uint8_t UpFilter = 2;
 
 } // namespace
 
@@ -40,24 +46,155 @@ bool StartPngEncoding(spng_ctx* png, const PngPicture& picture)
            spng_set_plte(png, &palette) == 0;
 }
 
+namespace {
+
+void PutBigEndian(std::string& bytes, std::uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes += char((value >> shift) & 0xff);
+}
+
+// A chunk: its length, type and data, and the CRC of type and data.
+void PutChunk(std::string& bytes, const char* type, std::string_view data)
+{
+    PutBigEndian(bytes, std::uint32_t(data.size()));
+    const std::size_t typeAt = bytes.size();
+    bytes.append(type, 4);
+    bytes.append(data);
+    const auto* crcOf = reinterpret_cast<const Bytef*>(bytes.data() + typeAt);
+    PutBigEndian(bytes, std::uint32_t(crc32_z(0, crcOf, 4 + data.size())));
+}
+
+// A picture of 8 bits a pixel whose palette fits 4 bits is stored so: the
+// count picture, with half the bytes to filter and compress, the same
+// colours decoded. Its rows of 4 bits a pixel, or nothing.
+std::optional<std::vector<std::uint8_t>> AsFourBits(const PngPicture& picture)
+{
+    if (picture.BitDepth != 8 || picture.Palette.size() > 16)
+        return std::nullopt;
+    const std::size_t rowBytes = (std::size_t(picture.Width) * 4 + 7) / 8;
+    std::vector<std::uint8_t> packed(rowBytes * std::size_t(picture.Height), 0);
+    std::uint8_t every = 0;
+    for (int y = 0; y < picture.Height; ++y) {
+        const std::uint8_t* from = picture.Row(y);
+        std::uint8_t* to = packed.data() + std::size_t(y) * rowBytes;
+        for (int x = 0; x < picture.Width; ++x) {
+            every |= from[x];
+            to[x / 2] |= std::uint8_t(x % 2 == 0 ? from[x] << 4 : from[x] & 15);
+        }
+    }
+    if (every >= 16)
+        return std::nullopt;
+    return packed;
+}
+
+} // namespace
+
+// One deflate stream and one set of buffers for every picture of a run:
+// zlib's state is some 256 KiB, which the C library would hand back to the
+// kernel after each picture and fault in again for the next.
+class FaxkeyPngEncoder {
+public:
+    FaxkeyPngEncoder()
+    {
+        ready_ = deflateInit2(&stream_, CompressionLevel, Z_DEFLATED, WindowBits, 8, RunLengthOnly) == Z_OK;
+    }
+    ~FaxkeyPngEncoder()
+    {
+        if (ready_)
+            deflateEnd(&stream_);
+    }
+    FaxkeyPngEncoder(const FaxkeyPngEncoder&) = delete;
+    FaxkeyPngEncoder& operator=(const FaxkeyPngEncoder&) = delete;
+
+    bool Encode(const PngPicture& picture, std::string& bytes);
+
+private:
+    z_stream stream_{};
+    bool ready_ = false;
+    std::string filtered_;
+    std::string compressed_;
+};
+
+bool FaxkeyPngEncoder::Encode(const PngPicture& picture, std::string& bytes)
+{
+    if (!ready_ || picture.Width <= 0 || picture.Height <= 0 || picture.Palette.empty() ||
+        picture.Palette.size() > 256 || (picture.BitDepth != 1 && picture.BitDepth != 8) ||
+        picture.Palette.size() > (std::size_t(1) << picture.BitDepth) ||
+        picture.Pixels.size() != picture.RowBytes() * std::size_t(picture.Height))
+        return false;
+    const std::optional<std::vector<std::uint8_t>> packed = AsFourBits(picture);
+    const int bitDepth = packed ? 4 : picture.BitDepth;
+    const std::size_t rowBytes = packed ? packed->size() / std::size_t(picture.Height) : picture.RowBytes();
+    const std::uint8_t* pixels = packed ? packed->data() : picture.Pixels.data();
+
+    // Each row as the "up" filter stores it, after its filter byte: the
+    // difference to the row above, all zeros where a row repeats (most do).
+    filtered_.assign((rowBytes + 1) * std::size_t(picture.Height), '\0');
+    for (int y = 0; y < picture.Height; ++y) {
+        auto* out = reinterpret_cast<std::uint8_t*>(filtered_.data()) + std::size_t(y) * (rowBytes + 1);
+        const std::uint8_t* row = pixels + std::size_t(y) * rowBytes;
+        out[0] = UpFilter;
+        if (y == 0) {
+            std::memcpy(out + 1, row, rowBytes);
+            continue;
+        }
+        const std::uint8_t* above = row - rowBytes;
+        if (std::memcmp(row, above, rowBytes) == 0)
+            continue;
+        for (std::size_t i = 0; i < rowBytes; ++i)
+            out[1 + i] = std::uint8_t(row[i] - above[i]);
+    }
+
+    if (deflateReset(&stream_) != Z_OK)
+        return false;
+    compressed_.resize(deflateBound(&stream_, uLong(filtered_.size())));
+    stream_.next_in = reinterpret_cast<Bytef*>(filtered_.data());
+    stream_.avail_in = uInt(filtered_.size());
+    stream_.next_out = reinterpret_cast<Bytef*>(compressed_.data());
+    stream_.avail_out = uInt(compressed_.size());
+    if (deflate(&stream_, Z_FINISH) != Z_STREAM_END)
+        return false;
+
+    std::string header;
+    PutBigEndian(header, std::uint32_t(picture.Width));
+    PutBigEndian(header, std::uint32_t(picture.Height));
+    header += char(bitDepth);
+    header += char(3); // palette colours
+    header += std::string(3, '\0'); // deflate, adaptive filtering, no interlace
+    std::string palette;
+    for (const PngColour& colour : picture.Palette)
+        palette.append({char(colour[0]), char(colour[1]), char(colour[2])});
+
+    bytes.assign("\x89PNG\r\n\x1a\n", 8);
+    PutChunk(bytes, "IHDR", header);
+    PutChunk(bytes, "PLTE", palette);
+    PutChunk(bytes, "IDAT", std::string_view(compressed_.data(), stream_.total_out));
+    PutChunk(bytes, "IEND", {});
+    return true;
+}
+
 bool FaxkeyEncodePng(const PngPicture& picture, std::string& bytes)
 {
-    const std::unique_ptr<spng_ctx, ContextFree> context(spng_ctx_new(SPNG_CTX_ENCODER));
-    if (!context)
-        return false;
+    FaxkeyPngEncoder encoder;
+    return encoder.Encode(picture, bytes);
+}
 
-    spng_ctx* png = context.get();
-    if (!StartPngEncoding(png, picture) || spng_set_option(png, SPNG_IMG_COMPRESSION_LEVEL, CompressionLevel) != 0 ||
-        spng_set_option(png, SPNG_IMG_COMPRESSION_STRATEGY, RunLengthOnly) != 0 ||
-        spng_set_option(png, SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_UP) != 0 ||
-        spng_encode_image(png, picture.Pixels.data(), picture.Pixels.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) != 0)
-        return false;
+FaxkeyPngEncoder* FaxkeyPngEncoderNew()
+{
+    return new (std::nothrow) FaxkeyPngEncoder;
+}
 
-    std::size_t size = 0;
-    int error = 0;
-    const std::unique_ptr<void, decltype(&std::free)> encoded(spng_get_png_buffer(png, &size, &error), &std::free);
-    if (!encoded || error != 0)
+bool FaxkeyPngEncoderEncode(FaxkeyPngEncoder* encoder, const PngPicture& picture, std::string& bytes)
+{
+    try {
+        return encoder && encoder->Encode(picture, bytes);
+    } catch (const std::bad_alloc&) {
         return false;
-    bytes.assign(static_cast<const char*>(encoded.get()), size);
-    return true;
+    }
+}
+
+void FaxkeyPngEncoderFree(FaxkeyPngEncoder* encoder)
+{
+    delete encoder;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// The PNG encoding of faxkey's pictures with libspng, built into the module
+// The PNG encoding of faxkey's pictures (zlib; libspng for the benchmark's variants), built into the module
 // faxkey-png.so (see Module.h) and into the PNG benchmark.
 
 #include "PngFile.h"
@@ -17,4 +17,12 @@ extern "C" {
 // The PNG file's bytes for `picture` into `bytes`. False when the encoder
 // refuses the picture.
 [[gnu::visibility("default")]] bool FaxkeyEncodePng(const PngPicture& picture, std::string& bytes);
+// An encoder for many pictures, faster than one at a time: made once per
+// run, each picture encoded into `bytes` (false when it refuses one, or
+// without memory), then freed. Null without memory.
+class FaxkeyPngEncoder;
+[[gnu::visibility("default")]] FaxkeyPngEncoder* FaxkeyPngEncoderNew();
+[[gnu::visibility("default")]] bool FaxkeyPngEncoderEncode(FaxkeyPngEncoder* encoder, const PngPicture& picture,
+                                                           std::string& bytes);
+[[gnu::visibility("default")]] void FaxkeyPngEncoderFree(FaxkeyPngEncoder* encoder);
 }
