@@ -1,6 +1,7 @@
 #include "Import.h"
 
 #include "FaxeFileNames.h"
+#include "Json.h"
 #include "Options.h"
 #include "OutputFolder.h"
 #include "PixelFileWriter.h"
@@ -34,6 +35,7 @@ constexpr Option<ImportArguments> Options[]{
     {"--png", Takes::Value, Given::Once,
      [](ImportArguments& args, const std::string& value) { args.PictureFolder = value; }},
     {"--quiet", Takes::Nothing, Given::Once, [](ImportArguments& args, const std::string&) { args.Quiet = true; }},
+    {"--json", Takes::Nothing, Given::Once, [](ImportArguments& args, const std::string&) { args.Json = true; }},
 };
 
 constexpr CommandOptions<ImportArguments> Words{
@@ -78,7 +80,7 @@ struct PageRead {
 const Command ImportCommand{
     "import",
     ReadThenRun<ReadImportArguments, RunImport>,
-    TrLater("import [--faxe DIR] [--share N] [--png DIR] [--quiet] PICTURE..."),
+    TrLater("import [--faxe DIR] [--share N] [--png DIR] [--quiet] [--json] PICTURE..."),
     TrLater("reads shares back from received faxes, scans and photos of their printed page"),
     TrLater(R"HELP(Reads shares back from received faxes, scans or photos of printed pages:
 TIFF (fax G3 and G4, LZW, uncompressed, several pages, any resolution such
@@ -103,6 +105,7 @@ status 1, nothing written.
   --png DIR    also writes import<N>.png: the page with the grid found laid
                over it, unsure blocks framed in red
   --quiet      prints no lines; errors still
+  --json       prints the shares as one JSON document (see "man faxkey")
 )HELP"),
 };
 
@@ -110,6 +113,51 @@ ImportArguments ReadImportArguments(std::span<const std::string> words)
 {
     return ReadOptions(Words, words);
 }
+
+namespace {
+
+const char* TurnFromWord(TurnFrom from)
+{
+    switch (from) {
+    case TurnFrom::Caption:
+        return "caption";
+    case TurnFrom::Plausibility:
+        return "plausibility";
+    case TurnFrom::Assumed:
+        break;
+    }
+    return "assumed";
+}
+
+// A share's object in import's document: what its line says.
+void AddImportShare(JsonWriter& json, int share, const std::string& file, const std::string& picture, int page,
+                    const ScanReading& reading)
+{
+    json.BeginObject()
+        .Key("share")
+        .Number(share)
+        .Key("picture")
+        .String(picture)
+        .Key("page")
+        .Number(page)
+        .Key("file")
+        .String(file)
+        .Key("pixelsAcross")
+        .Decimal(reading.PixelsAcross, 2)
+        .Key("pixelsDown")
+        .Decimal(reading.PixelsDown, 2)
+        .Key("tilt")
+        .Decimal(reading.TiltDegrees, 1)
+        .Key("turn")
+        .Number(reading.TurnDegrees)
+        .Key("turnFrom")
+        .String(TurnFromWord(reading.Turn))
+        .Key("unsure")
+        .Number(reading.UnsureBlocks)
+        .EndObject();
+}
+
+} // namespace
 
 std::string ImportLine(int share, const std::string& picture, int page, const ScanReading& reading)
 {
@@ -182,6 +230,8 @@ int RunImport(const ImportArguments& args, Output& output)
 
     std::vector<FileToWrite> writes;
     std::string lines;
+    JsonWriter json;
+    json.BeginObject().Key("shares").BeginArray();
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const int s = args.FirstShare + int(i);
         const ScanReading& reading = *pages[i].Reading;
@@ -191,6 +241,7 @@ int RunImport(const ImportArguments& args, Output& output)
             writes.push_back({path, EncodePng(ImportPicture(pages[i].Image, reading), path)});
         }
         lines += ImportLine(s, pages[i].Picture, pages[i].Page, reading) + "\n";
+        AddImportShare(json, s, ShareFileName(s, folder), pages[i].Picture, pages[i].Page, reading);
     }
     MadeFolders folders;
     folders.Make(folder);
@@ -198,6 +249,7 @@ int RunImport(const ImportArguments& args, Output& output)
         folders.Make(args.PictureFolder);
     ReplaceFiles(writes);
     folders.Keep();
-    output.Out() << lines;
+    // Printed once the shares are written: a refusal prints no document.
+    output.Out() << (args.Json ? json.EndArray().EndObject().Text() : lines);
     return ExitSuccess;
 }

@@ -17,6 +17,7 @@ struct ImportArguments {
     std::string PictureFolder; // where the pictures of the grids found go; none when empty
     std::vector<std::string> Pictures;
     bool Quiet = false; // no lines
+    bool Json = false; // one JSON document instead of the lines
 };
 
 extern const Command ImportCommand;

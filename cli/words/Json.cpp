@@ -3,7 +3,10 @@
 #include "EInOutError.h"
 #include "Language.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <system_error>
 #include <utf8.h>
 
 namespace {
@@ -108,6 +111,17 @@ JsonWriter& JsonWriter::Number(std::int64_t number)
 {
     BeforeValue();
     text_ += std::to_string(number);
+    return *this;
+}
+
+JsonWriter& JsonWriter::Decimal(double number, int decimals)
+{
+    BeforeValue();
+    char digits[64];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, number, std::chars_format::fixed, decimals);
+    // JSON has no infinity nor NaN: such a value, which no picture gives, is
+    // written as null.
+    text_ += error == std::errc() && std::isfinite(number) ? std::string(digits, end) : std::string("null");
     return *this;
 }
 

@@ -24,6 +24,9 @@ public:
 
     JsonWriter& String(std::string_view text);
     JsonWriter& Number(std::int64_t number);
+    // A number with `decimals` digits after the point, whatever the locale
+    // ("4.00"): for the measures import reports, as its lines show them.
+    JsonWriter& Decimal(double number, int decimals);
     JsonWriter& Bool(bool value);
 
     // The document so far, with a line end.

@@ -150,6 +150,34 @@ TEST_F(ImportTest, TheStoredFaxGivesShareOne)
     ExpectShare(1, 1);
 }
 
+// --json: the line's findings as numbers, the same in every language; with
+// --quiet nothing, and a refusal prints no document.
+TEST_F(ImportTest, JsonSaysWhatTheLineSaysInAnyLanguage)
+{
+    const std::string fax = FAXE_TEST_DATA "/scan/fine-fax.tif";
+    const FaxkeyRun run = Import({"--json", "--share", "2", fax});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, "{\"shares\":[{\"share\":2,\"picture\":\"" + fax + "\",\"page\":1,\"file\":\"" +
+                           GotShare(2).string() +
+                           "\",\"pixelsAcross\":4.00,\"pixelsDown\":3.90,\"tilt\":1.5,\"turn\":0,"
+                           "\"turnFrom\":\"caption\",\"unsure\":0}]}\n");
+    EXPECT_EQ(run.Err, "");
+    ExpectShare(2, 1);
+    EXPECT_EQ(Run({"import", "--faxe", Got().string(), "--share", "2", "--json", fax}, SpeakGerman).Out, run.Out);
+
+    const FaxkeyRun quiet = Import({"--json", "--quiet", fax});
+    EXPECT_EQ(quiet.Status, 0) << quiet.Err;
+    EXPECT_EQ(quiet.Out, "");
+    ExpectShare(1, 1);
+
+    const fs::path blank = Root() / "blank.pgm";
+    WriteBytes(blank, "P5\n300 200\n255\n" + std::string(300 * 200, '\xf0'));
+    const FaxkeyRun refused = Import({"--json", blank.string()});
+    EXPECT_EQ(refused.Status, 1);
+    EXPECT_EQ(refused.Out, "");
+    EXPECT_NE(refused.Err.find(blank.string() + ": page 1: "), std::string::npos) << refused.Err;
+}
+
 // A six-page fine-mode fax gives all six shares, and recover finds the same
 // key in them as in the shares that were printed.
 TEST_F(ImportTest, SixPagesGiveSixSharesAndTheSameKey)
