@@ -154,6 +154,8 @@ TEST_F(SetInstallTest, ContentsReachTheDiskBeforeTheyTakeTheirPlaceAndFoldersOnc
 {
     ASSERT_NO_FATAL_FAILURE(MakeOldSetWithKey());
     fs::copy(Root() / "set", Root() / "set2");
+    // Pictures of the old set, which the new set's replace.
+    ASSERT_EQ(Run({"analyse", "--faxe", "../set", "--no-foil", "--png", "../pictures"}).Status, 0);
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -163,6 +165,8 @@ TEST_F(SetInstallTest, ContentsReachTheDiskBeforeTheyTakeTheirPlaceAndFoldersOnc
     const std::vector<Case> cases{
         {"a batch of two sets' foils", {"analyse", "--faxe", "../set", "--faxe", "../set2", "--ref", "1"}, 2, false},
         {"encrypt over a set", EncryptArgs("../set", NewTexts, {"--key", "../keys/key.pbm"}), 7, true},
+        // Written together, each picture still only after its flush.
+        {"pictures over older ones", {"analyse", "--faxe", "../set", "--no-foil", "--png", "../pictures"}, 26, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
