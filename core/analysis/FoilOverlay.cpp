@@ -12,7 +12,9 @@ void LayFoil(const PixelGrid& share, const PixelGrid& foil, int cols, int rows, 
         for (int y = 0; y < rows; ++y) {
             switch (mode) {
             case OverlayMode::Paper:
-                out(x, y) = share(x, y) || foil(x, y);
+                // "|" rather than "||": a share's subpixels are random, and a
+                // branch on each would be mispredicted every other time.
+                out(x, y) = share(x, y) | foil(x, y);
                 break;
             case OverlayMode::Foil:
                 out(x, y) = foil(x, y);
@@ -23,7 +25,7 @@ void LayFoil(const PixelGrid& share, const PixelGrid& foil, int cols, int rows, 
                 const int left = x - x % 2;
                 const int top = y - y % 2;
                 const bool wholeBlock = left + 1 < cols && top + 1 < rows;
-                out(x, y) = wholeBlock && BlockBitOf(share(left, top)) != BlockBitOf(foil(left, top));
+                out(x, y) = wholeBlock & (BlockBitOf(share(left, top)) != BlockBitOf(foil(left, top)));
                 break;
             }
             }

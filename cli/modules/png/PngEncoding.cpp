@@ -78,9 +78,15 @@ std::optional<std::vector<std::uint8_t>> AsFourBits(const PngPicture& picture)
     for (int y = 0; y < picture.Height; ++y) {
         const std::uint8_t* from = picture.Row(y);
         std::uint8_t* to = packed.data() + std::size_t(y) * rowBytes;
-        for (int x = 0; x < picture.Width; ++x) {
-            every |= from[x];
-            to[x / 2] |= std::uint8_t(x % 2 == 0 ? from[x] << 4 : from[x] & 15);
+        // Two pixels a byte, each byte written once.
+        const int pairs = picture.Width / 2;
+        for (int i = 0; i < pairs; ++i) {
+            every |= std::uint8_t(from[2 * i] | from[2 * i + 1]);
+            to[i] = std::uint8_t(from[2 * i] << 4 | (from[2 * i + 1] & 15));
+        }
+        if (picture.Width % 2 != 0) {
+            every |= from[picture.Width - 1];
+            to[pairs] = std::uint8_t(from[picture.Width - 1] << 4);
         }
     }
     if (every >= 16)
