@@ -14,7 +14,7 @@ void LayFoil(const PixelGrid& share, const PixelGrid& foil, int cols, int rows, 
             case OverlayMode::Paper:
                 // "|" rather than "||": a share's subpixels are random, and a
                 // branch on each would be mispredicted every other time.
-                out(x, y) = share(x, y) | foil(x, y);
+                out(x, y) = (int(share(x, y)) | int(foil(x, y))) != 0;
                 break;
             case OverlayMode::Foil:
                 out(x, y) = foil(x, y);
@@ -25,7 +25,7 @@ void LayFoil(const PixelGrid& share, const PixelGrid& foil, int cols, int rows, 
                 const int left = x - x % 2;
                 const int top = y - y % 2;
                 const bool wholeBlock = left + 1 < cols && top + 1 < rows;
-                out(x, y) = wholeBlock & (BlockBitOf(share(left, top)) != BlockBitOf(foil(left, top)));
+                out(x, y) = wholeBlock && BlockBitOf(share(left, top)) != BlockBitOf(foil(left, top));
                 break;
             }
             }
