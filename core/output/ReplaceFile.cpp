@@ -1,5 +1,6 @@
 #include "ReplaceFile.h"
 
+#include "EInOutError.h"
 #include "EndSignalsHeld.h"
 #include "Fail.h"
 #include "NewContent.h"
@@ -129,18 +130,35 @@ void ReplaceEach(const std::vector<FileToWrite>& files)
         };
         std::vector<Flushing> waiting;
         waiting.reserve(files.size());
-        for (const FileToWrite& file : files) {
+        // Every write-out is started before the first is waited for, so that
+        // the disk and the journal take them in one go; then each takes its
+        // place, its descriptor given back.
+        const auto putInPlace = [&] {
+            for (const Flushing& file : waiting)
+                if (file.ReplacesOld)
+                    file.Content.StartWriteOut();
+            for (const Flushing& file : waiting)
+                if (file.ReplacesOld)
+                    file.Content.Flush();
+            for (Flushing& file : waiting) {
+                if (file.Content.RenameUnlessNameGone() == TemporaryFile::Renaming::TemporaryNameGone)
+                    alone.push_back(file.File);
+                else
+                    NoteWrittenFolder(FolderOf(file.File->Path));
+            }
+            waiting.clear();
+        };
+        // One file on its way; false where it is to be written on its own.
+        const auto write = [&](const FileToWrite& file) {
             const std::string& path = file.Path;
             const OutputPlace place = CheckOutputPlace(path, file.From);
-            if (place.Kind == PlaceKind::Stream) {
-                alone.push_back(&file);
-                continue;
-            }
+            if (place.Kind == PlaceKind::Stream)
+                return false;
             if (place.Kind == PlaceKind::Regular && HoldsAlready(path, file.Bytes)) {
                 // Its folder is still flushed: the run that wrote it may
                 // have been cut short before it flushed its folders.
                 NoteWrittenFolder(FolderOf(path));
-                continue;
+                return true;
             }
             TemporaryFile unnamed = WriteUnnamedContent(path, file.Bytes, place);
             if (place.Kind == PlaceKind::New) {
@@ -148,30 +166,33 @@ void ReplaceEach(const std::vector<FileToWrite>& files)
                 const TemporaryFile::Naming naming = unnamed.LinkAtPath();
                 if (naming == TemporaryFile::Naming::Named) {
                     NoteWrittenFolder(FolderOf(path));
-                    continue;
+                    return true;
                 }
-                if (naming == TemporaryFile::Naming::NameTaken && !IsLinkToNothing(path)) {
-                    alone.push_back(&file);
-                    continue;
-                }
+                if (naming == TemporaryFile::Naming::NameTaken && !IsLinkToNothing(path))
+                    return false;
             }
             waiting.push_back({&file, UnderTemporaryName(std::move(unnamed), path, file.Bytes, place),
                                place.Kind == PlaceKind::Regular});
+            return true;
+        };
+        for (const FileToWrite& file : files) {
+            bool written = false;
+            try {
+                written = write(file);
+            } catch (const EInOutError& error) {
+                // Each waiting file holds a descriptor: where they run
+                // short, those go into place first and this one is tried
+                // again, so that one free descriptor is enough, as for
+                // ReplaceFile.
+                if (error.Code() != InOutCode::TooManyOpenFiles || waiting.empty())
+                    throw;
+                putInPlace();
+                written = write(file);
+            }
+            if (!written)
+                alone.push_back(&file);
         }
-        // Every write-out is started before the first is waited for, so that
-        // the disk and the journal take them in one go.
-        for (const Flushing& file : waiting)
-            if (file.ReplacesOld)
-                file.Content.StartWriteOut();
-        for (const Flushing& file : waiting)
-            if (file.ReplacesOld)
-                file.Content.Flush();
-        for (Flushing& file : waiting) {
-            if (file.Content.RenameUnlessNameGone() == TemporaryFile::Renaming::TemporaryNameGone)
-                alone.push_back(file.File);
-            else
-                NoteWrittenFolder(FolderOf(file.File->Path));
-        }
+        putInPlace();
     }
     for (const FileToWrite* file : alone)
         ReplaceFile(file->Path, file->Bytes, Waiting::Allowed, file->From);

@@ -53,7 +53,9 @@ struct FileToWrite {
 // on the disk, but a run writing many files (the pictures of --png) waits
 // for the disk once, not once per file. A regular file that already holds
 // exactly its new content (under one name, with no mode bits a replacement
-// would drop) is left as it is. Raises EInOutError for the first failing
+// would drop) is left as it is. Each file waiting for the flush holds a
+// descriptor; where they run short, those waiting go into place first, so
+// one free descriptor is enough. Raises EInOutError for the first failing
 // file; those not yet in place keep their previous content.
 void ReplaceEach(const std::vector<FileToWrite>& files);
 

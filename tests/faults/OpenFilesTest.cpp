@@ -1,4 +1,5 @@
 #include "FaultSupport.h"
+#include "ReplaceFile.h"
 #include "ShareBuilder.h"
 #include "ShareLoading.h"
 #include "ShareReader.h"
@@ -179,6 +180,34 @@ TEST_F(TooManyOpenFiles, TwoFreeDescriptorsAreEnoughBecauseFailedStepsCloseTheir
     EXPECT_EQ(counts->invalid, int(DescriptorLimit));
     EXPECT_EQ(counts->written, 3 * int(DescriptorLimit));
     EXPECT_EQ(counts->other, 0);
+}
+
+// Files written together hold a descriptor each until they take their
+// places: with one descriptor free they still all go in, one after another.
+TEST_F(TooManyOpenFiles, OneFreeDescriptorIsEnoughForFilesWrittenTogether)
+{
+    std::vector<FileToWrite> files;
+    for (const char* name : {"a.png", "b.png", "c.png"}) {
+        WriteBytes(Faxe() / name, std::string("old ") + name);
+        files.push_back({std::string("../faxe/") + name, std::string("new ") + name, NameFrom::Program});
+    }
+    struct Result {
+        bool limitReached = false;
+        Outcome write;
+    };
+    Shared<Result> result;
+    const int status = RunInChild([] { return true; }, [&] {
+        const int last = TakeAllDescriptors();
+        result->limitReached = last >= 0;
+        ::close(last);
+        Record(result->write, [&] { ReplaceEach(files); });
+    });
+    ASSERT_EQ(status, ChildDone);
+    ASSERT_TRUE(result->limitReached);
+    EXPECT_EQ(result->write.code, 0) << result->write.Message();
+    for (const FileToWrite& file : files)
+        EXPECT_EQ(ReadBytes(Faxe() / fs::path(file.Path).filename()), file.Bytes);
+    EXPECT_EQ(Listing(Faxe()), (std::set<std::string>{"a.png", "b.png", "c.png"})) << "no temporary may stay";
 }
 
 } // namespace
