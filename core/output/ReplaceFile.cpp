@@ -182,8 +182,7 @@ void ReplaceEach(const std::vector<FileToWrite>& files)
             } catch (const EInOutError& error) {
                 // Each waiting file holds a descriptor: where they run
                 // short, those go into place first and this one is tried
-                // again, so that one free descriptor is enough, as for
-                // ReplaceFile.
+                // again, so that what ReplaceFile needs is enough.
                 if (error.Code() != InOutCode::TooManyOpenFiles || waiting.empty())
                     throw;
                 putInPlace();

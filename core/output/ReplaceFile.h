@@ -55,8 +55,9 @@ struct FileToWrite {
 // exactly its new content (under one name, with no mode bits a replacement
 // would drop) is left as it is. Each file waiting for the flush holds a
 // descriptor; where they run short, those waiting go into place first, so
-// one free descriptor is enough. Raises EInOutError for the first failing
-// file; those not yet in place keep their previous content.
+// the descriptors one file's write takes are enough. Raises EInOutError for
+// the first failing file; those not yet in place keep their previous
+// content.
 void ReplaceEach(const std::vector<FileToWrite>& files);
 
 // What became of the old foils of a set once the new set was in place.

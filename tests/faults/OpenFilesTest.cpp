@@ -183,8 +183,9 @@ TEST_F(TooManyOpenFiles, TwoFreeDescriptorsAreEnoughBecauseFailedStepsCloseTheir
 }
 
 // Files written together hold a descriptor each until they take their
-// places: with one descriptor free they still all go in, one after another.
-TEST_F(TooManyOpenFiles, OneFreeDescriptorIsEnoughForFilesWrittenTogether)
+// places: with the two descriptors free that one write takes, they still all
+// go in, one after another.
+TEST_F(TooManyOpenFiles, WhatOneWriteTakesIsEnoughForFilesWrittenTogether)
 {
     std::vector<FileToWrite> files;
     for (const char* name : {"a.png", "b.png", "c.png"}) {
@@ -199,7 +200,9 @@ TEST_F(TooManyOpenFiles, OneFreeDescriptorIsEnoughForFilesWrittenTogether)
     const int status = RunInChild([] { return true; }, [&] {
         const int last = TakeAllDescriptors();
         result->limitReached = last >= 0;
+        // The last two taken, as descriptors are taken lowest first.
         ::close(last);
+        ::close(last - 1);
         Record(result->write, [&] { ReplaceEach(files); });
     });
     ASSERT_EQ(status, ChildDone);
