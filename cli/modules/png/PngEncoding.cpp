@@ -1,13 +1,12 @@
 #include "PngEncoding.h"
 
 #include <spng.h>
-#include <zlib.h>
 
 #include <cstdint>
-#include <cstring>
+#include <cstdlib>
+#include <memory>
 #include <new>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 namespace {
@@ -19,12 +18,11 @@ namespace {
 // level 6 was five times slower for 27 % less, trying all filters four times
 // slower, no compression three times faster but 1.2 MB.
 constexpr int CompressionLevel = 1;
-constexpr int RunLengthOnly = Z_RLE;
-// zlib's usual 32 KiB window: a smaller one would do for run lengths, but
-// zlib then moves the window and its hash table every few hundred bytes,
-// which made the pictures ten times slower.
-constexpr int WindowBits = 15;
-constexpr std::uint8_t UpFilter = 2;
+constexpr int RunLengthOnly = 3; // zlib's Z_RLE
+
+struct ContextFree {
+    void operator()(spng_ctx* context) const { spng_ctx_free(context); }
+};
 
 } // namespace
 
@@ -47,23 +45,6 @@ bool StartPngEncoding(spng_ctx* png, const PngPicture& picture)
 }
 
 namespace {
-
-void PutBigEndian(std::string& bytes, std::uint32_t value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        bytes += char((value >> shift) & 0xff);
-}
-
-// A chunk: its length, type and data, and the CRC of type and data.
-void PutChunk(std::string& bytes, const char* type, std::string_view data)
-{
-    PutBigEndian(bytes, std::uint32_t(data.size()));
-    const std::size_t typeAt = bytes.size();
-    bytes.append(type, 4);
-    bytes.append(data);
-    const auto* crcOf = reinterpret_cast<const Bytef*>(bytes.data() + typeAt);
-    PutBigEndian(bytes, std::uint32_t(crc32_z(0, crcOf, 4 + data.size())));
-}
 
 // A picture of 8 bits a pixel whose palette fits 4 bits is stored so: the
 // count picture, with half the bytes to filter and compress, the same
@@ -96,87 +77,41 @@ std::optional<std::vector<std::uint8_t>> AsFourBits(const PngPicture& picture)
 
 } // namespace
 
-// One deflate stream and one set of buffers for every picture of a run:
-// zlib's state is some 256 KiB, which the C library would hand back to the
-// kernel after each picture and fault in again for the next.
+// The encoder of a run's pictures; libspng makes a context of its own for each.
 class FaxkeyPngEncoder {
 public:
-    FaxkeyPngEncoder()
-    {
-        ready_ = deflateInit2(&stream_, CompressionLevel, Z_DEFLATED, WindowBits, 8, RunLengthOnly) == Z_OK;
-    }
-    ~FaxkeyPngEncoder()
-    {
-        if (ready_)
-            deflateEnd(&stream_);
-    }
-    FaxkeyPngEncoder(const FaxkeyPngEncoder&) = delete;
-    FaxkeyPngEncoder& operator=(const FaxkeyPngEncoder&) = delete;
-
     bool Encode(const PngPicture& picture, std::string& bytes);
-
-private:
-    z_stream stream_{};
-    bool ready_ = false;
-    std::string filtered_;
-    std::string compressed_;
 };
 
 bool FaxkeyPngEncoder::Encode(const PngPicture& picture, std::string& bytes)
 {
-    if (!ready_ || picture.Width <= 0 || picture.Height <= 0 || picture.Palette.empty() ||
-        picture.Palette.size() > 256 || (picture.BitDepth != 1 && picture.BitDepth != 8) ||
-        picture.Palette.size() > (std::size_t(1) << picture.BitDepth) ||
-        picture.Pixels.size() != picture.RowBytes() * std::size_t(picture.Height))
-        return false;
+    // The count picture's few colours take 4 bits a pixel: half the bytes to
+    // filter and compress, the same colours decoded.
     const std::optional<std::vector<std::uint8_t>> packed = AsFourBits(picture);
-    const int bitDepth = packed ? 4 : picture.BitDepth;
-    const std::size_t rowBytes = packed ? packed->size() / std::size_t(picture.Height) : picture.RowBytes();
-    const std::uint8_t* pixels = packed ? packed->data() : picture.Pixels.data();
-
-    // Each row as the "up" filter stores it, after its filter byte: the
-    // difference to the row above, all zeros where a row repeats (most do).
-    filtered_.assign((rowBytes + 1) * std::size_t(picture.Height), '\0');
-    for (int y = 0; y < picture.Height; ++y) {
-        auto* out = reinterpret_cast<std::uint8_t*>(filtered_.data()) + std::size_t(y) * (rowBytes + 1);
-        const std::uint8_t* row = pixels + std::size_t(y) * rowBytes;
-        out[0] = UpFilter;
-        if (y == 0) {
-            std::memcpy(out + 1, row, rowBytes);
-            continue;
-        }
-        const std::uint8_t* above = row - rowBytes;
-        if (std::memcmp(row, above, rowBytes) == 0)
-            continue;
-        for (std::size_t i = 0; i < rowBytes; ++i)
-            out[1 + i] = std::uint8_t(row[i] - above[i]);
+    std::optional<PngPicture> fourBits;
+    if (packed) {
+        fourBits = picture;
+        fourBits->BitDepth = 4;
+        fourBits->Pixels = *packed;
     }
+    const PngPicture& stored = fourBits ? *fourBits : picture;
 
-    if (deflateReset(&stream_) != Z_OK)
+    const std::unique_ptr<spng_ctx, ContextFree> context(spng_ctx_new(SPNG_CTX_ENCODER));
+    if (!context)
         return false;
-    compressed_.resize(deflateBound(&stream_, uLong(filtered_.size())));
-    stream_.next_in = reinterpret_cast<Bytef*>(filtered_.data());
-    stream_.avail_in = uInt(filtered_.size());
-    stream_.next_out = reinterpret_cast<Bytef*>(compressed_.data());
-    stream_.avail_out = uInt(compressed_.size());
-    if (deflate(&stream_, Z_FINISH) != Z_STREAM_END)
+    spng_ctx* png = context.get();
+    if (!StartPngEncoding(png, stored) || spng_set_option(png, SPNG_IMG_COMPRESSION_LEVEL, CompressionLevel) != 0 ||
+        spng_set_option(png, SPNG_IMG_COMPRESSION_STRATEGY, RunLengthOnly) != 0 ||
+        spng_set_option(png, SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_UP) != 0 ||
+        spng_encode_image(png, stored.Pixels.data(), stored.Pixels.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) != 0)
         return false;
 
-    std::string header;
-    PutBigEndian(header, std::uint32_t(picture.Width));
-    PutBigEndian(header, std::uint32_t(picture.Height));
-    header += char(bitDepth);
-    header += char(3); // palette colours
-    header += std::string(3, '\0'); // deflate, adaptive filtering, no interlace
-    std::string palette;
-    for (const PngColour& colour : picture.Palette)
-        palette.append({char(colour[0]), char(colour[1]), char(colour[2])});
-
-    bytes.assign("\x89PNG\r\n\x1a\n", 8);
-    PutChunk(bytes, "IHDR", header);
-    PutChunk(bytes, "PLTE", palette);
-    PutChunk(bytes, "IDAT", std::string_view(compressed_.data(), stream_.total_out));
-    PutChunk(bytes, "IEND", {});
+    std::size_t size = 0;
+    int error = 0;
+    const std::unique_ptr<void, decltype(&std::free)> encoded(spng_get_png_buffer(png, &size, &error), &std::free);
+    if (!encoded || error != 0)
+        return false;
+    bytes.assign(static_cast<const char*>(encoded.get()), size);
     return true;
 }
 

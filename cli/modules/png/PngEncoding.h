@@ -1,6 +1,6 @@
 #pragma once
 
-// The PNG encoding of faxkey's pictures (zlib; libspng for the benchmark's variants), built into the module
+// The PNG encoding of faxkey's pictures (libspng), built into the module
 // faxkey-png.so (see Module.h) and into the PNG benchmark.
 
 #include "PngFile.h"
