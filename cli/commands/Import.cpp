@@ -200,7 +200,7 @@ int RunImport(const ImportArguments& args, Output& output)
     for (const std::string& path : args.Pictures)
         files.push_back({path, "picture", FileUse::Read});
     for (int s = args.FirstShare; s < share; ++s) {
-        files.push_back({ShareFileName(s, folder), "share", FileUse::Write});
+        files.push_back({ShareFileName(s, folder), Tr("share"), FileUse::Write});
         if (!args.PictureFolder.empty())
             files.push_back({args.PictureFolder + "/" + PictureName(s), "--png", FileUse::Write});
     }
