@@ -900,7 +900,6 @@ void KeySearch::Anneal(int sweeps, double hot, double cold)
         const double temperature = hot * std::pow(cold / hot, sweeps > 1 ? double(sweep) / (sweeps - 1) : 1.0);
         const auto scaled = std::int64_t(std::lround(temperature * 256));
         if (sweep % SweepsPerLook == 0) {
-            // The moves worth trying at this temperature.
             // The moves worth trying at this temperature. What the look
             // counts the greedy end counts again only near the flips after
             // it: every move that lowers the cost now is tried in the next
