@@ -4,17 +4,23 @@
 
 #include "CliFixture.h"
 #include "PdfRender.h"
+#include "ProcessWaits.h"
 
 #include <leptonica/allheaders.h>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <csignal>
 
 #include <cstdlib>
 #include <functional>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -148,6 +154,66 @@ TEST_F(ImportTest, TheStoredFaxGivesShareOne)
               std::string::npos)
         << run.Out;
     ExpectShare(1, 1);
+}
+
+// The shares and the pictures of --png are names import picks itself: a
+// FIFO or a link to a device there is refused at once with the name, and
+// nothing is written. A run that waits for a FIFO's reader is ended, not
+// waited for.
+TEST_F(ImportTest, NamesItPicksAreRegularFilesOrNothing)
+{
+    using namespace std::chrono_literals;
+    const fs::path pictures = Root() / "pictures";
+    struct Case {
+        const char* Name;
+        fs::path At;
+        bool Fifo;
+    };
+    const Case cases[] = {
+        {"a FIFO at share 1", GotShare(1), true},
+        {"a link to /dev/null at share 1", GotShare(1), false},
+        {"a FIFO at picture 1", pictures / "import1.png", true},
+        {"a link to /dev/null at picture 1", pictures / "import1.png", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(Got());
+        fs::remove_all(pictures);
+        fs::create_directories(Got());
+        fs::create_directories(pictures);
+        if (c.Fifo)
+            ASSERT_EQ(::mkfifo(c.At.c_str(), 0600), 0);
+        else
+            fs::create_symlink("/dev/null", c.At);
+        const std::set<std::string> shares = Listing(Got()), drawn = Listing(pictures);
+
+        const StartedRun started =
+            StartProgram(FAXKEY_PATH,
+                         {"import", "--faxe", Got().string(), "--png", pictures.string(),
+                          FAXE_TEST_DATA "/scan/fine-fax.tif"},
+                         Work());
+        ASSERT_GT(started.Pid, 0);
+        const auto ended = [&started] {
+            siginfo_t info{};
+            return ::waitid(P_PID, id_t(started.Pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                   info.si_pid == started.Pid;
+        };
+        while (!ended() && !(c.Fifo && WaitsForFifoPartner(started.Pid)))
+            std::this_thread::sleep_for(1ms);
+        const bool blocked = !ended();
+        if (blocked)
+            ::kill(started.Pid, SIGKILL);
+        const FaxkeyRun run = FinishProgram(started);
+
+        EXPECT_FALSE(blocked) << "faxkey waited for a reader of the FIFO " << c.At;
+        EXPECT_EQ(run.Status, 1) << run.Err;
+        EXPECT_EQ(run.Err, "faxkey: " + c.At.string() + ": Not a regular file, not written.\n");
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(Listing(Got()), shares) << "a share was written";
+        EXPECT_EQ(Listing(pictures), drawn) << "a picture was written";
+        EXPECT_EQ(fs::is_fifo(fs::symlink_status(c.At)), c.Fifo);
+        EXPECT_EQ(fs::is_symlink(fs::symlink_status(c.At)), !c.Fifo);
+    }
 }
 
 // --json: the line's findings as numbers, the same in every language; with
