@@ -237,8 +237,8 @@ int RunImport(const ImportArguments& args, Output& output)
         const ScanReading& reading = *pages[i].Reading;
         // Names import picks itself: regular files or nothing, never a FIFO
         // or device someone put there.
-        writes.push_back({ShareFileName(s, folder), PixelFileText(reading.Pixels, MaxPixelCols, MaxPixelRows),
-                          NameFrom::Program});
+        writes.push_back(
+            {ShareFileName(s, folder), PixelFileText(reading.Pixels, MaxPixelCols, MaxPixelRows), NameFrom::Program});
         if (!args.PictureFolder.empty()) {
             const std::string path = args.PictureFolder + "/" + PictureName(s);
             writes.push_back({path, EncodePng(ImportPicture(pages[i].Image, reading), path), NameFrom::Program});
