@@ -126,20 +126,18 @@ void EncodeAll(benchmark::State& state, const Pictures& pictures, BenchCheck& ch
     state.counters["bytes"] = double(bytes);
 }
 
-// faxkey's own encoder, as a run calls it: every picture by one encoder.
+// faxkey's own encoder, as a run calls it: each picture on its own.
 void EncodeAllAsFaxkey(benchmark::State& state, const Pictures& pictures, BenchCheck& check)
 {
     std::size_t bytes = 0;
     bool encoded = true;
     for (auto _ : state) {
-        FaxkeyPngEncoder* const encoder = FaxkeyPngEncoderNew();
         bytes = 0;
         std::string file;
         for (const PngPicture& picture : pictures) {
-            encoded = FaxkeyPngEncoderEncode(encoder, picture, file) && encoded;
+            encoded = FaxkeyEncodePng(picture, file) && encoded;
             bytes += file.size();
         }
-        FaxkeyPngEncoderFree(encoder);
         benchmark::DoNotOptimize(bytes);
     }
     check.Expect(state, encoded && bytes > 0, "encoding failed");

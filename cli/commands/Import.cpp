@@ -235,10 +235,13 @@ int RunImport(const ImportArguments& args, Output& output)
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const int s = args.FirstShare + int(i);
         const ScanReading& reading = *pages[i].Reading;
-        writes.push_back({ShareFileName(s, folder), PixelFileText(reading.Pixels, MaxPixelCols, MaxPixelRows)});
+        // Names import picks itself: regular files or nothing, never a FIFO
+        // or device someone put there.
+        writes.push_back(
+            {ShareFileName(s, folder), PixelFileText(reading.Pixels, MaxPixelCols, MaxPixelRows), NameFrom::Program});
         if (!args.PictureFolder.empty()) {
             const std::string path = args.PictureFolder + "/" + PictureName(s);
-            writes.push_back({path, EncodePng(ImportPicture(pages[i].Image, reading), path)});
+            writes.push_back({path, EncodePng(ImportPicture(pages[i].Image, reading), path), NameFrom::Program});
         }
         lines += ImportLine(s, pages[i].Picture, pages[i].Page, reading) + "\n";
         AddImportShare(json, s, ShareFileName(s, folder), pages[i].Picture, pages[i].Page, reading);

@@ -1,20 +1,15 @@
 #include "PngFiles.h"
 
-#include "EInOutError.h"
+#include "Fail.h"
 #include "Module.h"
 #include "PngEncoding.h"
 
 #include <cerrno>
+#include <utility>
 
 PngFiles::PngFiles()
-    : free_(ModuleFunctionOf<decltype(FaxkeyPngEncoderFree)>("png", "FaxkeyPngEncoderFree"))
-    , encoder_(ModuleFunctionOf<decltype(FaxkeyPngEncoderNew)>("png", "FaxkeyPngEncoderNew")())
+    : encode_(ModuleFunctionOf<decltype(FaxkeyEncodePng)>("png", "FaxkeyEncodePng"))
 {
-}
-
-PngFiles::~PngFiles()
-{
-    free_(encoder_);
 }
 
 void PngFiles::Add(const PngPicture& picture, const std::string& path)
@@ -22,8 +17,8 @@ void PngFiles::Add(const PngPicture& picture, const std::string& path)
     std::string bytes;
     // The encoder fails only on a picture it cannot store or without memory,
     // as EncodePng says.
-    if (!ModuleFunctionOf<decltype(FaxkeyPngEncoderEncode)>("png", "FaxkeyPngEncoderEncode")(encoder_, picture, bytes))
-        throw EInOutError::FromErrno(EIO, path);
+    if (!encode_(picture, bytes))
+        Fail(EIO, path);
     files_.push_back({path, std::move(bytes), NameFrom::Program});
 }
 

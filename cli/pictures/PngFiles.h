@@ -7,19 +7,13 @@
 #include <string>
 #include <vector>
 
-class FaxkeyPngEncoder;
-
-// Pictures encoded as they are drawn, by one encoder for the run, and
-// written together (ReplaceEach), so that a run of many pictures sets the
-// encoder up once and waits for the disk once.
+// Pictures encoded as they are drawn, each on its own, and written together
+// (ReplaceEach), so that a run of many pictures waits for the disk once.
 class PngFiles {
 public:
     // Loads the png module's encoder. Raises std::runtime_error as
     // ModuleFunction does.
     PngFiles();
-    ~PngFiles();
-    PngFiles(const PngFiles&) = delete;
-    PngFiles& operator=(const PngFiles&) = delete;
 
     // Encodes `picture` to be written at `path`. Raises EInOutError naming
     // `path` when the encoder refuses it.
@@ -29,8 +23,6 @@ public:
     void Write(const std::function<void(const std::string& path)>& beforeWriting);
 
 private:
-    // Looked up first, so that the destructor cannot fail to find it.
-    void (*free_)(FaxkeyPngEncoder*);
-    FaxkeyPngEncoder* encoder_;
+    bool (*encode_)(const PngPicture&, std::string&);
     std::vector<FileToWrite> files_;
 };

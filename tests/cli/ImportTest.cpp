@@ -3,18 +3,26 @@
 // and scanners do, read back to the exact shares.
 
 #include "CliFixture.h"
+#include "Json.h"
 #include "PdfRender.h"
+#include "Quoting.h"
+#include "ProcessWaits.h"
 
 #include <leptonica/allheaders.h>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <csignal>
 
 #include <cstdlib>
 #include <functional>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -128,7 +136,8 @@ TEST_F(ImportTest, EveryKindOfPictureGivesTheExactShare)
         const fs::path picture = cases[i].Make();
         const FaxkeyRun run = Import({"--share", "3", picture.string()});
         ASSERT_EQ(run.Status, 0) << run.Err;
-        EXPECT_NE(run.Out.find("crypt3_fax.pbm: " + picture.string() + " page 1, grid "), std::string::npos) << run.Out;
+        EXPECT_NE(run.Out.find("crypt3_fax.pbm: " + ShownPath(picture.string()) + " page 1, grid "), std::string::npos)
+            << run.Out;
         const std::size_t turn = run.Out.find("upright (by the caption), ");
         ASSERT_NE(turn, std::string::npos) << run.Out;
         // Exact, and sure of nearly every block.
@@ -150,6 +159,65 @@ TEST_F(ImportTest, TheStoredFaxGivesShareOne)
     ExpectShare(1, 1);
 }
 
+// The shares and the pictures of --png are names import picks itself: a
+// FIFO or a link to a device there is refused at once with the name, and
+// nothing is written. A run that waits for a FIFO's reader is ended, not
+// waited for.
+TEST_F(ImportTest, NamesItPicksAreRegularFilesOrNothing)
+{
+    using namespace std::chrono_literals;
+    const fs::path pictures = Root() / "pictures";
+    struct Case {
+        const char* Name;
+        fs::path At;
+        bool Fifo;
+    };
+    const Case cases[] = {
+        {"a FIFO at share 1", GotShare(1), true},
+        {"a link to /dev/null at share 1", GotShare(1), false},
+        {"a FIFO at picture 1", pictures / "import1.png", true},
+        {"a link to /dev/null at picture 1", pictures / "import1.png", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(Got());
+        fs::remove_all(pictures);
+        fs::create_directories(Got());
+        fs::create_directories(pictures);
+        if (c.Fifo)
+            ASSERT_EQ(::mkfifo(c.At.c_str(), 0600), 0);
+        else
+            fs::create_symlink("/dev/null", c.At);
+        const std::set<std::string> shares = Listing(Got()), drawn = Listing(pictures);
+
+        const StartedRun started = StartProgram(
+            FAXKEY_PATH,
+            {"import", "--faxe", Got().string(), "--png", pictures.string(), FAXE_TEST_DATA "/scan/fine-fax.tif"},
+            Work());
+        ASSERT_GT(started.Pid, 0);
+        const auto ended = [&started] {
+            siginfo_t info{};
+            return ::waitid(P_PID, id_t(started.Pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                   info.si_pid == started.Pid;
+        };
+        while (!ended() && !(c.Fifo && WaitsForFifoPartner(started.Pid)))
+            std::this_thread::sleep_for(1ms);
+        const bool blocked = !ended();
+        if (blocked)
+            ::kill(started.Pid, SIGKILL);
+        const FaxkeyRun run = FinishProgram(started);
+
+        EXPECT_FALSE(blocked) << "faxkey waited for a reader of the FIFO " << c.At;
+        EXPECT_EQ(run.Status, 1) << run.Err;
+        EXPECT_EQ(run.Err, "faxkey: " + ShownPath(c.At.string()) + ": Not a regular file, not written.\n");
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(Listing(Got()), shares) << "a share was written";
+        EXPECT_EQ(Listing(pictures), drawn) << "a picture was written";
+        EXPECT_EQ(fs::is_fifo(fs::symlink_status(c.At)), c.Fifo);
+        EXPECT_EQ(fs::is_symlink(fs::symlink_status(c.At)), !c.Fifo);
+    }
+}
+
 // --json: the line's findings as numbers, the same in every language; with
 // --quiet nothing, and a refusal prints no document.
 TEST_F(ImportTest, JsonSaysWhatTheLineSaysInAnyLanguage)
@@ -157,9 +225,15 @@ TEST_F(ImportTest, JsonSaysWhatTheLineSaysInAnyLanguage)
     const std::string fax = FAXE_TEST_DATA "/scan/fine-fax.tif";
     const FaxkeyRun run = Import({"--json", "--share", "2", fax});
     ASSERT_EQ(run.Status, 0) << run.Err;
-    EXPECT_EQ(run.Out, "{\"shares\":[{\"share\":2,\"picture\":\"" + fax + "\",\"page\":1,\"file\":\"" +
-                           GotShare(2).string() +
-                           "\",\"pixelsAcross\":4.00,\"pixelsDown\":3.90,\"tilt\":1.5,\"turn\":0,"
+    // The paths as the writer escapes them: a checkout or temporary folder
+    // may hold a quote, a backslash or bytes that are no UTF-8.
+    const auto quoted = [](const std::string& text) {
+        const std::string document = JsonWriter().String(text).Text();
+        return document.substr(0, document.size() - 1);
+    };
+    EXPECT_EQ(run.Out, "{\"shares\":[{\"share\":2,\"picture\":" + quoted(fax) +
+                           ",\"page\":1,\"file\":" + quoted(GotShare(2).string()) +
+                           ",\"pixelsAcross\":4.00,\"pixelsDown\":3.90,\"tilt\":1.5,\"turn\":0,"
                            "\"turnFrom\":\"caption\",\"unsure\":0}]}\n");
     EXPECT_EQ(run.Err, "");
     ExpectShare(2, 1);
@@ -175,7 +249,7 @@ TEST_F(ImportTest, JsonSaysWhatTheLineSaysInAnyLanguage)
     const FaxkeyRun refused = Import({"--json", blank.string()});
     EXPECT_EQ(refused.Status, 1);
     EXPECT_EQ(refused.Out, "");
-    EXPECT_NE(refused.Err.find(blank.string() + ": page 1: "), std::string::npos) << refused.Err;
+    EXPECT_NE(refused.Err.find(ShownPath(blank.string()) + ": page 1: "), std::string::npos) << refused.Err;
 }
 
 // A six-page fine-mode fax gives all six shares, and recover finds the same
@@ -190,8 +264,8 @@ TEST_F(ImportTest, SixPagesGiveSixSharesAndTheSameKey)
     ASSERT_EQ(lines.size(), 6u) << run.Out;
     for (int share = 1; share <= FaxCount; ++share) {
         SCOPED_TRACE(share);
-        EXPECT_TRUE(lines[std::size_t(share - 1)].starts_with(ShareName(share) + ": " + fax.string() + " page " +
-                                                              std::to_string(share) + ", grid 4.0"))
+        EXPECT_TRUE(lines[std::size_t(share - 1)].starts_with(ShareName(share) + ": " + ShownPath(fax.string()) +
+                                                              " page " + std::to_string(share) + ", grid 4.0"))
             << lines[std::size_t(share - 1)];
         ExpectShare(share, share);
         EXPECT_GT(fs::file_size(pictures / ("import" + std::to_string(share) + ".png")), 1000u);
@@ -239,15 +313,16 @@ TEST_F(ImportTest, BadPicturesAreRefusedAndNothingIsWritten)
         std::string Says;
     };
     const std::vector<Case> cases{
-        {{good.string(), blank.string()}, blank.string() + ": page 1: no share pattern found"},
-        {{huge.string()}, huge.string() + ": the page is 100000 x 100000 pixels"},
-        {{bomb.string()}, bomb.string() + ": page 1: the page is 20000 x 20000 pixels"},
-        {{truncated.string()}, truncated.string() + ": the TIFF file's first page is not readable"},
-        {{half.string()}, half.string() + ": page 2: the file is damaged or cut short"},
-        {{text.string()}, text.string() + ": not a picture file"},
-        {{fifo.string()}, fifo.string() + ": I/O error 29"},
-        {{"--share", "6", fax.string()}, fax.string() + ": page 2 would be share 7"},
-        {{good.string(), (Root() / "missing.png").string()}, "missing.png: File not found"},
+        {{good.string(), blank.string()}, ShownPath(blank.string()) + ": page 1: no share pattern found"},
+        {{huge.string()}, ShownPath(huge.string()) + ": the page is 100000 x 100000 pixels"},
+        {{bomb.string()}, ShownPath(bomb.string()) + ": page 1: the page is 20000 x 20000 pixels"},
+        {{truncated.string()}, ShownPath(truncated.string()) + ": the TIFF file's first page is not readable"},
+        {{half.string()}, ShownPath(half.string()) + ": page 2: the file is damaged or cut short"},
+        {{text.string()}, ShownPath(text.string()) + ": not a picture file"},
+        {{fifo.string()}, ShownPath(fifo.string()) + ": I/O error 29"},
+        {{"--share", "6", fax.string()}, ShownPath(fax.string()) + ": page 2 would be share 7"},
+        {{good.string(), (Root() / "missing.png").string()},
+         ShownPath((Root() / "missing.png").string()) + ": File not found"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Args.back());
@@ -279,7 +354,8 @@ TEST_F(ImportTest, RefusalsAreInTheLocalesLanguage)
     const FaxkeyRun german =
         Run({"import", "--faxe", Got().string(), blank.string()}, [] { ::setenv("LANGUAGE", "de", 1); });
     EXPECT_EQ(german.Status, 1);
-    EXPECT_NE(german.Err.find(blank.string() + ": Seite 1: kein Faxmuster gefunden"), std::string::npos) << german.Err;
+    EXPECT_NE(german.Err.find(ShownPath(blank.string()) + ": Seite 1: kein Faxmuster gefunden"), std::string::npos)
+        << german.Err;
 }
 
 TEST_F(ImportTest, UsageErrors)

@@ -1,13 +1,13 @@
 // faxkey's PNG encoder, on pictures of every depth and of odd widths, read
-// back by libspng: the colours decoded are those drawn, whatever the encoder
-// chose to store (4 bits a pixel where an 8-bit palette fits).
+// back by libspng: the colours decoded are those drawn, and the file stores
+// 4 bits a pixel where an 8-bit palette fits.
 
 #include "PngDecode.h"
 #include "PngEncoding.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -36,18 +36,15 @@ TEST(PngEncodingTest, DecodesToTheColoursDrawn)
     struct Case {
         const char* name;
         int width, height, depth, colours;
+        int stored; // the bit depth in the file's header
     } const cases[] = {
-        {"black and white, a part byte at each row's end", 13, 5, 1, 2},
-        {"8 bits of 6 colours, odd width: stored with 4 bits", 7, 6, 8, 6},
-        {"8 bits of 16 colours, even width", 10, 3, 8, 16},
-        {"8 bits of 20 colours: kept at 8 bits", 9, 4, 8, 20},
-        {"one pixel", 1, 1, 8, 3},
+        {"black and white, a part byte at each row's end", 13, 5, 1, 2, 1},
+        {"8 bits of 6 colours, odd width: stored with 4 bits", 7, 6, 8, 6, 4},
+        {"8 bits of 16 colours, even width", 10, 3, 8, 16, 4},
+        {"8 bits of 20 colours: kept at 8 bits", 9, 4, 8, 20, 8},
+        {"one pixel", 1, 1, 8, 3, 4},
     };
     std::mt19937 random(7);
-    const std::unique_ptr<FaxkeyPngEncoder, decltype(&FaxkeyPngEncoderFree)> encoder(FaxkeyPngEncoderNew(),
-                                                                                    &FaxkeyPngEncoderFree);
-    ASSERT_TRUE(encoder);
-    // One encoder for all, as a run uses it.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PngPicture picture(c.width, c.height, c.depth, Palette(c.colours));
@@ -61,7 +58,12 @@ TEST(PngEncodingTest, DecodesToTheColoursDrawn)
                     picture.Row(y)[x] = std::uint8_t(index);
             }
         std::string bytes;
-        ASSERT_TRUE(FaxkeyPngEncoderEncode(encoder.get(), picture, bytes));
+        ASSERT_TRUE(FaxkeyEncodePng(picture, bytes));
+        // The signature (8 bytes), IHDR's length and type (8), width and
+        // height (8), then the bit depth.
+        ASSERT_GT(bytes.size(), 24u);
+        ASSERT_EQ(bytes.substr(12, 4), "IHDR");
+        EXPECT_EQ(int(std::uint8_t(bytes[24])), c.stored) << "the bit depth stored";
         const DecodedPng decoded = DecodePng(bytes);
         ASSERT_EQ(decoded.Width, c.width);
         ASSERT_EQ(decoded.Height, c.height);
@@ -71,16 +73,13 @@ TEST(PngEncodingTest, DecodesToTheColoursDrawn)
                 ASSERT_EQ(decoded.Pixel(x, y), std::uint32_t(colour[0] << 16 | colour[1] << 8 | colour[2]))
                     << "at " << x << ", " << y;
             }
-        std::string alone;
-        ASSERT_TRUE(FaxkeyEncodePng(picture, alone));
-        EXPECT_EQ(alone, bytes) << "the same file, one encoder or many";
     }
 
-    // What PNG cannot store is refused, and the encoder still serves.
+    // What PNG cannot store is refused.
     std::string bytes;
-    EXPECT_FALSE(FaxkeyPngEncoderEncode(encoder.get(), PngPicture(4, 4, 8, {}), bytes));
-    EXPECT_FALSE(FaxkeyPngEncoderEncode(encoder.get(), PngPicture(4, 4, 1, Palette(3)), bytes));
-    EXPECT_TRUE(FaxkeyPngEncoderEncode(encoder.get(), PngPicture(4, 4, 1, Palette(2)), bytes));
+    EXPECT_FALSE(FaxkeyEncodePng(PngPicture(4, 4, 8, {}), bytes));
+    EXPECT_FALSE(FaxkeyEncodePng(PngPicture(4, 4, 1, Palette(3)), bytes));
+    EXPECT_TRUE(FaxkeyEncodePng(PngPicture(4, 4, 1, Palette(2)), bytes));
 }
 
 } // namespace

@@ -75,15 +75,8 @@ std::optional<std::vector<std::uint8_t>> AsFourBits(const PngPicture& picture)
     return packed;
 }
 
-} // namespace
-
-// The encoder of a run's pictures; libspng makes a context of its own for each.
-class FaxkeyPngEncoder {
-public:
-    bool Encode(const PngPicture& picture, std::string& bytes);
-};
-
-bool FaxkeyPngEncoder::Encode(const PngPicture& picture, std::string& bytes)
+// As FaxkeyEncodePng, but raising std::bad_alloc without memory.
+bool Encode(const PngPicture& picture, std::string& bytes)
 {
     // The count picture's few colours take 4 bits a pixel: half the bytes to
     // filter and compress, the same colours decoded.
@@ -115,27 +108,14 @@ bool FaxkeyPngEncoder::Encode(const PngPicture& picture, std::string& bytes)
     return true;
 }
 
+} // namespace
+
 bool FaxkeyEncodePng(const PngPicture& picture, std::string& bytes)
 {
-    FaxkeyPngEncoder encoder;
-    return encoder.Encode(picture, bytes);
-}
-
-FaxkeyPngEncoder* FaxkeyPngEncoderNew()
-{
-    return new (std::nothrow) FaxkeyPngEncoder;
-}
-
-bool FaxkeyPngEncoderEncode(FaxkeyPngEncoder* encoder, const PngPicture& picture, std::string& bytes)
-{
+    // No exception leaves the module: without memory the picture is refused.
     try {
-        return encoder && encoder->Encode(picture, bytes);
+        return Encode(picture, bytes);
     } catch (const std::bad_alloc&) {
         return false;
     }
-}
-
-void FaxkeyPngEncoderFree(FaxkeyPngEncoder* encoder)
-{
-    delete encoder;
 }

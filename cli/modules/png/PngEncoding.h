@@ -14,15 +14,7 @@ struct spng_ctx;
 bool StartPngEncoding(spng_ctx* png, const PngPicture& picture);
 
 extern "C" {
-// The PNG file's bytes for `picture` into `bytes`. False when the encoder
-// refuses the picture.
+// The PNG file's bytes for `picture` into `bytes`, each picture encoded on
+// its own. False when the encoder refuses the picture, or without memory.
 [[gnu::visibility("default")]] bool FaxkeyEncodePng(const PngPicture& picture, std::string& bytes);
-// An encoder for many pictures, faster than one at a time: made once per
-// run, each picture encoded into `bytes` (false when it refuses one, or
-// without memory), then freed. Null without memory.
-class FaxkeyPngEncoder;
-[[gnu::visibility("default")]] FaxkeyPngEncoder* FaxkeyPngEncoderNew();
-[[gnu::visibility("default")]] bool FaxkeyPngEncoderEncode(FaxkeyPngEncoder* encoder, const PngPicture& picture,
-                                                           std::string& bytes);
-[[gnu::visibility("default")]] void FaxkeyPngEncoderFree(FaxkeyPngEncoder* encoder);
 }
