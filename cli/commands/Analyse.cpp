@@ -1,5 +1,6 @@
 #include "Analyse.h"
 
+#include "EInOutError.h"
 #include "FaxeFileNames.h"
 #include "Foil.h"
 #include "Json.h"
@@ -192,6 +193,21 @@ void AnalyseSet(const AnalyseArguments& args, const std::string& folder, bool wi
     }
 }
 
+// A set refused once it was read, in the shape of a failed file step: the
+// output, the window's number for an output that is an input, and the line
+// standard error shows.
+void WriteJsonRefusal(JsonWriter& json, const CrossingRefused& refusal)
+{
+    json.BeginObject()
+        .Key("file")
+        .String(refusal.Output())
+        .Key("code")
+        .Number(InOutCode::OutputIsInput)
+        .Key("message")
+        .String(refusal.what())
+        .EndObject();
+}
+
 // Every set of the run as one JSON document: a failing set is reported on
 // stderr as without --json, and in the document with its error.
 int AnalyseAsJson(const AnalyseArguments& args, Output& output)
@@ -209,6 +225,11 @@ int AnalyseAsJson(const AnalyseArguments& args, Output& output)
             failed = true;
             json.Key("error");
             WriteJsonError(json, error);
+        } catch (const CrossingRefused& refusal) {
+            output.Error(refusal.what());
+            failed = true;
+            json.Key("error");
+            WriteJsonRefusal(json, refusal);
         }
         json.Key("foils").BeginArray();
         for (const FoilResult& result : results)
@@ -370,6 +391,11 @@ int RunAnalyse(const AnalyseArguments& args, Output& output)
             AnalyseSet(args, folder, true, output);
         } catch (const EInOutError& error) {
             output.FileError(error);
+            failed = true;
+        } catch (const CrossingRefused& refusal) {
+            // Found only once this set was read (a second view of its
+            // folder): its line, as a failing set's, and the others run.
+            output.Error(refusal.what());
             failed = true;
         }
     }

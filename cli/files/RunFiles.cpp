@@ -5,13 +5,29 @@
 #include "Translation.h"
 #include "UsageError.h"
 
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
 
 std::string Named(const RunFile& file)
 {
-    return file.Role + " " + ShownPath(file.Path);
+    return file.Role + " " + ShownFile(file.Path);
+}
+
+// Standard output as an output to judge, when it is a regular file: a shell
+// may have opened a share there (`--foil - >> crypt3_fax.pbm`, `1<>`), and
+// "-" is written into that very file. Judged through the name the write
+// opens, which leads to the file behind it; a pipe or a terminal overwrites
+// no file.
+std::optional<RunFile> StandardOutputFile(const RunFile& output)
+{
+    struct stat info { };
+    if (::fstat(STDOUT_FILENO, &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return RunFile{WrittenPath(output.Path), output.Role, FileUse::Write};
 }
 
 const char* WhatTheRunDoes(FileUse use)
@@ -32,7 +48,7 @@ const char* WhatTheRunDoes(FileUse use)
 void RefuseCrossedFiles(const std::vector<RunFile>& files)
 {
     // "-" is a stream, not a place: standard output takes one file, and
-    // nothing else meets it.
+    // meets another only where it is one (StandardOutputFile).
     const RunFile* toOutput = nullptr;
     std::vector<RunFile> places;
     places.reserve(files.size());
@@ -47,9 +63,16 @@ void RefuseCrossedFiles(const std::vector<RunFile>& files)
             throw UsageError(Fill(Tr("{1} - and {2} - both write to standard output"), {toOutput->Role, file.Role}));
         toOutput = &file;
     }
+    const RunFile* standardOutput = nullptr;
+    if (toOutput)
+        if (std::optional<RunFile> file = StandardOutputFile(*toOutput)) {
+            places.push_back(std::move(*file));
+            standardOutput = &places.back();
+        }
     if (const std::optional<Crossing> crossing = FindCrossing(places))
-        throw UsageError(
-            Fill(WhatTheRunDoes(crossing->Other->Use), {Named(*crossing->Output), Named(*crossing->Other)}));
+        throw CrossingRefused(
+            Fill(WhatTheRunDoes(crossing->Other->Use), {Named(*crossing->Output), Named(*crossing->Other)}),
+            crossing->Output == standardOutput ? toOutput->Path : crossing->Output->Path);
 }
 
 void RefuseCrossedFiles(std::vector<RunFile> files, const ShareSet& shares)

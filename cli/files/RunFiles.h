@@ -2,11 +2,29 @@
 
 #include "CrossedFiles.h"
 #include "ShareSet.h"
+#include "UsageError.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
-// Raises UsageError, saying which output is which other file of the run, for
+// The refusal of an output that is another file of the run: a usage error,
+// naming the output as the command line gave it, so that a batch can report
+// it for the one set whose reading found it.
+class CrossingRefused : public UsageError {
+public:
+    CrossingRefused(const std::string& message, std::string output)
+        : UsageError(message)
+        , output_(std::move(output))
+    {
+    }
+    const std::string& Output() const { return output_; }
+
+private:
+    std::string output_;
+};
+
+// Raises CrossingRefused, saying which output is which other file of the run, for
 // the first output that is an input, another output or a file the run
 // removes (FindCrossing), before anything is written. Returns when every
 // output is a file of its own.

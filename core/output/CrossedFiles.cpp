@@ -2,30 +2,39 @@
 
 #include "SameFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unordered_map>
 
 namespace {
 
 // The input read already that `path` shows through another file system (a
 // FUSE mirror of its folder): a regular file on another device than the one
-// it was read from, holding exactly its bytes. On the input's own device a
-// second view is the same inode, found by identity; a file there that only
+// it was read from, under the same inode number (a mirror such as bindfs
+// passes them through), holding exactly its bytes. On the input's own device
+// a second view is the same inode, found by identity; a file there that only
 // holds the same bytes is a copy, such as the foil of a set whose shares do
-// not differ, and written as any other. `copies` are the inputs by their
-// size, so that only a file of such a size is read.
+// not differ, and written as any other; so is such a copy on another device,
+// under an inode number of its own. `copies` are the inputs by their size,
+// so that only a file of such a size is read. The inode number is asked of
+// the file system itself (AT_STATX_FORCE_SYNC): a FUSE mirror's cached
+// attributes still show the old number for a while after its share was
+// replaced, and a write through the view lands on the new one.
 const RunFile* ViewOf(const std::string& path, const std::unordered_multimap<std::size_t, const RunFile*>& copies)
 {
-    struct stat info { };
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    struct statx info { };
+    if (::statx(AT_FDCWD, path.c_str(), AT_STATX_FORCE_SYNC, STATX_TYPE | STATX_SIZE | STATX_INO, &info) != 0 ||
+        !S_ISREG(info.stx_mode))
         return nullptr;
-    const auto [first, last] = copies.equal_range(std::size_t(info.st_size));
+    const dev_t device = makedev(info.stx_dev_major, info.stx_dev_minor);
+    const auto [first, last] = copies.equal_range(std::size_t(info.stx_size));
     std::optional<std::string> bytes;
     for (auto copy = first; copy != last; ++copy) {
         const FileAsRead& read = *copy->second->AsRead;
-        if (read.Device == info.st_dev)
+        if (read.Device == device || read.Inode != ino_t(info.stx_ino))
             continue;
-        if (!bytes && !(bytes = BytesOfSize(path, std::size_t(info.st_size))))
+        if (!bytes && !(bytes = BytesOfSize(path, std::size_t(info.stx_size))))
             return nullptr;
         if (read.Bytes == *bytes)
             return copy->second;

@@ -19,9 +19,10 @@ struct RunFile {
     FileUse Use = FileUse::Read;
     // For an input already read: the file as it was read. An output then
     // also lands on it where it is that file (by device and inode, wherever
-    // the name leads now), or a regular file on another device holding
-    // exactly its bytes: a second view of the file through another file
-    // system (a FUSE mirror) shows them under an inode of that device.
+    // the name leads now), or a regular file on another device under the
+    // same inode number holding exactly its bytes: a second view of the file
+    // through another file system (a FUSE mirror such as bindfs) shows them
+    // on a device of its own, the inode numbers passed through.
     const FileAsRead* AsRead = nullptr;
 };
 

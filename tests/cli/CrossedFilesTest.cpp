@@ -2,7 +2,9 @@
 
 #include "PixelFileWriter.h"
 
+#include <fcntl.h>
 #include <map>
+#include <unistd.h>
 
 // A run whose output would land on one of its own inputs or on another of
 // its outputs is refused as a usage error before anything is written,
@@ -112,6 +114,67 @@ TEST_F(CrossedFilesTest, AnOutputOnAnInputOrAnotherOutputIsAUsageErrorAndNothing
         const FaxkeyRun run = Run(c.Args);
         EXPECT_EQ(run.Status, 2);
         EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, "faxkey: " + c.Err + "\n");
+        EXPECT_TRUE(Tree() == before) << "something was written";
+    }
+}
+
+// "-" writes into whatever file the shell opened as standard output. Where
+// that is a share (`--foil - >> crypt3_fax.pbm`, or `1<>` opening it to read
+// and write), or a message the run reads, the run is refused as for its
+// name, and the file keeps every byte; standard output onto a file of its
+// own is written.
+TEST_F(CrossedFilesTest, StandardOutputOntoAnInputIsRefused)
+{
+    std::vector<std::string> withPicture = Texts;
+    withPicture[2] = "../m.pbm";
+    const std::string share3 = " is share ../faxe/crypt3_fax.pbm, which this run reads";
+
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Args;
+        std::string Stdout; // below the root
+        int Flags;
+        std::string Err; // "" when written
+    };
+    const std::vector<Case> cases{
+        {"analyse --foil -, appending", {"analyse", "--foil", "-"}, "faxe/crypt3_fax.pbm", O_WRONLY | O_APPEND,
+         "--foil standard output" + share3},
+        {"analyse --foil -, read and write", {"analyse", "--foil", "-"}, "faxe/crypt3_fax.pbm", O_RDWR,
+         "--foil standard output" + share3},
+        {"analyse --pdf -", {"analyse", "--no-foil", "--pdf", "-"}, "faxe/crypt3_fax.pbm", O_WRONLY | O_APPEND,
+         "--pdf standard output" + share3},
+        {"analyse --pdf -, standard output through a link to the share", {"analyse", "--no-foil", "--pdf", "-"},
+         "link.pdf", O_RDWR, "--pdf standard output" + share3},
+        {"recover --key -", {"recover", "--key", "-"}, "faxe/crypt3_fax.pbm", O_WRONLY | O_APPEND,
+         "--key standard output" + share3},
+        {"recover --foil -", {"recover", "--foil", "-"}, "faxe/crypt3_fax.pbm", O_RDWR,
+         "--foil standard output" + share3},
+        {"recover --pdf -", {"recover", "--pdf", "-"}, "faxe/crypt3_fax.pbm", O_WRONLY | O_APPEND,
+         "--pdf standard output" + share3},
+        {"encrypt --key - onto a message picture", Encrypt("../set", {"--key", "-"}, withPicture), "m.pbm",
+         O_WRONLY | O_APPEND, "--key standard output is message 3 ../m.pbm, which this run reads"},
+        {"analyse --foil - onto a file of its own", {"analyse", "--foil", "-"}, "out/folie.pbm", O_WRONLY | O_APPEND,
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Arrange();
+        WriteBytes(Root() / "out" / "folie.pbm", "");
+        const auto before = Tree();
+        const fs::path target = Root() / c.Stdout;
+        const FaxkeyRun run = Run(c.Args, [&] {
+            const int fd = ::open(target.c_str(), c.Flags);
+            if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0)
+                ::_exit(126);
+            ::close(fd);
+        });
+        if (c.Err.empty()) {
+            EXPECT_EQ(run.Status, 0) << run.Err;
+            EXPECT_TRUE(ReadBytes(target).starts_with("P1")) << "the foil was not written";
+            continue;
+        }
+        EXPECT_EQ(run.Status, 2);
         EXPECT_EQ(run.Err, "faxkey: " + c.Err + "\n");
         EXPECT_TRUE(Tree() == before) << "something was written";
     }

@@ -1,5 +1,6 @@
 #include "CliFixture.h"
 #include "FolderMirror.h"
+#include "OwnDevices.h"
 #include "ProcessWaits.h"
 
 #include <chrono>
@@ -118,6 +119,86 @@ TEST_F(ShareViewsTest, AFoilThatIsTheReferenceShareByteForByteIsReplacedAgain)
         EXPECT_EQ(analyse.Out, "folie1.pbm 0\n");
         EXPECT_EQ(ReadBytes(Faxe() / "folie1.pbm"), ReadBytes(Faxe() / "crypt1_fax.pbm"));
     }
+}
+
+// The same foil on another device is a copy too, under an inode number of
+// its own: only a file under the share's inode number can be a second view
+// of it. Written by every run, as on the share's own device.
+TEST_F(ShareViewsTest, AFoilOnAnotherDeviceThatIsTheReferenceShareByteForByteIsReplacedAgain)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a tmpfs of the test's own needs root";
+    WriteSamples();
+    fs::copy_file(Faxe() / "crypt1_fax.pbm", Faxe() / "crypt2_fax.pbm", fs::copy_options::overwrite_existing);
+    const fs::path device = Root() / "anderes-geraet";
+    if (const std::string why = MountOwnTmpfs(device); !why.empty())
+        GTEST_SKIP() << why;
+    struct stat shares { };
+    struct stat other { };
+    ASSERT_EQ(::stat(Faxe().c_str(), &shares), 0);
+    ASSERT_EQ(::stat(device.c_str(), &other), 0);
+    ASSERT_NE(shares.st_dev, other.st_dev);
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        const FaxkeyRun analyse = Run({"analyse", "--foil", "../anderes-geraet/folie.pbm"});
+        EXPECT_EQ(analyse.Status, 0) << analyse.Err;
+        EXPECT_EQ(ReadBytes(device / "folie.pbm"), ReadBytes(Faxe() / "crypt1_fax.pbm"));
+    }
+    UnmountOwnTmpfs(device);
+}
+
+// A set of a batch refused once it is read, an output landing on one of its
+// shares through a second view of its folder, is reported as a set that
+// fails: its error line, or its entry with the error; the sets after it
+// still run, and the exit status is 1.
+TEST_F(ShareViewsTest, ASetOfABatchRefusedOnceReadIsReportedAndTheOthersRun)
+{
+    fs::create_directories(Root() / "a");
+    fs::create_directories(Root() / "b");
+    fs::create_directories(Root() / "c");
+    for (const char* set : {"a", "b", "c"})
+        WriteSampleSet(Samples(), (Root() / set).string());
+    const FolderMirror mirror(Root() / "b", Root() / "b-spiegel");
+    if (!mirror.Missing().empty())
+        GTEST_SKIP() << mirror.Missing();
+    fs::create_symlink("../b-spiegel/crypt1_fax.pbm", Root() / "b" / "folie1.pbm");
+    const std::string share = ReadBytes(Root() / "b" / "crypt1_fax.pbm");
+    const std::string refused =
+        "foil ../b/folie1.pbm is share ../b/crypt1_fax.pbm, which this run reads";
+    const std::vector<std::string> batch{"analyse", "--faxe", "../a", "--faxe", "../b", "--faxe", "../c"};
+
+    const FaxkeyRun lines = Run(batch);
+    EXPECT_EQ(lines.Status, 1);
+    const std::vector<std::string> out = Lines(lines.Out);
+    ASSERT_EQ(out.size(), 2u) << lines.Out;
+    EXPECT_TRUE(out[0].starts_with("../a/folie1.pbm ")) << out[0];
+    EXPECT_TRUE(out[1].starts_with("../c/folie1.pbm ")) << out[1];
+    EXPECT_EQ(lines.Err, "faxkey: " + refused + "\n");
+    EXPECT_EQ(ReadBytes(Root() / "b" / "crypt1_fax.pbm"), share);
+    EXPECT_TRUE(fs::is_symlink(Root() / "b" / "folie1.pbm"));
+
+    fs::remove(Root() / "a" / "folie1.pbm");
+    fs::remove(Root() / "c" / "folie1.pbm");
+    std::vector<std::string> json = batch;
+    json.push_back("--json");
+    const FaxkeyRun document = Run(json);
+    EXPECT_EQ(document.Status, 1);
+    EXPECT_EQ(document.Err, "faxkey: " + refused + "\n");
+    EXPECT_NE(document.Out.find(R"({"folder":"../b","error":{"file":"../b/folie1.pbm","code":158,"message":")" +
+                                refused + R"("},"foils":[]})"),
+              std::string::npos)
+        << document.Out;
+    EXPECT_NE(document.Out.find(R"({"folder":"../c","foils":[{"reference":1,"file":"../c/folie1.pbm","flipped":)"),
+              std::string::npos)
+        << document.Out;
+    EXPECT_TRUE(fs::exists(Root() / "c" / "folie1.pbm"));
+    EXPECT_EQ(ReadBytes(Root() / "b" / "crypt1_fax.pbm"), share);
+
+    // A single set keeps the usage error: exit status 2, nothing written.
+    const FaxkeyRun single = Run({"analyse", "--faxe", "../b"});
+    EXPECT_EQ(single.Status, 2);
+    EXPECT_EQ(single.Err, "faxkey: " + refused + "\n");
+    EXPECT_EQ(ReadBytes(Root() / "b" / "crypt1_fax.pbm"), share);
 }
 
 // Outputs of one run written one after the other, the first into a FIFO the

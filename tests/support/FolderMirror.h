@@ -4,7 +4,9 @@
 // files, under the same inode numbers, on a device of its own, so that what
 // is written through the view lands in the folder. Made in a mount namespace
 // of the process's own where it may be (root), so that no other program
-// ever sees the mount; unmounted when the object goes.
+// ever sees the mount; otherwise by fusermount3 in the machine's own
+// namespace, where others see it until it is unmounted. Unmounted when the
+// object goes.
 
 #include <cerrno>
 #include <cstring>
