@@ -83,6 +83,30 @@ TEST_F(ShareViewsTest, AnOutputOntoAShareThroughASecondViewOfItsFolderIsRefused)
     }
 }
 
+// Standard output opened by the shell onto a share in the view: the check
+// before the reading sees a file of another device, the one after it share
+// 3 as it was read, and refuses "-" as it would the name.
+TEST_F(ShareViewsTest, StandardOutputOntoAShareInTheViewIsRefused)
+{
+    WriteSamples();
+    const FolderMirror mirror(Faxe(), Root() / "spiegel");
+    if (!mirror.Missing().empty())
+        GTEST_SKIP() << mirror.Missing();
+    fs::remove(Faxe() / "folie1.pbm");
+    fs::create_directories(Root() / "bilder");
+    const auto before = Files();
+    const fs::path view = Root() / "spiegel" / "crypt3_fax.pbm";
+    const FaxkeyRun run = Run({"analyse", "--no-foil", "--pdf", "-"}, [&view] {
+        const int fd = ::open(view.c_str(), O_WRONLY | O_APPEND);
+        if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0)
+            ::_exit(126);
+        ::close(fd);
+    });
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Err, "faxkey: --pdf standard output is share ../faxe/crypt3_fax.pbm, which this run reads\n");
+    EXPECT_TRUE(Files() == before) << "something was written";
+}
+
 // Not every file in the view is a share: a new name is written, and so is a
 // file exactly as large as a share that holds something else (a share of
 // another set).
