@@ -7,6 +7,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <map>
+#include <memory>
 #include <set>
 #include <sys/stat.h>
 #include <thread>
@@ -157,6 +158,9 @@ TEST_F(ShareViewsTest, AFoilOnAnotherDeviceThatIsTheReferenceShareByteForByteIsR
     const fs::path device = Root() / "anderes-geraet";
     if (const std::string why = MountOwnTmpfs(device); !why.empty())
         GTEST_SKIP() << why;
+    // Unmounted however the test ends, before its folder is removed.
+    const std::unique_ptr<const fs::path, void (*)(const fs::path*)> mounted(
+        &device, [](const fs::path* folder) { UnmountOwnTmpfs(*folder); });
     struct stat shares { };
     struct stat other { };
     ASSERT_EQ(::stat(Faxe().c_str(), &shares), 0);
@@ -168,7 +172,6 @@ TEST_F(ShareViewsTest, AFoilOnAnotherDeviceThatIsTheReferenceShareByteForByteIsR
         EXPECT_EQ(analyse.Status, 0) << analyse.Err;
         EXPECT_EQ(ReadBytes(device / "folie.pbm"), ReadBytes(Faxe() / "crypt1_fax.pbm"));
     }
-    UnmountOwnTmpfs(device);
 }
 
 // A set of a batch refused once it is read, an output landing on one of its
