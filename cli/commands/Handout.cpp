@@ -10,6 +10,7 @@
 #include "Translation.h"
 #include "ShareSet.h"
 #include "ShareSizes.h"
+#include "StandardStreams.h"
 #include "SubpixelSize.h"
 #include "PdfPages.h"
 #include "RecoveryPages.h"
@@ -41,6 +42,8 @@ constexpr CommandOptions<HandoutArguments> Words{
         [](HandoutArguments& args) {
             if (args.PdfFile.empty())
                 throw UsageError(Tr("handout needs --pdf FILE for the shares' pages"));
+            if (IsStandardStream(args.PdfFile) && IsStandardStream(args.SolutionFile))
+                throw UsageError(Fill(Tr("{1} - and {2} - both write to standard output"), {"--pdf", "--solution"}));
         },
 };
 
@@ -102,7 +105,7 @@ int RunHandout(const HandoutArguments& args, Output& output)
     // link may be pointed elsewhere while the pages wait on their FIFO.
     const std::vector<PrintSheet> sheets = LayOutHandout(store, ShareFolderOf(args), size);
     RefuseCrossedOutput(files, shares, args.PdfFile, "--pdf");
-    WritePdfSheets(sheets, args.PdfFile);
+    WritePdfSheets(sheets, WrittenPath(args.PdfFile));
     if (!args.SolutionFile.empty()) {
         const KeyEstimate& estimate = shares.Key();
         const auto foil = std::make_unique<PixelGrid>();
@@ -110,7 +113,7 @@ int RunHandout(const HandoutArguments& args, Output& output)
         std::vector<PrintPage> pages;
         AddRecoveryPages(store, estimate, *foil, ShareFolderOf(args), size, pages);
         RefuseCrossedOutput(files, shares, args.SolutionFile, "--solution");
-        WritePdfPages(pages, args.SolutionFile);
+        WritePdfPages(pages, WrittenPath(args.SolutionFile));
     }
     return ExitSuccess;
 }

@@ -63,6 +63,11 @@ TEST_F(ScriptsTest, DashIsStandardOutputForAFileTheRunWrites)
     EXPECT_TRUE(fs::exists(Faxe() / "folie1.pbm"));
     EXPECT_FALSE(fs::exists(Work() / "-"));
 
+    const FaxkeyRun sheets = Run({"handout", "--pdf", "-"});
+    EXPECT_EQ(sheets.Status, 0) << sheets.Err;
+    EXPECT_TRUE(sheets.Out.starts_with("%PDF-")) << sheets.Out.substr(0, 40);
+    EXPECT_FALSE(fs::exists(Work() / "-"));
+
     const FaxkeyRun key = Run({"recover", "--key", "-"});
     EXPECT_EQ(key.Status, 0) << key.Err;
     EXPECT_TRUE(key.Out.starts_with("P1\r\n76 56\r\n")) << key.Out.substr(0, 20);
@@ -79,7 +84,8 @@ TEST_F(ScriptsTest, DashIsStandardOutputForAFileTheRunWrites)
              {"recover", "--key", "-", "--foil", "-"},
              {"analyse", "--pdf", "-", "--json"},
              {"analyse", "--foil", "-", "--pdf", "-"},
-             {"analyse", "--foil", "-", "--json"}}) {
+             {"analyse", "--foil", "-", "--json"},
+             {"handout", "--pdf", "-", "--solution", "-"}}) {
         const FaxkeyRun both = Run(args);
         EXPECT_EQ(both.Status, 2) << args.back();
         EXPECT_NE(both.Err.find("both write to standard output"), std::string::npos) << both.Err;
