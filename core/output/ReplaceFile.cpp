@@ -6,9 +6,12 @@
 #include "NewContent.h"
 #include "OutputPlace.h"
 #include "PathParts.h"
+#include "PlaceId.h"
+#include "ReadBack.h"
 #include "SetLock.h"
 #include "TemporaryFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
@@ -33,6 +36,26 @@ bool IsLinkToNothing(const std::string& path)
            errno == ENOENT;
 }
 
+// Gives new content the file's own name, where nothing stands at it yet:
+// named once, complete, there is nothing to rename and no temporary name
+// that a signal could leave behind. Its content is to be on the disk first,
+// so that a power loss leaves the file whole or not there, never empty. None
+// where the content is to take the place under a temporary name instead: a
+// link to nothing stands there (replaced as the place said), or the file
+// system has no unnamed files.
+std::optional<WriteOutcome> NameNewFile(TemporaryFile& unnamed, const std::string& path)
+{
+    const TemporaryFile::Naming naming = unnamed.LinkAtPath();
+    if (naming == TemporaryFile::Naming::Named) {
+        NoteWrittenFolder(FolderOf(path));
+        return WriteOutcome::Written;
+    }
+    // Anything but a link to nothing there is new.
+    if (naming == TemporaryFile::Naming::NameTaken && !IsLinkToNothing(path))
+        return WriteOutcome::PlaceChanged;
+    return std::nullopt;
+}
+
 // Replaces the file, or creates it, as the place says.
 WriteOutcome ReplaceRegular(const std::string& path, std::string_view bytes, const OutputPlace& place)
 {
@@ -41,23 +64,14 @@ WriteOutcome ReplaceRegular(const std::string& path, std::string_view bytes, con
     std::optional<EndSignalsHeld> held;
     TemporaryFile unnamed = WriteUnnamedContent(path, bytes, place);
     if (place.Kind == PlaceKind::New) {
-        // A new file is named once, complete: nothing to rename, and no
-        // temporary name that a signal could leave behind.
-        const TemporaryFile::Naming naming = unnamed.LinkAtPath();
-        if (naming == TemporaryFile::Naming::Named) {
-            NoteWrittenFolder(FolderOf(path));
-            return WriteOutcome::Written;
-        }
-        // A link to nothing is replaced as the place said; anything else
-        // there is new.
-        if (naming == TemporaryFile::Naming::NameTaken && !IsLinkToNothing(path))
-            return WriteOutcome::PlaceChanged;
+        unnamed.Flush();
+        if (const std::optional<WriteOutcome> outcome = NameNewFile(unnamed, path))
+            return *outcome;
     }
     held.emplace();
     TemporaryFile content = UnderTemporaryName(std::move(unnamed), path, bytes, place);
     // The old file goes only once the new content is on the disk.
-    if (place.Kind == PlaceKind::Regular)
-        content.Flush();
+    content.Flush();
     if (content.RenameUnlessNameGone() == TemporaryFile::Renaming::TemporaryNameGone)
         return WriteOutcome::PlaceChanged;
     NoteWrittenFolder(FolderOf(path));
@@ -69,7 +83,10 @@ WriteOutcome ReplaceRegular(const std::string& path, std::string_view bytes, con
 // take: then replacing it would change nothing but its inode. Making the new
 // inode and freeing the old is most of what a replace costs ext4 (far more
 // than reading a small file back), so a run that writes the same pictures
-// again leaves them as they are.
+// again leaves them as they are. Such a file is put on the disk as a new
+// one would be: the bytes read may still be only in memory, from a run
+// soon before (cheap where they are on the disk already). Raises EInOutError
+// where that fails.
 bool HoldsAlready(const std::string& path, std::string_view bytes)
 {
     constexpr std::size_t Largest = 1 << 20;
@@ -81,22 +98,42 @@ bool HoldsAlready(const std::string& path, std::string_view bytes)
     struct stat info { };
     bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 &&
                 (info.st_mode & 07777 & ~mode_t(0666)) == 0 && std::uint64_t(info.st_size) == bytes.size();
-    if (same) {
-        // One byte more than expected is asked for, to see a file that grew.
-        std::string content(bytes.size() + 1, '\0');
-        std::size_t got = 0;
-        while (got < content.size()) {
-            const ssize_t n = ::read(fd, content.data() + got, content.size() - got);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            got += std::size_t(n);
-        }
-        same = got == bytes.size() && std::string_view(content.data(), got) == bytes;
+    if (same)
+        same = ReadExactly(fd, bytes.size()) == bytes;
+    if (same && ::fdatasync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        Fail(error, path);
     }
     ::close(fd);
     return same;
+}
+
+// The files of `files` to write: of a place named twice, only the later,
+// as ReplaceSet takes it. A place whose folder cannot be looked at is kept,
+// to fail as its write does.
+std::vector<const FileToWrite*> EachPlaceOnce(const std::vector<FileToWrite>& files)
+{
+    std::vector<const FileToWrite*> kept;
+    std::vector<std::optional<PlaceId>> ids;
+    for (const FileToWrite& file : files) {
+        std::optional<PlaceId> id;
+        try {
+            id = IdOf(file.Path);
+        } catch (const EInOutError&) {
+            // Left to fail as its write does, in its turn.
+        }
+        if (id) {
+            const auto same = std::find(ids.begin(), ids.end(), id);
+            if (same != ids.end()) {
+                kept.erase(kept.begin() + (same - ids.begin()));
+                ids.erase(same);
+            }
+        }
+        kept.push_back(&file);
+        ids.push_back(std::move(id));
+    }
+    return kept;
 }
 
 } // namespace
@@ -125,26 +162,40 @@ void ReplaceEach(const std::vector<FileToWrite>& files)
         const EndSignalsHeld held;
         struct Flushing {
             const FileToWrite* File;
+            OutputPlace Place;
+            // Unnamed content where the file is new, else under its
+            // temporary name.
             TemporaryFile Content;
-            bool ReplacesOld;
         };
         std::vector<Flushing> waiting;
         waiting.reserve(files.size());
+        // Takes one flushed file's place; false where it is to be written on
+        // its own.
+        const auto takePlace = [](Flushing& file) {
+            const std::string& path = file.File->Path;
+            if (file.Place.Kind == PlaceKind::New) {
+                if (const std::optional<WriteOutcome> outcome = NameNewFile(file.Content, path))
+                    return *outcome == WriteOutcome::Written;
+                TemporaryFile content = UnderTemporaryName(std::move(file.Content), path, file.File->Bytes, file.Place);
+                // Written again where it had no unnamed content.
+                content.Flush();
+                return content.RenameUnlessNameGone() == TemporaryFile::Renaming::Renamed;
+            }
+            return file.Content.RenameUnlessNameGone() == TemporaryFile::Renaming::Renamed;
+        };
         // Every write-out is started before the first is waited for, so that
         // the disk and the journal take them in one go; then each takes its
         // place, its descriptor given back.
         const auto putInPlace = [&] {
             for (const Flushing& file : waiting)
-                if (file.ReplacesOld)
-                    file.Content.StartWriteOut();
+                file.Content.StartWriteOut();
             for (const Flushing& file : waiting)
-                if (file.ReplacesOld)
-                    file.Content.Flush();
+                file.Content.Flush();
             for (Flushing& file : waiting) {
-                if (file.Content.RenameUnlessNameGone() == TemporaryFile::Renaming::TemporaryNameGone)
-                    alone.push_back(file.File);
-                else
+                if (takePlace(file))
                     NoteWrittenFolder(FolderOf(file.File->Path));
+                else
+                    alone.push_back(file.File);
             }
             waiting.clear();
         };
@@ -161,24 +212,16 @@ void ReplaceEach(const std::vector<FileToWrite>& files)
                 return true;
             }
             TemporaryFile unnamed = WriteUnnamedContent(path, file.Bytes, place);
-            if (place.Kind == PlaceKind::New) {
-                // Named once, complete, as ReplaceRegular names a new file.
-                const TemporaryFile::Naming naming = unnamed.LinkAtPath();
-                if (naming == TemporaryFile::Naming::Named) {
-                    NoteWrittenFolder(FolderOf(path));
-                    return true;
-                }
-                if (naming == TemporaryFile::Naming::NameTaken && !IsLinkToNothing(path))
-                    return false;
-            }
-            waiting.push_back({&file, UnderTemporaryName(std::move(unnamed), path, file.Bytes, place),
-                               place.Kind == PlaceKind::Regular});
+            if (place.Kind == PlaceKind::New)
+                waiting.push_back({&file, place, std::move(unnamed)});
+            else
+                waiting.push_back({&file, place, UnderTemporaryName(std::move(unnamed), path, file.Bytes, place)});
             return true;
         };
-        for (const FileToWrite& file : files) {
+        for (const FileToWrite* file : EachPlaceOnce(files)) {
             bool written = false;
             try {
-                written = write(file);
+                written = write(*file);
             } catch (const EInOutError& error) {
                 // Each waiting file holds a descriptor: where they run
                 // short, those go into place first and this one is tried
@@ -186,10 +229,10 @@ void ReplaceEach(const std::vector<FileToWrite>& files)
                 if (error.Code() != InOutCode::TooManyOpenFiles || waiting.empty())
                     throw;
                 putInPlace();
-                written = write(file);
+                written = write(*file);
             }
             if (!written)
-                alone.push_back(&file);
+                alone.push_back(file);
         }
         putInPlace();
     }

@@ -33,8 +33,9 @@
 // A name the program picked (NameFrom::Program) is only ever a regular file
 // or nothing: a device, a FIFO, a socket or a link through an open file there
 // is refused (NotARegularFile), and nothing is written. Before a file takes
-// an old one's place its content is on the disk; its folder is flushed by
-// FlushWrittenFolders (SetLock.h) at the end of the command.
+// an old one's place, or its name where there was none, its content is on
+// the disk; its folder is flushed by FlushWrittenFolders (SetLock.h) at the
+// end of the command.
 void ReplaceFile(const std::string& path, std::string_view bytes, Waiting waiting = Waiting::Allowed,
                  NameFrom from = NameFrom::User);
 
@@ -49,11 +50,12 @@ struct FileToWrite {
 // its own (not as a set: a failure leaves those already in place), but with
 // one flush for them all: every content is written under its temporary name
 // first, then all are put on the disk in one sweep, then each takes its old
-// file's place. A file never takes an old one's place before its content is
-// on the disk, but a run writing many files (the pictures of --png) waits
-// for the disk once, not once per file. A regular file that already holds
-// exactly its new content (under one name, with no mode bits a replacement
-// would drop) is left as it is. Each file waiting for the flush holds a
+// file's place (a new file its name). A file never takes its place before
+// its content is on the disk, but a run writing many files (the pictures of
+// --png) waits for the disk once, not once per file. A regular file that
+// already holds exactly its new content (under one name, with no mode bits a
+// replacement would drop) is left as it is, and put on the disk. A place
+// named twice gets the later content, written once. Each file waiting for the flush holds a
 // descriptor; where they run short, those waiting go into place first, so
 // the descriptors one file's write takes are enough. Raises EInOutError for
 // the first failing file; those not yet in place keep their previous

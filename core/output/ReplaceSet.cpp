@@ -6,6 +6,7 @@
 #include "NewContent.h"
 #include "OutputPlace.h"
 #include "PathParts.h"
+#include "PlaceId.h"
 #include "SetJournal.h"
 #include "SetLock.h"
 #include "TemporaryFile.h"
@@ -27,24 +28,6 @@ struct Pending {
     std::optional<TemporaryFile> Content;
     JournalEntry Entry;
 };
-
-// The folder and the name of a place, whatever way the path spells them.
-struct PlaceId {
-    dev_t Device;
-    ino_t Folder;
-    std::string Name;
-    bool operator==(const PlaceId&) const = default;
-};
-
-PlaceId IdOf(const std::string& path)
-{
-    struct stat folder { };
-    if (::stat(FolderOf(path).c_str(), &folder) != 0)
-        Fail(errno, path);
-    if (!S_ISDIR(folder.st_mode))
-        Fail(ENOTDIR, path);
-    return {folder.st_dev, folder.st_ino, NameOf(path)};
-}
 
 // Writes a file of the set under its temporary name, and on the disk. The end
 // signals are held.

@@ -1,6 +1,7 @@
 #include "SameFile.h"
 
-#include <cerrno>
+#include "ReadBack.h"
+
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
@@ -51,25 +52,8 @@ std::optional<std::string> BytesOfSize(const std::string& path, std::size_t size
     if (fd < 0)
         return std::nullopt;
     std::optional<std::string> bytes;
-    if (::fstat(fd, &info) == 0 && fits(info)) {
-        // One byte more than the size: a file that grew since is not a copy.
-        std::string got(size + 1, '\0');
-        std::size_t filled = 0;
-        for (;;) {
-            const ssize_t n = ::read(fd, got.data() + filled, got.size() - filled);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            filled += std::size_t(n);
-            if (filled == got.size())
-                break;
-        }
-        if (filled == size) {
-            got.resize(size);
-            bytes = std::move(got);
-        }
-    }
+    if (::fstat(fd, &info) == 0 && fits(info))
+        bytes = ReadExactly(fd, size);
     ::close(fd);
     return bytes;
 }

@@ -198,12 +198,13 @@ void TemporaryFile::Exchange()
 void TemporaryFile::StartWriteOut() const
 {
     // Only a hint: Flush reports what fails.
-    (void)::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (fd_ >= 0)
+        (void)::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 void TemporaryFile::Flush() const
 {
-    if (::fdatasync(fd_) != 0)
+    if (fd_ >= 0 && ::fdatasync(fd_) != 0)
         Fail(errno, path_);
 }
 

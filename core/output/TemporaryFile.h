@@ -91,7 +91,8 @@ public:
 
     // Puts the content on the disk and waits for it: before it takes an old
     // file's place, so that a power loss leaves the old content or the new,
-    // never an empty file. Raises EInOutError.
+    // never an empty file. Unnamed content the file system did not offer
+    // has nothing to flush. Raises EInOutError.
     void Flush() const;
 
     // Removes the temporary name and what it holds.

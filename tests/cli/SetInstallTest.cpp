@@ -147,9 +147,11 @@ TEST_F(SetInstallTest, OnEveryFileSystemTheSetIsReplacedWholeOrNotAtAll)
 }
 
 // The order of writes a power loss could cut: every new file's content is
-// flushed before it takes an old file's place, the journal's folder before
-// the first file moves, and the folders once at the end of the command,
-// however many sets or foils it wrote.
+// flushed before it takes an old file's place or is given its name where
+// there was none, a file left as it was because it already held its new
+// content is flushed too (the run that wrote it may not have been), the
+// journal's folder before the first file moves, and the folders once at the
+// end of the command, however many sets or foils it wrote.
 TEST_F(SetInstallTest, ContentsReachTheDiskBeforeTheyTakeTheirPlaceAndFoldersOnceAtTheEnd)
 {
     ASSERT_NO_FATAL_FAILURE(MakeOldSetWithKey());
@@ -161,12 +163,29 @@ TEST_F(SetInstallTest, ContentsReachTheDiskBeforeTheyTakeTheirPlaceAndFoldersOnc
         std::vector<std::string> args;
         std::size_t renames;
         bool journal;
+        // Files given their name where there was none.
+        std::size_t named = 0;
+        // A folder whose every file is to be flushed by the run.
+        const char* allFlushed = nullptr;
     };
     const std::vector<Case> cases{
         {"a batch of two sets' foils", {"analyse", "--faxe", "../set", "--faxe", "../set2", "--ref", "1"}, 2, false},
         {"encrypt over a set", EncryptArgs("../set", NewTexts, {"--key", "../keys/key.pbm"}), 7, true},
         // Written together, each picture still only after its flush.
         {"pictures over older ones", {"analyse", "--faxe", "../set", "--no-foil", "--png", "../pictures"}, 26, false},
+        {"pictures where there were none",
+         {"analyse", "--faxe", "../set", "--no-foil", "--png", "../new-pictures"},
+         0,
+         false,
+         26},
+        // The same pictures again, right after: each is left as it is, but
+        // still put on the disk.
+        {"the same pictures again",
+         {"analyse", "--faxe", "../set", "--no-foil", "--png", "../new-pictures"},
+         0,
+         false,
+         0,
+         "new-pictures"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,7 +195,7 @@ TEST_F(SetInstallTest, ContentsReachTheDiskBeforeTheyTakeTheirPlaceAndFoldersOnc
         ASSERT_EQ(run.Status, 0) << run.Err;
         std::ifstream lines(log);
         std::set<std::string> flushed;
-        std::size_t renames = 0, folderFlushes = 0, folderFlushesAfterLastRename = 0;
+        std::size_t renames = 0, named = 0, folderFlushes = 0, folderFlushesAfterLastRename = 0;
         bool folderFlushedBeforeFirstRename = false;
         std::string line;
         while (std::getline(lines, line)) {
@@ -193,9 +212,24 @@ TEST_F(SetInstallTest, ContentsReachTheDiskBeforeTheyTakeTheirPlaceAndFoldersOnc
                 ++renames;
                 folderFlushesAfterLastRename = 0;
                 EXPECT_TRUE(flushed.contains(inode)) << path << " took its place before its content was flushed";
+            } else if (what == "linkat" && path.find(".faxe-") == std::string::npos) {
+                ++named;
+                folderFlushesAfterLastRename = 0;
+                EXPECT_TRUE(flushed.contains(inode)) << path << " was named before its content was flushed";
             }
         }
         EXPECT_EQ(renames, c.renames) << ReadBytes(log);
+        EXPECT_EQ(named, c.named) << ReadBytes(log);
+        if (c.allFlushed != nullptr) {
+            std::size_t files = 0;
+            for (const fs::directory_entry& entry : fs::directory_iterator(Root() / c.allFlushed)) {
+                ++files;
+                struct stat info { };
+                ASSERT_EQ(::stat(entry.path().c_str(), &info), 0);
+                EXPECT_TRUE(flushed.contains(std::to_string(info.st_ino))) << entry.path() << " was left unflushed";
+            }
+            EXPECT_EQ(files, 26u);
+        }
         EXPECT_GE(folderFlushesAfterLastRename, 1u) << "the folders were not flushed after the last file moved";
         if (c.journal) {
             EXPECT_TRUE(folderFlushedBeforeFirstRename) << "the journal's folder was not flushed before a file moved";

@@ -155,14 +155,26 @@ TEST_F(ReplaceFilesTest, StreamsAreWrittenOnceEveryFileIsInPlace)
 }
 
 // However the path spells it, one place is written once, with the later
-// content, as writing the files one after the other would leave it.
+// content, as writing the files one after the other would leave it: as a set
+// and as files written together, over an old file and where there was none.
 TEST_F(ReplaceFilesTest, APlaceNamedTwiceGetsTheLaterContent)
 {
-    WriteBytes(Faxe() / "one.pbm", "old one");
-    ReplaceFiles({{"../faxe/one.pbm", "first"}, {"../faxe/two.pbm", "two"}, {"../work/../faxe//one.pbm", "second"}});
-    EXPECT_EQ(ReadBytes(Faxe() / "one.pbm"), "second");
-    EXPECT_EQ(ReadBytes(Faxe() / "two.pbm"), "two");
-    EXPECT_EQ(Listing(Faxe()), (std::set<std::string>{"one.pbm", "two.pbm"}));
+    const struct {
+        const char* name;
+        void (*replace)(const std::vector<FileToWrite>&);
+    } ways[] = {{"ReplaceFiles", ReplaceFiles}, {"ReplaceEach", ReplaceEach}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        WriteBytes(Faxe() / "one.pbm", "old one");
+        fs::remove(Faxe() / "two.pbm");
+        way.replace({{"../faxe/one.pbm", "first"},
+                     {"../faxe/two.pbm", "two"},
+                     {"../work/../faxe//one.pbm", "second"},
+                     {"../faxe/./two.pbm", "two again"}});
+        EXPECT_EQ(ReadBytes(Faxe() / "one.pbm"), "second");
+        EXPECT_EQ(ReadBytes(Faxe() / "two.pbm"), "two again");
+        EXPECT_EQ(Listing(Faxe()), (std::set<std::string>{"one.pbm", "two.pbm"}));
+    }
 }
 
 TEST_F(ReplaceFilesTest, PixelFileTextIsWhatWritePixelFileWrites)

@@ -17,9 +17,11 @@ namespace fs = std::filesystem;
 
 constexpr rlim_t DescriptorLimit = 32;
 
-// Takes descriptors until the OS refuses with EMFILE; returns the last one
-// taken, or -1 when the limit could not be reached.
-int TakeAllDescriptors()
+// Takes descriptors until the OS refuses with EMFILE; returns those taken,
+// lowest first, or none when the limit could not be reached. A test frees
+// some of these, never a number next to them: that may be a descriptor the
+// test inherited.
+std::vector<int> TakeAllDescriptors()
 {
     // The undefined-behaviour sanitizer checks an object's type the first time
     // it meets it, through a pipe of its own; with no descriptor left that
@@ -30,14 +32,15 @@ int TakeAllDescriptors()
 
     const rlimit limit{DescriptorLimit, DescriptorLimit};
     if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
-        return -1;
-    int last = -1;
+        return {};
+    std::vector<int> taken;
+    taken.reserve(DescriptorLimit);
     for (;;) {
         // The working folder, the test's own: no system path.
         const int fd = ::open(".", O_RDONLY | O_DIRECTORY);
         if (fd < 0)
-            return errno == EMFILE ? last : -1;
-        last = fd;
+            return errno == EMFILE ? taken : std::vector<int>{};
+        taken.push_back(fd);
     }
 }
 
@@ -75,7 +78,7 @@ TEST_F(TooManyOpenFiles, EveryFileStepFailsWith4AndChangesNothing)
     const int status =
         RunInChild([] { return true; },
                    [&] {
-                       outcomes->limitReached = TakeAllDescriptors() >= 0;
+                       outcomes->limitReached = !TakeAllDescriptors().empty();
                        Record(outcomes->read, [&] { ReadShareFile(*store, "../faxe/crypt1_fax.pbm", 1); });
                        Record(outcomes->write, [&] { WriteFolieFile(*store, "../faxe/folie1.pbm"); });
                        Record(outcomes->load, [&] { LoadShares(*store, [&] { ++outcomes->redraws; }); });
@@ -111,9 +114,10 @@ TEST_F(TooManyOpenFiles, AWriteWithOneFreeDescriptorFailsWith4AndKeepsTheOldFile
     Shared<Outcomes> outcomes;
     const int status = RunInChild([] { return true; },
                                   [&] {
-                                      const int last = TakeAllDescriptors();
-                                      outcomes->limitReached = last >= 0;
-                                      ::close(last);
+                                      const std::vector<int> taken = TakeAllDescriptors();
+                                      outcomes->limitReached = !taken.empty();
+                                      if (!taken.empty())
+                                          ::close(taken.back());
                                       Record(outcomes->write, [&] { WriteFolieFile(*store, "../faxe/folie1.pbm"); });
                                   });
     ASSERT_EQ(status, ChildDone);
@@ -142,10 +146,11 @@ TEST_F(TooManyOpenFiles, TwoFreeDescriptorsAreEnoughBecauseFailedStepsCloseTheir
         RunInChild([] { return true; },
                    [&] {
                        const int spare = ::open(".", O_RDONLY | O_DIRECTORY);
-                       const int last = TakeAllDescriptors();
-                       counts->limitReached = spare >= 0 && last >= 0;
+                       const std::vector<int> taken = TakeAllDescriptors();
+                       counts->limitReached = spare >= 0 && !taken.empty();
                        ::close(spare);
-                       ::close(last);
+                       if (!taken.empty())
+                           ::close(taken.back());
                        auto store = std::make_unique<FaxStore>();
                        store->FaxWidth = MaxPixelCols;
                        store->FaxHeight = MaxPixelRows;
@@ -198,11 +203,12 @@ TEST_F(TooManyOpenFiles, WhatOneWriteTakesIsEnoughForFilesWrittenTogether)
     };
     Shared<Result> result;
     const int status = RunInChild([] { return true; }, [&] {
-        const int last = TakeAllDescriptors();
-        result->limitReached = last >= 0;
-        // The last two taken, as descriptors are taken lowest first.
-        ::close(last);
-        ::close(last - 1);
+        const std::vector<int> taken = TakeAllDescriptors();
+        result->limitReached = taken.size() >= 2;
+        if (result->limitReached) {
+            ::close(taken[taken.size() - 1]);
+            ::close(taken[taken.size() - 2]);
+        }
         Record(result->write, [&] { ReplaceEach(files); });
     });
     ASSERT_EQ(status, ChildDone);

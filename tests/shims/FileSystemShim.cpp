@@ -15,7 +15,9 @@
 //                           needs a file open for writing)
 //   FAXE_SHIM_LOG           lines appended to this file: "flush <ino>",
 //                           "flushfolder <ino>", "flushall",
-//                           "rename <ino> <path>", "link <path>"
+//                           "rename <ino> <path>", "link <path>",
+//                           "linkat <ino> <path>" (a name given to an open
+//                           or unnamed file)
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -99,6 +101,17 @@ int renameat(int oldFolder, const char* from, int newFolder, const char* to)
 int rename(const char* from, const char* to)
 {
     return renameat2(AT_FDCWD, from, AT_FDCWD, to, 0);
+}
+
+int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags)
+{
+    struct stat info;
+    const int looked = (flags & AT_EMPTY_PATH) != 0 && *from == '\0'
+                           ? fstat(fromFolder, &info)
+                           : fstatat(fromFolder, from, &info, (flags & AT_SYMLINK_FOLLOW) != 0 ? 0 : AT_SYMLINK_NOFOLLOW);
+    if (looked == 0)
+        Log("linkat %lu %s\n", static_cast<unsigned long>(info.st_ino), to);
+    return REAL("linkat", int (*)(int, const char*, int, const char*, int))(fromFolder, from, toFolder, to, flags);
 }
 
 int link(const char* from, const char* to)
