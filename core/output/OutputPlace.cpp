@@ -69,6 +69,26 @@ bool LeadsThroughOpenFile(const std::string& path)
     return WalkLinks(path).ThroughOpenFile;
 }
 
+// The descriptor N of this process that `path` names as /proc/self/fd/N,
+// the name standard output ("-") is written by; or -1. A regular file behind
+// it is written through that descriptor, where the shell left it: `>>`
+// appends, and what was written before stays, as a program writing to its
+// standard output does. Other names of it (/dev/stdout) are opened as
+// `cat > /dev/stdout` opens them.
+int OwnDescriptorNamed(const std::string& path)
+{
+    constexpr std::string_view Prefix = "/proc/self/fd/";
+    if (!path.starts_with(Prefix) || path.size() == Prefix.size() || path.size() > Prefix.size() + 9)
+        return -1;
+    int n = 0;
+    for (std::size_t i = Prefix.size(); i < path.size(); ++i) {
+        if (path[i] < '0' || path[i] > '9')
+            return -1;
+        n = n * 10 + (path[i] - '0');
+    }
+    return n;
+}
+
 // Whether a place that is not a regular file is written into: a device or a
 // FIFO.
 bool IsStream(mode_t type)
@@ -198,6 +218,14 @@ WriteOutcome WriteIntoStream(const std::string& path, std::string_view bytes, Wa
         // above, without O_TRUNC, has not changed it.
         if (!LeadsThroughOpenFile(path))
             return WriteOutcome::PlaceChanged;
+        const int own = OwnDescriptorNamed(path);
+        struct stat ownInfo { };
+        if (own >= 0 && ::fstat(own, &ownInfo) == 0 && ownInfo.st_dev == info.st_dev &&
+            ownInfo.st_ino == info.st_ino) {
+            WriteAll(own, bytes, path);
+            file.Close(path);
+            return WriteOutcome::Written;
+        }
         if (::ftruncate(fd, 0) != 0)
             Fail(errno, path);
     } else if (!IsStream(info.st_mode)) {

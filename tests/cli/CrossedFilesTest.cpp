@@ -123,7 +123,7 @@ TEST_F(CrossedFilesTest, AnOutputOnAnInputOrAnotherOutputIsAUsageErrorAndNothing
 // that is a share (`--foil - >> crypt3_fax.pbm`, or `1<>` opening it to read
 // and write), or a message the run reads, the run is refused as for its
 // name, and the file keeps every byte; standard output onto a file of its
-// own is written.
+// own is written where the shell left it, keeping what the file held.
 TEST_F(CrossedFilesTest, StandardOutputOntoAnInputIsRefused)
 {
     std::vector<std::string> withPicture = Texts;
@@ -154,24 +154,27 @@ TEST_F(CrossedFilesTest, StandardOutputOntoAnInputIsRefused)
          "--pdf standard output" + share3},
         {"encrypt --key - onto a message picture", Encrypt("../set", {"--key", "-"}, withPicture), "m.pbm",
          O_WRONLY | O_APPEND, "--key standard output is message 3 ../m.pbm, which this run reads"},
-        {"analyse --foil - onto a file of its own", {"analyse", "--foil", "-"}, "out/folie.pbm", O_WRONLY | O_APPEND,
-         ""},
+        {"analyse --foil - appending to a file of its own", {"analyse", "--foil", "-"}, "out/folie.pbm",
+         O_WRONLY | O_APPEND, ""},
+        {"recover --key - into a file of its own after what was written", {"recover", "--key", "-"},
+         "out/folie.pbm", O_WRONLY, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Arrange();
-        WriteBytes(Root() / "out" / "folie.pbm", "");
+        // What the file held stays: appended to, or written after.
+        WriteBytes(Root() / "out" / "folie.pbm", "old\n");
         const auto before = Tree();
         const fs::path target = Root() / c.Stdout;
         const FaxkeyRun run = Run(c.Args, [&] {
             const int fd = ::open(target.c_str(), c.Flags);
-            if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0)
+            if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0 || ::lseek(STDOUT_FILENO, 0, SEEK_END) < 0)
                 ::_exit(126);
             ::close(fd);
         });
         if (c.Err.empty()) {
             EXPECT_EQ(run.Status, 0) << run.Err;
-            EXPECT_TRUE(ReadBytes(target).starts_with("P1")) << "the foil was not written";
+            EXPECT_TRUE(ReadBytes(target).starts_with("old\nP1")) << ReadBytes(target).substr(0, 20);
             continue;
         }
         EXPECT_EQ(run.Status, 2);
