@@ -226,6 +226,9 @@ int AnalyseAsJson(const AnalyseArguments& args, Output& output)
             json.Key("error");
             WriteJsonError(json, error);
         } catch (const CrossingRefused& refusal) {
+            // A single set is refused as without --json: exit 2, no document.
+            if (args.ShareFolders.size() <= 1)
+                throw;
             output.Error(refusal.what());
             failed = true;
             json.Key("error");

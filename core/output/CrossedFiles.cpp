@@ -24,17 +24,32 @@ namespace {
 const RunFile* ViewOf(const std::string& path, const std::unordered_multimap<std::size_t, const RunFile*>& copies)
 {
     struct statx info { };
-    if (::statx(AT_FDCWD, path.c_str(), AT_STATX_FORCE_SYNC, STATX_TYPE | STATX_SIZE | STATX_INO, &info) != 0 ||
-        !S_ISREG(info.stx_mode))
-        return nullptr;
-    const dev_t device = makedev(info.stx_dev_major, info.stx_dev_minor);
-    const auto [first, last] = copies.equal_range(std::size_t(info.stx_size));
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::size_t size = 0;
+    if (::statx(AT_FDCWD, path.c_str(), AT_STATX_FORCE_SYNC, STATX_TYPE | STATX_SIZE | STATX_INO, &info) == 0) {
+        if (!S_ISREG(info.stx_mode))
+            return nullptr;
+        device = makedev(info.stx_dev_major, info.stx_dev_minor);
+        inode = ino_t(info.stx_ino);
+        size = std::size_t(info.stx_size);
+    } else {
+        // Where statx itself is refused (a container's filter may answer
+        // EPERM), stat still judges the place, from cached attributes.
+        struct stat plain { };
+        if (::stat(path.c_str(), &plain) != 0 || !S_ISREG(plain.st_mode))
+            return nullptr;
+        device = plain.st_dev;
+        inode = plain.st_ino;
+        size = std::size_t(plain.st_size);
+    }
+    const auto [first, last] = copies.equal_range(size);
     std::optional<std::string> bytes;
     for (auto copy = first; copy != last; ++copy) {
         const FileAsRead& read = *copy->second->AsRead;
-        if (read.Device == device || read.Inode != ino_t(info.stx_ino))
+        if (read.Device == device || read.Inode != inode)
             continue;
-        if (!bytes && !(bytes = BytesOfSize(path, std::size_t(info.stx_size))))
+        if (!bytes && !(bytes = BytesOfSize(path, size)))
             return nullptr;
         if (read.Bytes == *bytes)
             return copy->second;

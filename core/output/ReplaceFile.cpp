@@ -103,6 +103,10 @@ bool HoldsAlready(const std::string& path, std::string_view bytes)
     if (same && ::fdatasync(fd) != 0) {
         const int error = errno;
         ::close(fd);
+        // A file system that flushes no file opened for reading: the
+        // picture is replaced instead, as if it had changed.
+        if (error == EBADF || error == EINVAL || error == EROFS)
+            return false;
         Fail(error, path);
     }
     ::close(fd);

@@ -221,11 +221,19 @@ TEST_F(ShareViewsTest, ASetOfABatchRefusedOnceReadIsReportedAndTheOthersRun)
     EXPECT_TRUE(fs::exists(Root() / "c" / "folie1.pbm"));
     EXPECT_EQ(ReadBytes(Root() / "b" / "crypt1_fax.pbm"), share);
 
-    // A single set keeps the usage error: exit status 2, nothing written.
-    const FaxkeyRun single = Run({"analyse", "--faxe", "../b"});
-    EXPECT_EQ(single.Status, 2);
-    EXPECT_EQ(single.Err, "faxkey: " + refused + "\n");
-    EXPECT_EQ(ReadBytes(Root() / "b" / "crypt1_fax.pbm"), share);
+    // A single set keeps the usage error, with --json too: exit status 2,
+    // no document, nothing written.
+    for (const bool asJson : {false, true}) {
+        SCOPED_TRACE(asJson ? "--json" : "lines");
+        std::vector<std::string> args{"analyse", "--faxe", "../b"};
+        if (asJson)
+            args.push_back("--json");
+        const FaxkeyRun single = Run(args);
+        EXPECT_EQ(single.Status, 2);
+        EXPECT_EQ(single.Out, "");
+        EXPECT_EQ(single.Err, "faxkey: " + refused + "\n");
+        EXPECT_EQ(ReadBytes(Root() / "b" / "crypt1_fax.pbm"), share);
+    }
 }
 
 // Outputs of one run written one after the other, the first into a FIFO the
