@@ -165,7 +165,6 @@ TEST_F(ImportTest, TheStoredFaxGivesShareOne)
 // waited for.
 TEST_F(ImportTest, NamesItPicksAreRegularFilesOrNothing)
 {
-    using namespace std::chrono_literals;
     const fs::path pictures = Root() / "pictures";
     struct Case {
         const char* Name;
@@ -195,14 +194,8 @@ TEST_F(ImportTest, NamesItPicksAreRegularFilesOrNothing)
             {"import", "--faxe", Got().string(), "--png", pictures.string(), FAXE_TEST_DATA "/scan/fine-fax.tif"},
             Work());
         ASSERT_GT(started.Pid, 0);
-        const auto ended = [&started] {
-            siginfo_t info{};
-            return ::waitid(P_PID, id_t(started.Pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-                   info.si_pid == started.Pid;
-        };
-        while (!ended() && !(c.Fifo && WaitsForFifoPartner(started.Pid)))
-            std::this_thread::sleep_for(1ms);
-        const bool blocked = !ended();
+        WaitUntil([&] { return HasEnded(started.Pid) || (c.Fifo && WaitsForFifoPartner(started.Pid)); });
+        const bool blocked = !HasEnded(started.Pid);
         if (blocked)
             ::kill(started.Pid, SIGKILL);
         const FaxkeyRun run = FinishProgram(started);

@@ -190,8 +190,7 @@ TEST_F(ShareViewsTest, ASetOfABatchRefusedOnceReadIsReportedAndTheOthersRun)
         GTEST_SKIP() << mirror.Missing();
     fs::create_symlink("../b-spiegel/crypt1_fax.pbm", Root() / "b" / "folie1.pbm");
     const std::string share = ReadBytes(Root() / "b" / "crypt1_fax.pbm");
-    const std::string refused =
-        "foil ../b/folie1.pbm is share ../b/crypt1_fax.pbm, which this run reads";
+    const std::string refused = "foil ../b/folie1.pbm is share ../b/crypt1_fax.pbm, which this run reads";
     const std::vector<std::string> batch{"analyse", "--faxe", "../a", "--faxe", "../b", "--faxe", "../c"};
 
     const FaxkeyRun lines = Run(batch);
@@ -243,7 +242,6 @@ TEST_F(ShareViewsTest, ASetOfABatchRefusedOnceReadIsReportedAndTheOthersRun)
 // nothing is written after it; what went out before stays.
 TEST_F(ShareViewsTest, AnOutputTurnedOntoAShareWhileAnEarlierOneWaitsIsRefused)
 {
-    using namespace std::chrono_literals;
     WriteSamples();
     const FolderMirror mirror(Faxe(), Root() / "spiegel");
     const fs::path out = Root() / "aus";
@@ -358,9 +356,8 @@ TEST_F(ShareViewsTest, AnOutputTurnedOntoAShareWhileAnEarlierOneWaitsIsRefused)
         fs::create_directories(out / "bilder-frei");
         fs::create_directories(out / "bilder-mit-fax");
         ASSERT_EQ(::mkfifo((out / "fifo").c_str(), 0600), 0);
-        for (const auto& [link, target] : {std::pair{"seiten.pdf", "frei.pdf"},
-                                           std::pair{"ordner", "leer"},
-                                           std::pair{"bilder", "bilder-frei"}})
+        for (const auto& [link, target] :
+             {std::pair{"seiten.pdf", "frei.pdf"}, std::pair{"ordner", "leer"}, std::pair{"bilder", "bilder-frei"}})
             fs::create_symlink(target, out / link);
         fs::create_symlink("../../faxe/crypt1_fax.pbm", out / "bilder-mit-fax" / "crypt1_fax.png");
         fs::create_symlink("../../faxe/crypt5_fax.pbm", out / "bilder-mit-fax" / "schluessel.png");
@@ -374,14 +371,8 @@ TEST_F(ShareViewsTest, AnOutputTurnedOntoAShareWhileAnEarlierOneWaitsIsRefused)
                 SpeakGerman();
         });
         ASSERT_GT(started.Pid, 0);
-        const auto ended = [&started] {
-            siginfo_t info{};
-            return ::waitid(P_PID, id_t(started.Pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-                   info.si_pid == started.Pid;
-        };
-        while (!WaitsForFifoPartner(started.Pid) && !ended())
-            std::this_thread::sleep_for(1ms);
-        const bool waited = !ended();
+        WaitUntil([&] { return WaitsForFifoPartner(started.Pid) || HasEnded(started.Pid); });
+        const bool waited = !HasEnded(started.Pid);
 
         // The link is pointed elsewhere in one step, as a rename does.
         fs::create_symlink(c.Then, out / "neu");

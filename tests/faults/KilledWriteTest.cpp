@@ -1,9 +1,11 @@
 #include "FaultSupport.h"
+#include "ProcessWaits.h"
 #include "StoppedWriter.h"
 
 #include "ReplaceFile.h"
 
 #include <chrono>
+#include <functional>
 #include <csignal>
 #include <random>
 #include <thread>
@@ -98,6 +100,37 @@ TEST_F(KilledWrite, NewFileNeverHasATemporaryName)
     EXPECT_EQ(ReadBytes(Target()), "new content");
 }
 
+// Forks a writer that calls `write` again and again, its content of `size`
+// bytes differing each time in its first and last byte, until `signal`
+// comes: once `first` is there, at a moment taken at random within the next
+// 20 ms. The writer must end by that signal.
+void KillAWriterAtRandom(std::size_t size, int signal, const fs::path& first,
+                         const std::function<void(const std::string&)>& write, std::mt19937& random)
+{
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        try {
+            std::string content(size, 'a');
+            for (char letter = 'a';; letter = letter == 'z' ? 'a' : char(letter + 1)) {
+                content.front() = content.back() = letter;
+                write(content);
+            }
+        } catch (...) {
+            ::_exit(ChildFailed);
+        }
+    }
+    // The first write under way, then a moment at random within it.
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(first) || HasEnded(child); }));
+    ASSERT_FALSE(HasEnded(child)) << "the writer failed before its first file";
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+    ASSERT_EQ(::kill(child, signal), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+}
+
 // Any moment at all, taken at random: the content is large so that the
 // signal often lands in the middle of a write.
 class KilledAnyTime : public KilledWrite, public ::testing::WithParamInterface<int> { };
@@ -109,30 +142,9 @@ TEST_P(KilledAnyTime, LeavesOneCompleteFile)
     const int signal = GetParam();
     std::mt19937 random(std::random_device{}());
     for (int kill = 0; kill < Kills; ++kill) {
-        std::fflush(nullptr);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            // Replaces the file again and again, with content that differs
-            // each time, until the signal comes.
-            try {
-                std::string content(ContentSize, 'a');
-                for (char letter = 'a';; letter = letter == 'z' ? 'a' : char(letter + 1)) {
-                    content.front() = content.back() = letter;
-                    ReplaceFile("../faxe/folie1.pbm", content);
-                }
-            } catch (...) {
-                ::_exit(ChildFailed);
-            }
-        }
-        while (!fs::exists(Target()))
-            std::this_thread::sleep_for(1ms);
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
-        ASSERT_EQ(::kill(child, signal), 0);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
-
+        ASSERT_NO_FATAL_FAILURE(KillAWriterAtRandom(
+            ContentSize, signal, Target(),
+            [](const std::string& content) { ReplaceFile("../faxe/folie1.pbm", content); }, random));
         const std::string left = ReadBytes(Target());
         EXPECT_EQ(left.size(), ContentSize);
         EXPECT_EQ(left.front(), left.back()) << "a file of two writes";
@@ -190,30 +202,15 @@ TEST_P(KilledBatch, AnyTimeLeavesEveryFileComplete)
     const int signal = GetParam();
     std::mt19937 random(std::random_device{}());
     for (int kill = 0; kill < 4; ++kill) {
-        std::fflush(nullptr);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            try {
-                std::string content(ContentSize, 'a');
-                for (char letter = 'a';; letter = letter == 'z' ? 'a' : char(letter + 1)) {
-                    content.front() = content.back() = letter;
-                    std::vector<FileToWrite> files = Batch("");
-                    for (FileToWrite& file : files)
-                        file.Bytes = content;
-                    ReplaceEach(files);
-                }
-            } catch (...) {
-                ::_exit(ChildFailed);
-            }
-        }
-        while (!fs::exists(Faxe() / "c.png"))
-            std::this_thread::sleep_for(1ms);
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
-        ASSERT_EQ(::kill(child, signal), 0);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        ASSERT_NO_FATAL_FAILURE(KillAWriterAtRandom(
+            ContentSize, signal, Faxe() / "c.png",
+            [](const std::string& content) {
+                std::vector<FileToWrite> files = Batch("");
+                for (FileToWrite& file : files)
+                    file.Bytes = content;
+                ReplaceEach(files);
+            },
+            random));
         for (const std::string& name : names_) {
             const std::string left = ReadBytes(Faxe() / name);
             EXPECT_EQ(left.size(), ContentSize) << name;

@@ -20,7 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 // Far more than a refusal takes, also on a loaded machine; a write that
 // hangs is ended by SIGALRM.
@@ -142,15 +141,9 @@ TEST_F(FifoOutput, CommandLineWaitsForAReaderAndHandsItEverything)
     }
     // With no reader yet, the writer waits in the FIFO's open, and has not
     // ended (looked at without taking its exit status).
-    const auto ended = [writer] {
-        siginfo_t info{};
-        return ::waitid(P_PID, id_t(writer), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == writer;
-    };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(HangSeconds);
-    while (!SleepsInOpen(writer) && !ended() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(1ms);
+    WaitUntil([writer] { return SleepsInOpen(writer) || HasEnded(writer); }, std::chrono::seconds(HangSeconds));
     // A writer that did not wait leaves no writer for the reader's open below.
-    ASSERT_FALSE(ended()) << "the writer did not wait for a reader";
+    ASSERT_FALSE(HasEnded(writer)) << "the writer did not wait for a reader";
     EXPECT_TRUE(SleepsInOpen(writer)) << "the writer did not wait for a reader";
 
     const int reader = ::open(Fifo().c_str(), O_RDONLY);
