@@ -130,6 +130,25 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds t
     return true;
 }
 
+// Whether a menu (a window the window manager never sees) is up.
+bool MenuShown(Display* connection)
+{
+    Window rootWindow = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    bool shown = false;
+    if (!XQueryTree(connection, DefaultRootWindow(connection), &rootWindow, &parent, &children, &count))
+        return false;
+    for (unsigned i = 0; i < count && !shown; ++i) {
+        XWindowAttributes attributes;
+        shown = XGetWindowAttributes(connection, children[i], &attributes) && attributes.override_redirect &&
+                attributes.map_state == IsViewable;
+    }
+    if (children)
+        XFree(children);
+    return shown;
+}
+
 std::string ReadText(const fs::path& path)
 {
     std::ifstream in(path);
@@ -600,16 +619,32 @@ TEST_F(RealWindowTest, KeyboardAloneReachesAViewsMenuAndCloses)
     const auto enlarged = [] {
         return FindWindowNamed([](const std::string& name) { return name.starts_with("Fax 3 – "); });
     };
-    Run({"windowfocus", "--sync", std::to_string(*window), "key", "--clearmodifiers", "alt+3"});
-    // The menu has the keyboard once it is up: Return until it takes it (a
-    // Return before that runs "Differenzen", which has the focus; harmless).
+    // A key sent before a window takes the keyboard is lost on a loaded
+    // machine: each is sent again until what it does is seen. Alt+3 until
+    // the menu is up, then Return until it takes it (a Return before that
+    // runs "Differenzen", which has the focus; harmless).
     std::optional<Window> zoom;
+    bool chosen = false;
+    int looks = 0;
     ASSERT_TRUE(WaitFor([&] {
-        Run({"key", "--clearmodifiers", "Return"});
-        return (zoom = enlarged()).has_value();
+        if ((zoom = enlarged()).has_value())
+            return true;
+        if (MenuShown(Connection)) {
+            Run({"key", "--clearmodifiers", "Return"});
+            chosen = true;
+        } else if (!chosen && looks++ % 50 == 0) {
+            Run({"windowfocus", "--sync", std::to_string(*window), "key", "--clearmodifiers", "alt+3"});
+        }
+        return false;
     })) << "view 3 was not enlarged";
-    Run({"windowfocus", "--sync", std::to_string(*zoom), "key", "--clearmodifiers", "Escape"});
-    EXPECT_TRUE(WaitFor([&] { return !enlarged().has_value(); }));
+    looks = 0;
+    EXPECT_TRUE(WaitFor([&] {
+        if (!enlarged().has_value())
+            return true;
+        if (looks++ % 50 == 0)
+            Run({"windowfocus", "--sync", std::to_string(*zoom), "key", "--clearmodifiers", "Escape"});
+        return false;
+    }));
     Run({"windowfocus", "--sync", std::to_string(*window), "key", "--clearmodifiers", "ctrl+q"});
     EXPECT_EQ(faxe->Wait(10s), 0) << ReadText(Root / "faxe.log");
 }
@@ -752,25 +787,6 @@ TEST_F(RealWindowTest, SaysInOneLineThatThereIsNoDisplay)
         EXPECT_NE(said.find("xvfb-run"), std::string::npos) << said;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     }
-}
-
-// Whether a menu (a window the window manager never sees) is up.
-bool MenuShown(Display* connection)
-{
-    Window rootWindow = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    bool shown = false;
-    if (!XQueryTree(connection, DefaultRootWindow(connection), &rootWindow, &parent, &children, &count))
-        return false;
-    for (unsigned i = 0; i < count && !shown; ++i) {
-        XWindowAttributes attributes;
-        shown = XGetWindowAttributes(connection, children[i], &attributes) && attributes.override_redirect &&
-                attributes.map_state == IsViewable;
-    }
-    if (children)
-        XFree(children);
-    return shown;
 }
 
 TEST_F(RealWindowTest, DialogsLeaveNothingInHomeConfigCacheOrTemporaryFolder)
