@@ -1,5 +1,7 @@
 #include "KeyRecoverySearch.h"
 
+#include "EnclosedUnsure.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -1061,5 +1063,7 @@ KeyEstimate KeySearch::Estimate()
         for (int k = regionStart_[std::size_t(region)]; k < regionStart_[std::size_t(region) + 1]; ++k)
             estimate.Confidence.Cells[std::size_t(regionBlocks_[std::size_t(k)])] = lowest;
     }
+    // Sure islands inside unsure blocks, up to the size of the paper.
+    MarkEnclosedUnsure(estimate.Confidence, cols_, rows_, MaxAnnealedRegion);
     return estimate;
 }

@@ -59,6 +59,14 @@ KeyComparison CompareKey(const BlockGrid& key, const BlockGrid& trueKey, const P
     return comparison;
 }
 
+bool BlankInAllSix(const PerShare<BlockGrid>& shareBlocks, const BlockGrid& key, std::int32_t c, std::int32_t r)
+{
+    for (int share = 1; share <= FaxCount; ++share)
+        if (shareBlocks[share](c, r) != key(c, r))
+            return false;
+    return true;
+}
+
 UnsureBlocks FindUnsureBlocks(const KeyEstimate& estimate, const PerShare<BlockGrid>& shareBlocks, std::int32_t cols,
                               std::int32_t rows)
 {
@@ -68,9 +76,10 @@ UnsureBlocks FindUnsureBlocks(const KeyEstimate& estimate, const PerShare<BlockG
                        [&](int share, const BlockGrid& message, std::int32_t c, std::int32_t r, std::int32_t shownCols,
                            std::int32_t shownRows) {
                            const bool isUnsure = estimate.Confidence(c, r) < SureConfidence;
-                           if (share == 0)
+                           if (share == 0) {
                                unsure.Unsure += isUnsure;
-                           else
+                               unsure.BlankInAllSix += BlankInAllSix(shareBlocks, estimate.Key, c, r);
+                           } else
                                unsure.TouchingText[share] += isUnsure && InkAround(message, c, r, shownCols, shownRows);
                        });
     return unsure;

@@ -30,11 +30,19 @@ struct KeyComparison {
 KeyComparison CompareKey(const BlockGrid& key, const BlockGrid& trueKey, const PerShare<BlockGrid>& shareBlocks,
                          std::int32_t cols, std::int32_t rows);
 
+// Whether all six messages read with `key` are white at block (c, r): the
+// six share bits there are alike, as they are where all six messages are
+// black. Ink printed alike on all six (a letterhead they share) is, share
+// by share, this blank paper, so such blocks are a class of their own beside
+// the unsure ones: sure of the paper, blind to ink common to all six.
+bool BlankInAllSix(const PerShare<BlockGrid>& shareBlocks, const BlockGrid& key, std::int32_t c, std::int32_t r);
+
 // Where an estimate is unsure (its confidence below SureConfidence), over
 // cols x rows blocks.
 struct UnsureBlocks {
     int Blocks = 0; // cols x rows
     int Unsure = 0;
+    int BlankInAllSix = 0; // blocks BlankInAllSix with the estimate's key
     // For each message read with the estimate, the unsure blocks on or
     // beside its ink: where it may read wrong.
     PerShare<int> TouchingText;

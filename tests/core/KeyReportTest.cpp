@@ -129,6 +129,9 @@ TEST(FindUnsureBlocks, CountsUnsureBlocksOnOrBesideEachMessagesInk)
     const UnsureBlocks all = FindUnsureBlocks(*estimate, set.Shares, MaxBlockCols, MaxBlockRows);
     EXPECT_EQ(all.Blocks, MaxBlockCols * MaxBlockRows);
     EXPECT_EQ(all.Unsure, 5);
+    // Blank in all six: everything but the two messages' 9 + 10 blocks, the
+    // unsure ones among them; sure or unsure is not what decides it.
+    EXPECT_EQ(all.BlankInAllSix, MaxBlockCols * MaxBlockRows - 19);
     EXPECT_EQ(all.TouchingText[1], 1);
     EXPECT_EQ(all.TouchingText[2], 1);
     for (int share = 3; share <= FaxCount; ++share)
@@ -137,6 +140,7 @@ TEST(FindUnsureBlocks, CountsUnsureBlocksOnOrBesideEachMessagesInk)
     const UnsureBlocks within = FindUnsureBlocks(*estimate, set.Shares, 75, 55);
     EXPECT_EQ(within.Blocks, 75 * 55);
     EXPECT_EQ(within.Unsure, 4);
+    EXPECT_EQ(within.BlankInAllSix, 75 * 55 - 19);
 
     // Read with another key, message 1's square is elsewhere: what counts is
     // the messages as the estimate reads them.
@@ -147,6 +151,13 @@ TEST(FindUnsureBlocks, CountsUnsureBlocksOnOrBesideEachMessagesInk)
     // The flip blackens the square in messages 2 to 6, and whitens it in 1.
     EXPECT_EQ(misread.TouchingText[1], 0);
     EXPECT_EQ(misread.TouchingText[3], 1);
+    // A paper block read the other way is black in all six: alike, but not
+    // blank.
+    estimate->Key(50, 30) = !estimate->Key(50, 30);
+    EXPECT_EQ(FindUnsureBlocks(*estimate, set.Shares, MaxBlockCols, MaxBlockRows).BlankInAllSix,
+              MaxBlockCols * MaxBlockRows - 20);
+    EXPECT_FALSE(BlankInAllSix(set.Shares, estimate->Key, 50, 30));
+    EXPECT_TRUE(BlankInAllSix(set.Shares, estimate->Key, 51, 30));
 }
 
 } // namespace

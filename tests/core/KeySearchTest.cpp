@@ -2,6 +2,7 @@
 #include "GeneratedSets.h"
 #include "KeyRecovery.h"
 #include "KeyRecoverySearch.h"
+#include "KeyReport.h"
 #include "SplitMix64.h"
 
 #include <gtest/gtest.h>
@@ -42,37 +43,46 @@ TEST(EstimateKey, IconSetsOfFixedSeedsComeOutExactMostly)
 }
 
 // What the estimate says of its blocks must hold where it goes wrong: most
-// wrong blocks are marked unsure, and hardly any block marked sure is wrong.
+// wrong blocks are marked, and hardly any block left unmarked is wrong.
 // Four full lines of text keep wrong blocks in nearly every set; icon sets
-// 21 to 80 hold three of the few with a wrong patch. When written: 97 % and
-// 0.03 % on the texts, 83 % and 0.14 % on the icons; with the unsure blocks
-// of a region not spread over all of it 53 % and 0.32 % on the icons.
+// 21 to 80 hold three of the few with a wrong patch; on letterhead sets the
+// letterhead is read as blank paper, which only the blocks blank in all six
+// messages own up to. Marked: unsure, and on letterheads also blank in all
+// six. When written: 97 % and 0.03 % on the texts, 100 % and 0 on the
+// icons (83 % and 0.14 % with sure islands in unsure blocks left sure), 100
+// % and 0 on the letterheads (unsure alone: 0 %).
 TEST(EstimateKey, WrongBlocksAreMostlyMarkedUnsureAndSureBlocksRight)
 {
     struct Case {
         ForeignKind Kind;
         std::uint64_t FirstSeed, LastSeed;
-        double LeastUnsureOfWrong, MostWrongOfSure;
+        bool BlankMarked;
+        double LeastMarkedOfWrong, MostWrongOfUnmarked;
     };
-    for (const Case c :
-         {Case{ForeignKind::DenseText, 1, 10, 0.9, 0.001}, Case{ForeignKind::Pictures, 21, 80, 0.75, 0.002}}) {
+    for (const Case c : {Case{ForeignKind::DenseText, 1, 10, false, 0.9, 0.001},
+                         Case{ForeignKind::Pictures, 21, 80, false, 0.9, 0.001},
+                         Case{ForeignKind::Letterhead, 1, 10, true, 0.99, 0.001}}) {
         SCOPED_TRACE(std::string(ForeignKindName(c.Kind)));
-        long wrong = 0, wrongUnsure = 0, sure = 0, wrongSure = 0;
+        long wrong = 0, wrongMarked = 0, unmarked = 0, wrongUnmarked = 0;
         for (std::uint64_t seed = c.FirstSeed; seed <= c.LastSeed; ++seed) {
             const ForeignSet set = MakeForeignSet(c.Kind, seed);
             const KeyEstimate estimate = EstimateKey(set.ShareBlocks, MaxBlockCols, MaxBlockRows);
-            for (std::size_t i = 0; i < set.Key.Cells.size(); ++i) {
-                const bool bad = estimate.Key.Cells[i] != set.Key.Cells[i];
-                const bool unsure = estimate.Confidence.Cells[i] < SureConfidence;
-                wrong += bad;
-                wrongUnsure += bad && unsure;
-                sure += !unsure;
-                wrongSure += bad && !unsure;
+            for (int col = 0; col < MaxBlockCols; ++col) {
+                for (int row = 0; row < MaxBlockRows; ++row) {
+                    const bool bad = estimate.Key(col, row) != set.Key(col, row);
+                    const bool marked = estimate.Confidence(col, row) < SureConfidence ||
+                                        (c.BlankMarked && BlankInAllSix(set.ShareBlocks, estimate.Key, col, row));
+                    wrong += bad;
+                    wrongMarked += bad && marked;
+                    unmarked += !marked;
+                    wrongUnmarked += bad && !marked;
+                }
             }
         }
         ASSERT_GT(wrong, 0);
-        EXPECT_GE(double(wrongUnsure) / double(wrong), c.LeastUnsureOfWrong) << wrongUnsure << " of " << wrong;
-        EXPECT_LE(double(wrongSure) / double(sure), c.MostWrongOfSure) << wrongSure << " of " << sure;
+        EXPECT_GE(double(wrongMarked) / double(wrong), c.LeastMarkedOfWrong) << wrongMarked << " of " << wrong;
+        EXPECT_LE(double(wrongUnmarked) / double(unmarked), c.MostWrongOfUnmarked)
+            << wrongUnmarked << " of " << unmarked;
     }
 }
 
