@@ -82,6 +82,9 @@ void PrintUnsureBlocks(const UnsureBlocks& unsure, std::ostream& out)
 {
     out << Fill(Tr("unsure blocks: {1} of {2}"), {std::to_string(unsure.Unsure), std::to_string(unsure.Blocks)})
         << '\n';
+    out << Fill(Tr("blank in all six: {1} of {2} (ink common to all six would not show there)"),
+                {std::to_string(unsure.BlankInAllSix), std::to_string(unsure.Blocks)})
+        << '\n';
     for (int share = 1; share <= FaxCount; ++share) {
         const int touching = unsure.TouchingText[share];
         if (touching == 0)
@@ -102,6 +105,8 @@ void PrintUnsureBlocksAsJson(const UnsureBlocks& unsure, std::ostream& out)
         .Number(unsure.Unsure)
         .Key("blocks")
         .Number(unsure.Blocks)
+        .Key("blankInAllSix")
+        .Number(unsure.BlankInAllSix)
         .Key("messages")
         .BeginArray();
     for (int share = 1; share <= FaxCount; ++share)
@@ -125,10 +130,12 @@ const Command RecoverCommand{
     TrLater(R"HELP(Works out the key from all six shares at once: of the two readings each
 block allows, the one under which the six messages look most like text and
 pictures (little ink, in strokes and shapes). Prints "unsure blocks: U of
-B", the key blocks it is unsure of, and a line per message: "message N: U
-unsure blocks touch its text" (on or next to its ink, read with the key),
-or "message N: sure everywhere". Writes nothing beside the shares; only
-what is asked for:
+B", the key blocks it is unsure of; "blank in all six: A of B", the blocks
+it reads as paper in all six messages, where ink printed alike on all six
+(a letterhead) would look just the same; and a line per message: "message
+N: U unsure blocks touch its text" (on or next to its ink, read with the
+key), or "message N: sure everywhere". Writes nothing beside the shares;
+only what is asked for:
 
   --faxe DIR     reads the shares from DIR instead of ../faxe
   --key FILE     the key as encrypt --key writes it: a plain PBM of 76 x 56

@@ -67,8 +67,10 @@ TEST_F(LanguageTest, EveryKindOfLineIsInTheLocalesLanguage)
          "faxkey: ../nowhere/crypt1_fax.pbm: Ungültiger Dateiname.\n"},
         {{"recover"},
          0,
-         "unsure blocks: 0 of 4256\nmessage 1: sure everywhere\n",
-         "unsichere Blöcke: 0 von 4256\nNachricht 1: überall sicher\n"},
+         "unsure blocks: 0 of 4256\nblank in all six: 2270 of 4256 (ink common to all six would not show "
+         "there)\nmessage 1: sure everywhere\n",
+         "unsichere Blöcke: 0 von 4256\nin allen sechs leer: 2270 von 4256 (Tinte, die alle sechs gemeinsam haben, "
+         "wäre dort nicht zu sehen)\nNachricht 1: überall sicher\n"},
         {{"encrypt", "../set", "A#", "B", "C", "D", "E", "F"},
          2,
          "faxkey: message 1: line 1 has '#', which the font lacks",

@@ -54,10 +54,30 @@ TEST_F(RecoverTest, TheKeyOfAReadableSetComesBackAsEncryptWroteIt)
     const FaxkeyRun run = Run({"recover", "--faxe", "../set", "--key", "../key.pbm", "--foil", "../foil.pbm"});
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Err, "");
-    EXPECT_EQ(run.Out, "unsure blocks: 0 of 4256\n"
-                       "message 1: sure everywhere\nmessage 2: sure everywhere\nmessage 3: sure everywhere\n"
-                       "message 4: sure everywhere\nmessage 5: sure everywhere\nmessage 6: sure everywhere\n");
     EXPECT_EQ(ReadBytes(Root() / "key.pbm"), ReadBytes(Root() / "set-key.pbm"));
+    // Blank in all six: where every share's block is the key's, so that all
+    // six messages are white there.
+    const KeyBlocks trueKey = ReadKeyBlocks((Root() / "set-key.pbm").string());
+    const auto shares = std::make_unique<FaxStore>();
+    for (int share = 1; share <= FaxCount; ++share)
+        ReadShareFile(*shares, (Root() / "set" / ShareName(share)).string(), share);
+    int blank = 0;
+    for (int c = 0; c < 76; ++c) {
+        for (int r = 0; r < 56; ++r) {
+            bool all = true;
+            for (int share = 1; share <= FaxCount; ++share)
+                all = all && BlockBitOf(shares->FaxPixels[share](2 * c, 2 * r)) == trueKey.Blocks(c, r);
+            blank += all;
+        }
+    }
+    EXPECT_GT(blank, 0);
+    EXPECT_LT(blank, 4256);
+    EXPECT_EQ(run.Out, "unsure blocks: 0 of 4256\n"
+                       "blank in all six: " +
+                           std::to_string(blank) +
+                           " of 4256 (ink common to all six would not show there)\n"
+                           "message 1: sure everywhere\nmessage 2: sure everywhere\nmessage 3: sure everywhere\n"
+                           "message 4: sure everywhere\nmessage 5: sure everywhere\nmessage 6: sure everywhere\n");
 
     // The foil is in the shares' layout, and laid on any share it leaves
     // that share's message: each block of the foil is the key's pattern.
@@ -84,16 +104,17 @@ TEST_F(RecoverTest, UnsureBlocksAreCountedPerMessage)
     const FaxkeyRun run = Run({"recover", "--faxe", "../dense"});
     ASSERT_EQ(run.Status, 0) << run.Err;
     const std::vector<std::string> lines = Lines(run.Out);
-    ASSERT_EQ(lines.size(), 7u) << run.Out;
+    ASSERT_EQ(lines.size(), 8u) << run.Out;
     std::smatch total;
     ASSERT_TRUE(std::regex_match(lines[0], total, std::regex("unsure blocks: ([0-9]+) of 4256")));
     const int unsure = std::stoi(total[1]);
     EXPECT_GT(unsure, 0);
+    EXPECT_TRUE(std::regex_match(lines[1], std::regex("blank in all six: [0-9]+ of 4256 \\(.*\\)"))) << lines[1];
     for (int message = 1; message <= FaxCount; ++message) {
-        SCOPED_TRACE(lines[message]);
+        SCOPED_TRACE(lines[message + 1]);
         std::smatch touching;
         ASSERT_TRUE(std::regex_match(
-            lines[message], touching,
+            lines[message + 1], touching,
             std::regex("message " + std::to_string(message) + ": ([0-9]+) unsure blocks? touch(es)? its text")));
         // A block touches a message's text only where it is one of the unsure
         // ones or next to one, so never more than nine times their number.

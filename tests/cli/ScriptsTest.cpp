@@ -148,9 +148,16 @@ TEST_F(ScriptsTest, JsonSaysWhatTheLinesSayInAnyLanguage)
     EXPECT_EQ(Run({"analyse", "--all", "--json"}).Out, expected);
     EXPECT_EQ(Run({"analyse", "--all", "--json"}, SpeakGerman).Out, expected);
 
+    // The counts of the lines, the blank blocks' from the second.
+    const std::vector<std::string> recoverLines = Lines(Run({"recover"}).Out);
+    ASSERT_GE(recoverLines.size(), 2u);
+    const std::string blank = recoverLines[1].substr(0, recoverLines[1].find(" of "));
+    ASSERT_TRUE(blank.starts_with("blank in all six: ")) << recoverLines[1];
     const FaxkeyRun recover = Run({"recover", "--json"});
     EXPECT_EQ(recover.Status, 0);
-    EXPECT_TRUE(recover.Out.starts_with("{\"unsure\":0,\"blocks\":4256,\"messages\":[{\"message\":1,")) << recover.Out;
+    EXPECT_TRUE(recover.Out.starts_with("{\"unsure\":0,\"blocks\":4256,\"blankInAllSix\":" +
+                                        blank.substr(blank.find(": ") + 2) + ",\"messages\":[{\"message\":1,"))
+        << recover.Out;
     EXPECT_EQ(Run({"recover", "--json"}, SpeakGerman).Out, recover.Out);
 
     // A set that cannot be read is in the document, with the line's message.

@@ -502,11 +502,26 @@ void ZoomWindowTest::keyFromAllSixIsLaidOnWithoutAFile()
     auto files = std::make_unique<FaxStore>();
     ReadShareFile(*files, ShareFileName(3), 1);
     const PixelGrid& share = files->FaxPixels[1];
-    int unsure = 0;
-    for (int c = 0; c < 76; ++c)
-        for (int r = 0; r < 56; ++r)
+    int unsure = 0, blank = 0;
+    for (int c = 0; c < 76; ++c) {
+        for (int r = 0; r < 56; ++r) {
             unsure += estimate.Confidence(c, r) < SureConfidence ? 1 : 0;
+            bool white = true;
+            for (int message = 1; message <= FaxCount; ++message)
+                white = white && W.Store().FaxBlocks[message](c, r) == estimate.Key(c, r);
+            blank += white ? 1 : 0;
+        }
+    }
     QCOMPARE(laid->UnsureBlocks(), unsure);
+    QVERIFY(blank > 0);
+    QCOMPARE(laid->BlankBlocks(), blank);
+    // The note says both: where the estimate is unsure, and where it is
+    // blind to ink all six share.
+    QCOMPARE(laid->KeyNote(), QStringLiteral("Unsicher bei %1 von 4256 Blöcken; „Nur Schlüssel“ zeigt sie rot.\n"
+                                             "In allen sechs leer: %2 Blöcke; was alle sechs gleich tragen, zeigt "
+                                             "sich dort nicht.")
+                                  .arg(unsure)
+                                  .arg(blank));
 
     struct Step {
         OverlayMode Mode;

@@ -49,6 +49,7 @@ void OverlayLaying::TakeKey()
     key_ = std::make_unique<KeyEstimate>(shares_.Key());
     keyBlocks_ = shares_.KeyUnsure().Blocks;
     unsureBlocks_ = shares_.KeyUnsure().Unsure;
+    blankBlocks_ = shares_.KeyUnsure().BlankInAllSix;
     const FaxStore& store = shares_.Store();
     keyPixels_ = std::make_unique<PixelGrid>();
     keyCols_ = ClampToGrid(store.BlockCols, MaxBlockCols) * 2;

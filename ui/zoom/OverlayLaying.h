@@ -38,9 +38,11 @@ public:
     bool FoilAvailable() const;
     bool KeyAvailable() const;
     // Of the key's blocks: how many there are, how many the estimate is
-    // unsure of; as the set counts them.
+    // unsure of, how many it reads blank in all six messages (where ink
+    // common to all six would not show); as the set counts them.
     int KeyBlocks() const { return keyBlocks_; }
     int UnsureBlocks() const { return unsureBlocks_; }
+    int BlankBlocks() const { return blankBlocks_; }
 
     // Takes up the set of another folder: its foil of the same reference, or
     // its key. False when it has neither.
@@ -74,6 +76,7 @@ private:
     int keyRows_ = 0;
     int keyBlocks_ = 0;
     int unsureBlocks_ = 0;
+    int blankBlocks_ = 0;
     std::unique_ptr<PixelGrid> overlay_;
     int cols_ = 0;
     int rows_ = 0;

@@ -95,10 +95,15 @@ void ZoomedOverlay::ShowControls()
     if (Source() == FoilSource::Key) {
         const int unsure = laying_.UnsureBlocks();
         const int blocks = laying_.KeyBlocks();
-        keyNote_->setText(unsure == 0 ? QStringLiteral("Die Schätzung ist bei allen %1 Blöcken sicher.").arg(blocks)
-                                      : QStringLiteral("Unsicher bei %1 von %2 Blöcken; „Nur Schlüssel“ zeigt sie rot.")
-                                            .arg(unsure)
-                                            .arg(blocks));
+        // Ink common to all six is, share by share, blank paper: the note
+        // says where the estimate is blind to it.
+        keyNote_->setText(
+            (unsure == 0 ? QStringLiteral("Die Schätzung ist bei allen %1 Blöcken sicher.").arg(blocks)
+                         : QStringLiteral("Unsicher bei %1 von %2 Blöcken; „Nur Schlüssel“ zeigt sie rot.")
+                               .arg(unsure)
+                               .arg(blocks)) +
+            QStringLiteral("\nIn allen sechs leer: %1 Blöcke; was alle sechs gleich tragen, zeigt sich dort nicht.")
+                .arg(laying_.BlankBlocks()));
     }
 }
 
@@ -150,4 +155,9 @@ bool ZoomedOverlay::FollowFolder()
     ShowControls();
     emit Changed();
     return true;
+}
+
+QString ZoomedOverlay::KeyNote() const
+{
+    return keyNote_ ? keyNote_->text() : QString();
 }

@@ -39,6 +39,10 @@ public:
     QRadioButton* SourceButton(FoilSource source) const;
     // Of the key's blocks: how many the estimate is unsure of.
     int UnsureBlocks() const { return laying_.UnsureBlocks(); }
+    // And how many it reads blank in all six messages.
+    int BlankBlocks() const { return laying_.BlankBlocks(); }
+    // The line under the choices that says so.
+    QString KeyNote() const;
 
 protected:
     // The window coming to the front: the foil may have been written, or
