@@ -13,19 +13,15 @@
 // which the six messages read with it look most like pictures: little ink,
 // and ink that comes in strokes and shapes (KeyRecoverySearch.h).
 //
-// A block is unsure when another reading is nearly as good: a move of the
-// search through it (its region or its shape read the other way, or a
-// window of up to 2 x 2 blocks flipped) would cost less than three factors
-// e of likelihood;
-// or it lies in a shape that two to four messages share exactly and that
-// stands alone on blank paper, which the other reading puts in the other
-// messages, as well formed; or messages crowd there (more than two black at
-// it, more than three with ink within one block, or two or more black all
-// around it); or another block of its region (KeyRecoverySearch.h) is
-// unsure, since the key is one bit for the whole region. One limit no
-// reading can mark: ink common to all six messages that touches blank paper
-// (a shared letterhead) is, share by share, exactly blank paper, and reads
-// as blank paper.
+// A block is unsure (its confidence below SureConfidence) when another
+// reading is nearly as good. The rule, in five parts (a move through the
+// block costs little; a shape shared exactly, alone on blank paper;
+// crowding; a region's unsure block; sure islands inside unsure blocks), is
+// described once, in docs/key-recovery.md ("How sure"), and made in
+// KeySearch::Estimate and MarkEnclosedUnsure. No reading can see ink common
+// to all six messages that touches blank paper (a shared letterhead): share
+// by share it is exactly blank paper. The blocks where it could lie are
+// those read blank in all six (BlankInAllSix, KeyReport.h), counted apart.
 
 // How sure the estimate is of each block's key bit: 50 (a coin toss) to 100
 // (certain), in percent, stored like the block grids (column after column).
