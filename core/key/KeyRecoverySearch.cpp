@@ -718,33 +718,42 @@ bool KeySearch::SettleRegions(bool flip)
 void KeySearch::FindPatches()
 {
     Partition(patchOf_, patchStart_, patchBlocks_, [this](std::size_t i, std::size_t n) { return ink_[n] == ink_[i]; });
-    // Every pair of neighbouring blocks in two patches, with the messages
-    // whose colours differ between them.
-    std::vector<std::uint64_t>& pairs = patchPairs_;
-    pairs.clear();
-    for (int c = 0; c < cols_; ++c) {
-        for (int r = 0; r < rows_; ++r) {
-            const auto i = std::size_t(Index(c, r));
-            for (const auto& [nc, nr] : {std::pair{c + 1, r}, std::pair{c, r + 1}}) {
+    // Every pair of neighbouring patches once, with the messages whose
+    // colours differ between them, grouped by those messages so that a
+    // family passes over the groups it does not join whole. The order of
+    // the pairs does not matter: each shape's root is its smallest patch.
+    const auto patches = int(patchStart_.size()) - 1;
+    std::vector<std::int32_t>& seenFrom = seenFrom_; // by patch, the last patch it was seen from
+    seenFrom.assign(std::size_t(std::max(0, patches)), -1);
+    patchEdges_.clear();
+    patchEdgeStart_.fill(0);
+    for (std::int32_t a = 0; a < patches; ++a) {
+        for (int k = patchStart_[std::size_t(a)]; k < patchStart_[std::size_t(a) + 1]; ++k) {
+            const int i = patchBlocks_[std::size_t(k)];
+            const int bc = i / MaxBlockRows, br = i % MaxBlockRows;
+            constexpr std::array<std::array<int, 2>, 4> Steps{{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
+            for (const auto& step : Steps) {
+                const int nc = bc + step[0], nr = br + step[1];
                 if (!Inside(nc, nr))
                     continue;
-                const auto a = std::uint32_t(patchOf_[i]), b = std::uint32_t(patchOf_[std::size_t(Index(nc, nr))]);
-                const std::uint64_t pair = std::uint64_t(std::min(a, b)) << 32 | std::max(a, b);
-                if (a != b && (pairs.empty() || pairs.back() != pair))
-                    pairs.push_back(pair);
+                const auto n = std::size_t(Index(nc, nr));
+                const std::int32_t b = patchOf_[n];
+                if (b <= a || seenFrom[std::size_t(b)] == a)
+                    continue;
+                seenFrom[std::size_t(b)] = a;
+                const auto differ = std::uint8_t(ink_[std::size_t(i)] ^ ink_[n]);
+                patchEdges_.push_back({a, b, differ});
+                ++patchEdgeStart_[std::size_t(differ) + 1];
             }
         }
     }
-    std::sort(pairs.begin(), pairs.end());
-    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
-    patchEdges_.clear();
-    for (const std::uint64_t pair : pairs) {
-        const auto a = std::int32_t(pair >> 32), b = std::int32_t(pair & 0xFFFFFFFFU);
-        patchEdges_.push_back(
-            {a, b,
-             std::uint8_t(ink_[std::size_t(patchBlocks_[std::size_t(patchStart_[std::size_t(a)])])] ^
-                          ink_[std::size_t(patchBlocks_[std::size_t(patchStart_[std::size_t(b)])])])});
-    }
+    for (std::size_t d = 0; d + 1 < patchEdgeStart_.size(); ++d)
+        patchEdgeStart_[d + 1] += patchEdgeStart_[d];
+    std::vector<PatchEdge>& sorted = sortedEdges_;
+    sorted.resize(patchEdges_.size());
+    std::array<std::int32_t, (1U << FaxCount) + 1> next = patchEdgeStart_;
+    for (const PatchEdge& edge : patchEdges_)
+        sorted[std::size_t(next[edge.Differ]++)] = edge;
 }
 
 // A shape of a family is a connected set of patches (areas where all six
@@ -767,8 +776,8 @@ bool KeySearch::SettleShapes(bool flip)
         for (int r = 0; r < rows_; ++r)
             patchNear[std::size_t(patchOf_[std::size_t(Index(c, r))])] |= near[std::size_t(Index(c, r))];
     std::vector<std::int32_t>& parent = parent_;
-    std::vector<std::int32_t>& members = members_; // each root's patches, in order
-    std::vector<std::int32_t>& memberStart = memberStart_;
+    std::vector<std::int32_t>& nextMember = nextMember_;
+    std::vector<std::int32_t>& firstMember = firstMember_;
     std::vector<std::int32_t>& blocks = rootBlocks_;
     std::vector<std::uint8_t>& rootNear = rootNear_;
     std::vector<std::int32_t>& firstShape = firstShape_; // by smallest patch, the first shape found there
@@ -790,45 +799,52 @@ bool KeySearch::SettleShapes(bool flip)
             parent.resize(std::size_t(patches));
             for (std::int32_t p = 0; p < patches; ++p)
                 parent[std::size_t(p)] = p;
-            for (const PatchEdge& edge : patchEdges_) {
-                if ((edge.Differ & bit) != 0)
+            for (unsigned differ = 0; differ < (1U << FaxCount); ++differ) {
+                if ((differ & bit) != 0)
                     continue;
-                const std::int32_t a = find(edge.A), b = find(edge.B);
-                if (a != b)
-                    parent[std::size_t(std::max(a, b))] = std::min(a, b);
+                for (std::int32_t e = patchEdgeStart_[differ]; e < patchEdgeStart_[differ + 1]; ++e) {
+                    const PatchEdge& edge = sortedEdges_[std::size_t(e)];
+                    const std::int32_t a = find(edge.A), b = find(edge.B);
+                    if (a != b)
+                        parent[std::size_t(std::max(a, b))] = std::min(a, b);
+                }
             }
             // Roots are each shape's smallest patch: the order of shapes is
-            // that of their first blocks.
-            memberStart.assign(std::size_t(patches) + 1, 0);
+            // that of their first blocks. A patch's parent is never larger
+            // than itself, so in rising order its parent already has its root.
             blocks.assign(std::size_t(patches), 0);
             rootNear.assign(std::size_t(patches), 0);
             for (std::int32_t p = 0; p < patches; ++p) {
-                const std::int32_t root = find(p);
-                ++memberStart[std::size_t(root) + 1];
-                blocks[std::size_t(root)] += patchStart_[std::size_t(p) + 1] - patchStart_[std::size_t(p)];
+                const std::int32_t root = parent[std::size_t(p)] = parent[std::size_t(parent[std::size_t(p)])];
+                blocks[std::size_t(root)] += PatchBlocks(p);
                 rootNear[std::size_t(root)] |= patchNear[std::size_t(p)];
             }
-            for (std::size_t p = 0; p < std::size_t(patches); ++p)
-                memberStart[p + 1] += memberStart[p];
-            members.resize(std::size_t(patches));
-            std::vector<std::int32_t>& fill = fill_;
-            fill.assign(memberStart.begin(), memberStart.end() - 1);
-            for (std::int32_t p = 0; p < patches; ++p)
-                members[std::size_t(fill[std::size_t(parent[std::size_t(p)])]++)] = p;
+            // Each root's patches as a list in rising order.
+            firstMember.assign(std::size_t(patches), -1); // by root
+            nextMember.resize(std::size_t(patches)); // by patch, the next of its root's
+            for (std::int32_t p = patches - 1; p >= 0; --p) {
+                std::int32_t& head = firstMember[std::size_t(parent[std::size_t(p)])];
+                nextMember[std::size_t(p)] = head;
+                head = p;
+            }
             for (std::int32_t root = 0; root < patches; ++root) {
                 if (parent[std::size_t(root)] != root || !rootNear[std::size_t(root)])
                     continue;
-                const std::int32_t* first = &members[std::size_t(memberStart[std::size_t(root)])];
-                const std::int32_t* last = &members[std::size_t(memberStart[std::size_t(root) + 1])];
                 if (blocks[std::size_t(root)] < MinShape || blocks[std::size_t(root)] > MaxShape) {
                     // A patch too large for a shape itself is left out
                     // where the changes are read; the blank paper is one.
-                    for (const std::int32_t* p = first; p != last; ++p)
-                        if (PatchBlocks(*p) <= MaxShape)
-                            for (int k = patchStart_[std::size_t(*p)]; k < patchStart_[std::size_t(*p) + 1]; ++k)
+                    for (std::int32_t p = root; p >= 0; p = nextMember[std::size_t(p)])
+                        if (PatchBlocks(p) <= MaxShape)
+                            for (int k = patchStart_[std::size_t(p)]; k < patchStart_[std::size_t(p) + 1]; ++k)
                                 changes[patchBlocks_[std::size_t(k)]] = NoShape;
                     continue;
                 }
+                std::vector<std::int32_t>& list = memberList_;
+                list.clear();
+                for (std::int32_t p = root; p >= 0; p = nextMember[std::size_t(p)])
+                    list.push_back(p);
+                const std::int32_t* first = list.data();
+                const std::int32_t* last = list.data() + list.size();
                 bool known = false;
                 for (std::int32_t k = firstShape[std::size_t(root)]; k >= 0 && !known;
                      k = shapes_[std::size_t(k)].Next) {

@@ -169,7 +169,10 @@ private:
     PerBlock<std::int32_t> patchOf_{};
     std::vector<std::int32_t> patchStart_, patchBlocks_;
     std::vector<PatchEdge> patchEdges_; // each pair once
-    std::vector<std::uint64_t> patchPairs_;
+    // The same pairs by the messages d that differ across them: those of d
+    // are sortedEdges_[patchEdgeStart_[d] .. patchEdgeStart_[d + 1]).
+    std::vector<PatchEdge> sortedEdges_;
+    std::array<std::int32_t, (1U << FaxCount) + 1> patchEdgeStart_{};
     // Shapes found by the last look: their patches flat in shapeMembers_,
     // the families that have them, the next shape with the same first patch.
     struct FoundShape {
@@ -180,5 +183,5 @@ private:
     std::vector<std::int32_t> shapeMembers_;
     // Room for the look, kept between looks.
     std::vector<std::uint8_t> patchNear_, rootNear_;
-    std::vector<std::int32_t> parent_, members_, memberStart_, rootBlocks_, firstShape_, fill_;
+    std::vector<std::int32_t> parent_, nextMember_, firstMember_, memberList_, rootBlocks_, firstShape_, seenFrom_;
 };
