@@ -93,6 +93,17 @@ constexpr int CountOf(unsigned messages)
     return MessageCounts[messages];
 }
 
+// Each message's bit of a block's ink moved to bit SpreadStep * message, so
+// that one word holds a pattern for each message.
+constexpr int SpreadStep = 10;
+constexpr std::array<std::uint64_t, 1U << FaxCount> SpreadMessages = [] {
+    std::array<std::uint64_t, 1U << FaxCount> spread{};
+    for (unsigned ink = 0; ink < spread.size(); ++ink)
+        for (int message = 0; message < FaxCount; ++message)
+            spread[ink] |= std::uint64_t((ink >> message) & 1U) << (SpreadStep * message);
+    return spread;
+}();
+
 // The bit of block (c, r) in the 3 x 3 pattern around a centre.
 constexpr unsigned PatternBit(int c, int r, int centreC, int centreR)
 {
@@ -171,6 +182,16 @@ KeySearch::KeySearch(const PerShare<BlockGrid>& shareBlocks, std::int32_t cols, 
     Recount();
 }
 
+// Written out, so that the six look-ups need not wait for each other.
+int KeySearch::PatternsCost(int i, unsigned mask) const
+{
+    static_assert(FaxCount == 6);
+    const std::array<std::uint16_t, FaxCount>& codes = codes_[std::size_t(i)];
+    return (patternCost_[codes[0] ^ mask] + patternCost_[codes[1] ^ mask]) +
+           (patternCost_[codes[2] ^ mask] + patternCost_[codes[3] ^ mask]) +
+           (patternCost_[codes[4] ^ mask] + patternCost_[codes[5] ^ mask]);
+}
+
 template <typename Same>
 void KeySearch::Partition(PerBlock<std::int32_t>& of, std::vector<std::int32_t>& start,
                           std::vector<std::int32_t>& blocks, Same same) const
@@ -242,21 +263,23 @@ void KeySearch::Recount()
             ink_[i] = std::uint8_t(key_[i] ? bits_[i] ^ AllMessages : bits_[i]);
         }
     }
+    // All six patterns of a centre at once: message n's in bits 10 n ..
+    // 10 n + 8 of one word, a column of three blocks at a time.
+    const auto column = [this](int c, int r) {
+        std::uint64_t word = 0;
+        if (c < 0 || c >= cols_)
+            return word;
+        for (int nr = std::max(0, r - 1); nr < std::min(rows_, r + 2); ++nr)
+            word |= SpreadMessages[ink_[std::size_t(Index(c, nr))]] << (nr - r + 1);
+        return word;
+    };
     for (int c = 0; c < cols_; ++c) {
         for (int r = 0; r < rows_; ++r) {
             UpdateBlock(c, r);
+            const std::uint64_t word = column(c - 1, r) | column(c, r) << 3 | column(c + 1, r) << 6;
             std::array<std::uint16_t, FaxCount>& codes = codes_[std::size_t(Index(c, r))];
-            codes.fill(0);
-            for (int nc = c - 1; nc <= c + 1; ++nc) {
-                for (int nr = r - 1; nr <= r + 1; ++nr) {
-                    if (!Inside(nc, nr))
-                        continue;
-                    const unsigned ink = ink_[std::size_t(Index(nc, nr))];
-                    const int bit = std::countr_zero(PatternBit(nc, nr, c, r));
-                    for (int message = 0; message < FaxCount; ++message)
-                        codes[std::size_t(message)] |= std::uint16_t(((ink >> message) & 1U) << bit);
-                }
-            }
+            for (int message = 0; message < FaxCount; ++message)
+                codes[std::size_t(message)] = std::uint16_t((word >> (SpreadStep * message)) & (PatternCount - 1));
             CountCentre(Index(c, r));
         }
     }
@@ -457,9 +480,7 @@ int KeySearch::WindowCostChange(int c0, int r0, int cols, int rows) const
     for (int c = std::max(0, c0 - 1); c < std::min(cols_, c0 + cols + 1); ++c) {
         for (int r = std::max(0, r0 - 1); r < std::min(rows_, r0 + rows + 1); ++r) {
             const auto mask = masks[std::size_t(c - c0 + 1)][std::size_t(r - r0 + 1)];
-            change -= centreCost_[std::size_t(Index(c, r))];
-            for (const std::uint16_t code : codes_[std::size_t(Index(c, r))])
-                change += patternCost_[code ^ mask];
+            change += PatternsCost(Index(c, r), mask) - centreCost_[std::size_t(Index(c, r))];
         }
     }
     return change;
@@ -469,6 +490,17 @@ void KeySearch::GatherBlock(int i) const
 {
     flips_.push_back(i);
     const int bc = i / MaxBlockRows, br = i % MaxBlockRows;
+    if (bc > 0 && br > 0 && bc + 1 < cols_ && br + 1 < rows_) {
+        // Away from the edges: the nine centres at fixed steps.
+        for (int k = 0; k < 9; ++k) {
+            const int centre = i + (k / 3 - 1) * MaxBlockRows + (k % 3 - 1);
+            std::uint16_t& mask = scratch_[std::size_t(centre)];
+            if (mask == 0)
+                touched_.push_back(centre);
+            mask |= std::uint16_t(1U << (8 - k));
+        }
+        return;
+    }
     for (int c = std::max(0, bc - 1); c < std::min(cols_, bc + 2); ++c) {
         for (int r = std::max(0, br - 1); r < std::min(rows_, br + 2); ++r) {
             std::uint16_t& mask = scratch_[std::size_t(Index(c, r))];
@@ -506,9 +538,7 @@ int KeySearch::GatheredCostChange() const
     int change = 0;
     for (const std::int32_t i : touched_) {
         const std::uint16_t mask = scratch_[std::size_t(i)];
-        change -= centreCost_[std::size_t(i)];
-        for (const std::uint16_t code : codes_[std::size_t(i)])
-            change += patternCost_[code ^ mask];
+        change += PatternsCost(i, mask) - centreCost_[std::size_t(i)];
         scratch_[std::size_t(i)] = 0;
     }
     return change;
@@ -607,10 +637,7 @@ void KeySearch::FlipWindow(int c0, int r0, int cols, int rows)
 
 void KeySearch::CountCentre(int i)
 {
-    int cost = 0;
-    for (const std::uint16_t code : codes_[std::size_t(i)])
-        cost += patternCost_[code];
-    centreCost_[std::size_t(i)] = cost;
+    centreCost_[std::size_t(i)] = PatternsCost(i, 0);
 }
 
 void KeySearch::FlipRegion(int region, int reading)
@@ -765,8 +792,13 @@ void KeySearch::FindPatches()
 bool KeySearch::SettleShapes(bool flip)
 {
     PerBlock<std::uint8_t> near;
+    const bool everywhere = stale_[ShapeLook];
     if (!NearFlips(ShapeLook, 2, near))
         return false;
+    // Looking everywhere, every block that no shape has is none's: the
+    // blocks of patches too large for a shape are not read.
+    if (everywhere)
+        shapeChange_.assign(std::size_t(ShapeFamilies) * CellCount, NoShape);
     shapeChange_.resize(std::size_t(ShapeFamilies) * CellCount, NoShape);
     FindPatches();
     const auto patches = int(patchStart_.size()) - 1;
@@ -833,7 +865,7 @@ bool KeySearch::SettleShapes(bool flip)
                 if (blocks[std::size_t(root)] < MinShape || blocks[std::size_t(root)] > MaxShape) {
                     // A patch too large for a shape itself is left out
                     // where the changes are read; the blank paper is one.
-                    for (std::int32_t p = root; p >= 0; p = nextMember[std::size_t(p)])
+                    for (std::int32_t p = root; p >= 0 && !everywhere; p = nextMember[std::size_t(p)])
                         if (PatchBlocks(p) <= MaxShape)
                             for (int k = patchStart_[std::size_t(p)]; k < patchStart_[std::size_t(p) + 1]; ++k)
                                 changes[patchBlocks_[std::size_t(k)]] = NoShape;

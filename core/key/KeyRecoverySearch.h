@@ -97,6 +97,9 @@ private:
     void FlipRegion(int region, int reading);
     void FlipBlockBits(int i);
     void CountCentre(int i);
+    // What the six messages' patterns at centre i cost with the blocks of
+    // `mask` flipped.
+    int PatternsCost(int i, unsigned mask) const;
     // Collects in flips_ the region's blocks that read otherwise than
     // `reading`, in touched_ the centres whose patterns see them and in
     // scratch_ which of their bits they are.
