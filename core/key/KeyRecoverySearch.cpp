@@ -183,7 +183,7 @@ KeySearch::KeySearch(const PerShare<BlockGrid>& shareBlocks, std::int32_t cols, 
 }
 
 // Written out, so that the six look-ups need not wait for each other.
-int KeySearch::PatternsCost(int i, unsigned mask) const
+inline int KeySearch::PatternsCost(int i, unsigned mask) const
 {
     static_assert(FaxCount == 6);
     const std::array<std::uint16_t, FaxCount>& codes = codes_[std::size_t(i)];
@@ -492,20 +492,23 @@ void KeySearch::GatherBlock(int i) const
     const int bc = i / MaxBlockRows, br = i % MaxBlockRows;
     if (bc > 0 && br > 0 && bc + 1 < cols_ && br + 1 < rows_) {
         // Away from the edges: the nine centres at fixed steps.
+        int count = touchedCount_;
         for (int k = 0; k < 9; ++k) {
             const int centre = i + (k / 3 - 1) * MaxBlockRows + (k % 3 - 1);
             std::uint16_t& mask = scratch_[std::size_t(centre)];
-            if (mask == 0)
-                touched_.push_back(centre);
+            // Written always, kept when new: no branch to guess.
+            touched_[std::size_t(count)] = centre;
+            count += mask == 0 ? 1 : 0;
             mask |= std::uint16_t(1U << (8 - k));
         }
+        touchedCount_ = count;
         return;
     }
     for (int c = std::max(0, bc - 1); c < std::min(cols_, bc + 2); ++c) {
         for (int r = std::max(0, br - 1); r < std::min(rows_, br + 2); ++r) {
             std::uint16_t& mask = scratch_[std::size_t(Index(c, r))];
             if (mask == 0)
-                touched_.push_back(Index(c, r));
+                touched_[std::size_t(touchedCount_++)] = Index(c, r);
             mask |= std::uint16_t(PatternBit(bc, br, c, r));
         }
     }
@@ -513,7 +516,7 @@ void KeySearch::GatherBlock(int i) const
 
 void KeySearch::GatherRegion(int region, int reading) const
 {
-    touched_.clear();
+    touchedCount_ = 0;
     flips_.clear();
     const int first = regionBlocks_[std::size_t(regionStart_[std::size_t(region)])];
     const unsigned wanted = reading == 0 ? bits_[std::size_t(first)] : bits_[std::size_t(first)] ^ AllMessages;
@@ -526,7 +529,7 @@ void KeySearch::GatherRegion(int region, int reading) const
 
 void KeySearch::GatherShape(const std::vector<std::int32_t>& shape) const
 {
-    touched_.clear();
+    touchedCount_ = 0;
     flips_.clear();
     for (const std::int32_t i : shape)
         GatherBlock(i);
@@ -536,7 +539,8 @@ void KeySearch::GatherShape(const std::vector<std::int32_t>& shape) const
 int KeySearch::GatheredCostChange() const
 {
     int change = 0;
-    for (const std::int32_t i : touched_) {
+    for (int k = 0; k < touchedCount_; ++k) {
+        const std::int32_t i = touched_[std::size_t(k)];
         const std::uint16_t mask = scratch_[std::size_t(i)];
         change += PatternsCost(i, mask) - centreCost_[std::size_t(i)];
         scratch_[std::size_t(i)] = 0;
@@ -548,7 +552,8 @@ void KeySearch::FlipGathered()
 {
     for (const std::int32_t i : flips_)
         FlipBlockBits(i);
-    for (const std::int32_t i : touched_) {
+    for (int k = 0; k < touchedCount_; ++k) {
+        const std::int32_t i = touched_[std::size_t(k)];
         const std::uint16_t mask = scratch_[std::size_t(i)];
         for (std::uint16_t& code : codes_[std::size_t(i)])
             code ^= mask;
@@ -898,7 +903,7 @@ bool KeySearch::SettleShapes(bool flip)
         }
     }
     const auto gather = [this](const FoundShape& shape) {
-        touched_.clear();
+        touchedCount_ = 0;
         flips_.clear();
         for (std::int32_t m = shape.Begin; m < shape.End; ++m) {
             const auto p = std::size_t(shapeMembers_[std::size_t(m)]);

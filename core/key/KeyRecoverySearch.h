@@ -145,7 +145,8 @@ private:
     std::vector<std::int32_t> regionStart_; // region n's blocks: regionBlocks_[regionStart_[n] .. regionStart_[n + 1])
     std::vector<std::int32_t> regionBlocks_;
     mutable PerBlock<std::uint16_t> scratch_{};
-    mutable std::vector<std::int32_t> touched_;
+    mutable std::array<std::int32_t, CellCount + 1> touched_{}; // the first touchedCount_
+    mutable int touchedCount_ = 0;
     mutable std::vector<std::int32_t> flips_;
 
     // Every block flipped since the windows', regions' and shapes' changes were
