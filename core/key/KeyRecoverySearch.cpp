@@ -749,36 +749,58 @@ bool KeySearch::SettleRegions(bool flip)
 
 void KeySearch::FindPatches()
 {
-    Partition(patchOf_, patchStart_, patchBlocks_, [this](std::size_t i, std::size_t n) { return ink_[n] == ink_[i]; });
-    // Every pair of neighbouring patches once, with the messages whose
-    // colours differ between them, grouped by those messages so that a
-    // family passes over the groups it does not join whole. The order of
-    // the pairs does not matter: each shape's root is its smallest patch.
-    const auto patches = int(patchStart_.size()) - 1;
+    // As Partition, and on the way every pair of neighbouring patches once,
+    // found from the later patch, with the messages whose colours differ
+    // between them, grouped by those messages so that a family passes over
+    // the groups it does not join whole. The order of the pairs does not
+    // matter: each shape's root is its smallest patch.
+    patchOf_.fill(-1);
+    patchStart_.clear();
+    patchBlocks_.clear();
     std::vector<std::int32_t>& seenFrom = seenFrom_; // by patch, the last patch it was seen from
-    seenFrom.assign(std::size_t(std::max(0, patches)), -1);
+    seenFrom.clear();
     patchEdges_.clear();
     patchEdgeStart_.fill(0);
-    for (std::int32_t a = 0; a < patches; ++a) {
-        for (int k = patchStart_[std::size_t(a)]; k < patchStart_[std::size_t(a) + 1]; ++k) {
-            const int i = patchBlocks_[std::size_t(k)];
-            const int bc = i / MaxBlockRows, br = i % MaxBlockRows;
-            constexpr std::array<std::array<int, 2>, 4> Steps{{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
-            for (const auto& step : Steps) {
-                const int nc = bc + step[0], nr = br + step[1];
-                if (!Inside(nc, nr))
-                    continue;
-                const auto n = std::size_t(Index(nc, nr));
-                const std::int32_t b = patchOf_[n];
-                if (b <= a || seenFrom[std::size_t(b)] == a)
-                    continue;
-                seenFrom[std::size_t(b)] = a;
-                const auto differ = std::uint8_t(ink_[std::size_t(i)] ^ ink_[n]);
-                patchEdges_.push_back({a, b, differ});
-                ++patchEdgeStart_[std::size_t(differ) + 1];
+    for (int c = 0; c < cols_; ++c) {
+        for (int r = 0; r < rows_; ++r) {
+            if (patchOf_[std::size_t(Index(c, r))] >= 0)
+                continue;
+            const auto patch = std::int32_t(patchStart_.size());
+            patchStart_.push_back(std::int32_t(patchBlocks_.size()));
+            seenFrom.push_back(-1);
+            const std::uint8_t ink = ink_[std::size_t(Index(c, r))];
+            patchOf_[std::size_t(Index(c, r))] = patch;
+            patchBlocks_.push_back(Index(c, r));
+            const auto look = [&](int n) {
+                const std::int32_t other = patchOf_[std::size_t(n)];
+                if (other < 0) {
+                    if (ink_[std::size_t(n)] == ink) {
+                        patchOf_[std::size_t(n)] = patch;
+                        patchBlocks_.push_back(n);
+                    }
+                } else if (other != patch && seenFrom[std::size_t(other)] != patch) {
+                    seenFrom[std::size_t(other)] = patch;
+                    const auto differ = std::uint8_t(ink_[std::size_t(n)] ^ ink);
+                    patchEdges_.push_back({other, patch, differ});
+                    ++patchEdgeStart_[std::size_t(differ) + 1];
+                }
+            };
+            // The list itself is the queue of the flood fill.
+            for (std::size_t next = std::size_t(patchStart_.back()); next < patchBlocks_.size(); ++next) {
+                const int i = patchBlocks_[next];
+                const int bc = i / MaxBlockRows, br = i % MaxBlockRows;
+                if (bc > 0)
+                    look(i - MaxBlockRows);
+                if (bc + 1 < cols_)
+                    look(i + MaxBlockRows);
+                if (br > 0)
+                    look(i - 1);
+                if (br + 1 < rows_)
+                    look(i + 1);
             }
         }
     }
+    patchStart_.push_back(std::int32_t(patchBlocks_.size()));
     for (std::size_t d = 0; d + 1 < patchEdgeStart_.size(); ++d)
         patchEdgeStart_[d + 1] += patchEdgeStart_[d];
     std::vector<PatchEdge>& sorted = sortedEdges_;
@@ -813,10 +835,15 @@ bool KeySearch::SettleShapes(bool flip)
         for (int r = 0; r < rows_; ++r)
             patchNear[std::size_t(patchOf_[std::size_t(Index(c, r))])] |= near[std::size_t(Index(c, r))];
     std::vector<std::int32_t>& parent = parent_;
-    std::vector<std::int32_t>& nextMember = nextMember_;
-    std::vector<std::int32_t>& firstMember = firstMember_;
+    std::vector<std::int32_t>& nextMember = nextMember_; // by patch, the next of its shape
+    std::vector<std::int32_t>& lastMember = lastMember_; // by root, the last of its shape so far
     std::vector<std::int32_t>& blocks = rootBlocks_;
     std::vector<std::uint8_t>& rootNear = rootNear_;
+    parent.resize(std::size_t(std::max(0, patches)));
+    nextMember.resize(parent.size());
+    lastMember.resize(parent.size());
+    blocks.resize(parent.size());
+    rootNear.resize(parent.size());
     std::vector<std::int32_t>& firstShape = firstShape_; // by smallest patch, the first shape found there
     firstShape.assign(std::size_t(std::max(0, patches)), -1);
     shapes_.clear();
@@ -833,7 +860,6 @@ bool KeySearch::SettleShapes(bool flip)
         for (int other = message; other < FaxCount; ++other, ++family) {
             const unsigned bit = (1U << message) | (1U << other);
             int* changes = &shapeChange_[std::size_t(family) * CellCount];
-            parent.resize(std::size_t(patches));
             for (std::int32_t p = 0; p < patches; ++p)
                 parent[std::size_t(p)] = p;
             for (unsigned differ = 0; differ < (1U << FaxCount); ++differ) {
@@ -848,21 +874,21 @@ bool KeySearch::SettleShapes(bool flip)
             }
             // Roots are each shape's smallest patch: the order of shapes is
             // that of their first blocks. A patch's parent is never larger
-            // than itself, so in rising order its parent already has its root.
-            blocks.assign(std::size_t(patches), 0);
-            rootNear.assign(std::size_t(patches), 0);
+            // than itself, so in rising order its parent already has its
+            // root, and a root comes before the other patches of its shape,
+            // which are listed after it in rising order.
             for (std::int32_t p = 0; p < patches; ++p) {
                 const std::int32_t root = parent[std::size_t(p)] = parent[std::size_t(parent[std::size_t(p)])];
+                if (root == p) {
+                    blocks[std::size_t(p)] = 0;
+                    rootNear[std::size_t(p)] = 0;
+                } else {
+                    nextMember[std::size_t(lastMember[std::size_t(root)])] = p;
+                }
+                lastMember[std::size_t(root)] = p;
+                nextMember[std::size_t(p)] = -1;
                 blocks[std::size_t(root)] += PatchBlocks(p);
                 rootNear[std::size_t(root)] |= patchNear[std::size_t(p)];
-            }
-            // Each root's patches as a list in rising order.
-            firstMember.assign(std::size_t(patches), -1); // by root
-            nextMember.resize(std::size_t(patches)); // by patch, the next of its root's
-            for (std::int32_t p = patches - 1; p >= 0; --p) {
-                std::int32_t& head = firstMember[std::size_t(parent[std::size_t(p)])];
-                nextMember[std::size_t(p)] = head;
-                head = p;
             }
             for (std::int32_t root = 0; root < patches; ++root) {
                 if (parent[std::size_t(root)] != root || !rootNear[std::size_t(root)])

@@ -187,5 +187,5 @@ private:
     std::vector<std::int32_t> shapeMembers_;
     // Room for the look, kept between looks.
     std::vector<std::uint8_t> patchNear_, rootNear_;
-    std::vector<std::int32_t> parent_, nextMember_, firstMember_, memberList_, rootBlocks_, firstShape_, seenFrom_;
+    std::vector<std::int32_t> parent_, nextMember_, lastMember_, memberList_, rootBlocks_, firstShape_, seenFrom_;
 };
