@@ -374,6 +374,8 @@ bool KeySearch::WindowUnsettled(int c0, int r0, int cols, int rows) const
 template <typename ChangeOf> void KeySearch::FlipWindows(int reach, ChangeOf changeOf, PerBlock<std::uint8_t>& near)
 {
     PerBlock<std::uint8_t> nearNext{};
+    // Whether a column has a block near: columns without are passed over.
+    std::array<std::uint8_t, MaxBlockCols + 1> nearColumn{};
     const auto mark = [this, reach](PerBlock<std::uint8_t>& marks, int c0, int r0, WindowShape shape) {
         for (int c = std::max(0, c0 - reach); c < std::min(cols_, c0 + shape.Cols + reach); ++c)
             for (int r = std::max(0, r0 - reach); r < std::min(rows_, r0 + shape.Rows + reach); ++r)
@@ -382,14 +384,22 @@ template <typename ChangeOf> void KeySearch::FlipWindows(int reach, ChangeOf cha
     for (int sweep = 0; sweep < MaxSweeps; ++sweep) {
         bool flipped = false;
         nearNext.fill(0);
+        for (int c = 0; c < cols_; ++c) {
+            const auto column = near.begin() + Index(c, 0);
+            nearColumn[std::size_t(c)] = std::any_of(column, column + rows_, [](std::uint8_t n) { return n != 0; });
+        }
         for (const WindowShape shape : WindowShapes) {
             for (int c = 0; c + shape.Cols <= cols_; ++c) {
+                if (!nearColumn[std::size_t(c)] && !nearColumn[std::size_t(c + shape.Cols - 1)])
+                    continue;
                 for (int r = 0; r + shape.Rows <= rows_; ++r) {
                     if (!WindowNear(near, c, r, shape.Cols, shape.Rows) ||
                         !WindowUnsettled(c, r, shape.Cols, shape.Rows) || changeOf(c, r, shape.Cols, shape.Rows) >= 0)
                         continue;
                     FlipWindow(c, r, shape.Cols, shape.Rows);
                     mark(near, c, r, shape);
+                    for (int nc = std::max(0, c - reach); nc < std::min(cols_, c + shape.Cols + reach); ++nc)
+                        nearColumn[std::size_t(nc)] = 1;
                     mark(nearNext, c, r, shape);
                     flipped = true;
                 }
