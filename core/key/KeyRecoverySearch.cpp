@@ -208,20 +208,23 @@ void KeySearch::Partition(PerBlock<std::int32_t>& of, std::vector<std::int32_t>&
             of[std::size_t(Index(c, r))] = area;
             blocks.push_back(Index(c, r));
             // The list itself is the queue of the flood fill.
+            const auto join = [&](int i, int n) {
+                if (of[std::size_t(n)] < 0 && same(std::size_t(i), std::size_t(n))) {
+                    of[std::size_t(n)] = area;
+                    blocks.push_back(n);
+                }
+            };
             for (std::size_t next = std::size_t(start.back()); next < blocks.size(); ++next) {
                 const int i = blocks[next];
                 const int bc = i / MaxBlockRows, br = i % MaxBlockRows;
-                constexpr std::array<std::array<int, 2>, 4> Steps{{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
-                for (const auto& step : Steps) {
-                    const int nc = bc + step[0], nr = br + step[1];
-                    if (!Inside(nc, nr))
-                        continue;
-                    const auto n = std::size_t(Index(nc, nr));
-                    if (of[n] < 0 && same(std::size_t(i), n)) {
-                        of[n] = area;
-                        blocks.push_back(Index(nc, nr));
-                    }
-                }
+                if (bc > 0)
+                    join(i, i - MaxBlockRows);
+                if (bc + 1 < cols_)
+                    join(i, i + MaxBlockRows);
+                if (br > 0)
+                    join(i, i - 1);
+                if (br + 1 < rows_)
+                    join(i, i + 1);
             }
         }
     }
@@ -264,15 +267,21 @@ void KeySearch::Recount()
         }
     }
     // All six patterns of a centre at once: message n's in bits 10 n ..
-    // 10 n + 8 of one word, a column of three blocks at a time.
-    const auto column = [this](int c, int r) {
-        std::uint64_t word = 0;
-        if (c < 0 || c >= cols_)
-            return word;
-        for (int nr = std::max(0, r - 1); nr < std::min(rows_, r + 2); ++nr)
-            word |= SpreadMessages[ink_[std::size_t(Index(c, nr))]] << (nr - r + 1);
-        return word;
+    // 10 n + 8 of one word, from the columns of three blocks around it.
+    std::array<std::uint64_t, std::size_t(MaxBlockCols + 2) * MaxBlockRows> columns{};
+    const auto column = [&columns](int c, int r) -> std::uint64_t& {
+        return columns[std::size_t(c + 1) * MaxBlockRows + std::size_t(r)];
     };
+    for (int c = 0; c < cols_; ++c) {
+        for (int r = 0; r < rows_; ++r) {
+            const std::uint64_t spread = SpreadMessages[ink_[std::size_t(Index(c, r))]];
+            if (r > 0)
+                column(c, r - 1) |= spread << 2;
+            column(c, r) |= spread << 1;
+            if (r + 1 < rows_)
+                column(c, r + 1) |= spread;
+        }
+    }
     for (int c = 0; c < cols_; ++c) {
         for (int r = 0; r < rows_; ++r) {
             UpdateBlock(c, r);
@@ -294,6 +303,20 @@ void KeySearch::UpdateBlock(int c, int r)
 {
     const unsigned ink = ink_[std::size_t(Index(c, r))];
     int change = InkCost * (FaxCount - 2 * CountOf(ink));
+    if (c > 0 && r > 0 && c + 1 < cols_ && r + 1 < rows_) {
+        // Away from the edges: the eight neighbours at fixed steps.
+        const int i = Index(c, r);
+        unsigned crowded = CountOf(ink) > 1 ? 1U : 0U;
+        for (const int step : {-MaxBlockRows - 1, -MaxBlockRows, -MaxBlockRows + 1, -1, 1, MaxBlockRows - 1,
+                               MaxBlockRows, MaxBlockRows + 1}) {
+            const unsigned other = ink_[std::size_t(i + step)];
+            change += EdgeCost * (FaxCount - 2 * CountOf(ink ^ other));
+            crowded |= CountOf(other) > 1 ? 1U : 0U;
+        }
+        flipChange_[std::size_t(i)] = change;
+        unsettled_[std::size_t(i)] = std::uint8_t(crowded);
+        return;
+    }
     bool settled = CountOf(ink) <= 1;
     for (int nc = c - 1; nc <= c + 1; ++nc) {
         for (int nr = r - 1; nr <= r + 1; ++nr) {
