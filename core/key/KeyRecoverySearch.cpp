@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 // The search runs in rounds. The first, on a cost of its own (every black
@@ -523,16 +524,24 @@ void KeySearch::GatherBlock(int i) const
 {
     flips_.push_back(i);
     const int bc = i / MaxBlockRows, br = i % MaxBlockRows;
-    if (bc > 0 && br > 0 && bc + 1 < cols_ && br + 1 < rows_) {
-        // Away from the edges: the nine centres at fixed steps.
+    if (std::endian::native == std::endian::little && bc > 0 && br > 0 && bc + 1 < cols_ && br + 1 < rows_) {
+        // Away from the edges: the three centres of each column around the
+        // block, one word at a time (and the centre below them unchanged).
         int count = touchedCount_;
-        for (int k = 0; k < 9; ++k) {
-            const int centre = i + (k / 3 - 1) * MaxBlockRows + (k % 3 - 1);
-            std::uint16_t& mask = scratch_[std::size_t(centre)];
+        for (int step = -1; step <= 1; ++step) {
+            const int top = i + step * MaxBlockRows - 1;
+            std::uint64_t masks = 0;
+            std::memcpy(&masks, &scratch_[std::size_t(top)], sizeof masks);
             // Written always, kept when new: no branch to guess.
-            touched_[std::size_t(count)] = centre;
-            count += mask == 0 ? 1 : 0;
-            mask |= std::uint16_t(1U << (8 - k));
+            for (int k = 0; k < 3; ++k) {
+                touched_[std::size_t(count)] = top + k;
+                count += ((masks >> (16 * k)) & 0xFFFFU) == 0 ? 1 : 0;
+            }
+            // The k-th of them has the block at bit (1 - step) * 3 + 2 - k.
+            const auto shift = unsigned((1 - step) * 3);
+            masks |= (std::uint64_t(4U << shift)) | (std::uint64_t(2U << shift) << 16) |
+                     (std::uint64_t(1U << shift) << 32);
+            std::memcpy(&scratch_[std::size_t(top)], &masks, sizeof masks);
         }
         touchedCount_ = count;
         return;

@@ -144,7 +144,7 @@ private:
     PerBlock<std::int32_t> regionOf_{};
     std::vector<std::int32_t> regionStart_; // region n's blocks: regionBlocks_[regionStart_[n] .. regionStart_[n + 1])
     std::vector<std::int32_t> regionBlocks_;
-    mutable PerBlock<std::uint16_t> scratch_{};
+    mutable std::array<std::uint16_t, CellCount + 4> scratch_{}; // read four at a time
     mutable std::array<std::int32_t, CellCount + 1> touched_{}; // the first touchedCount_
     mutable int touchedCount_ = 0;
     mutable std::vector<std::int32_t> flips_;
