@@ -337,6 +337,23 @@ void KeySearch::UpdateBlock(int c, int r)
 // are, and each block's flip alone counted each pair once from either side.
 int KeySearch::NeighbourCostChange(int c0, int r0, int cols, int rows) const
 {
+    const int i = Index(c0, r0);
+    const auto pair = [this](int a, int b) {
+        return 2 * EdgeCost * (FaxCount - 2 * CountOf(ink_[std::size_t(a)] ^ ink_[std::size_t(b)]));
+    };
+    // The shapes written out: each pair of the window's blocks once.
+    if (cols == 1 && rows == 1)
+        return flipChange_[std::size_t(i)];
+    if (cols == 2 && rows == 1)
+        return flipChange_[std::size_t(i)] + flipChange_[std::size_t(i + MaxBlockRows)] - pair(i, i + MaxBlockRows);
+    if (cols == 1 && rows == 2)
+        return flipChange_[std::size_t(i)] + flipChange_[std::size_t(i + 1)] - pair(i, i + 1);
+    if (cols == 2 && rows == 2) {
+        const int right = i + MaxBlockRows;
+        return flipChange_[std::size_t(i)] + flipChange_[std::size_t(i + 1)] + flipChange_[std::size_t(right)] +
+               flipChange_[std::size_t(right + 1)] - pair(i, i + 1) - pair(i, right) - pair(i, right + 1) -
+               pair(i + 1, right) - pair(i + 1, right + 1) - pair(right, right + 1);
+    }
     int change = 0;
     for (int c = c0; c < c0 + cols; ++c) {
         for (int r = r0; r < r0 + rows; ++r) {
