@@ -524,8 +524,36 @@ std::int64_t KeySearch::Cost() const
     return cost;
 }
 
+template <int Cols, int Rows> int KeySearch::InnerWindowCostChange(int c0, int r0) const
+{
+    constexpr auto& masks = MasksOfWindows[ShapeIndex(Cols, Rows)];
+    int change = 0;
+    for (int c = 0; c < Cols + 2; ++c) {
+        for (int r = 0; r < Rows + 2; ++r) {
+            const int centre = Index(c0 - 1 + c, r0 - 1 + r);
+            change += PatternsCost(centre, masks[std::size_t(c)][std::size_t(r)]) - centreCost_[std::size_t(centre)];
+        }
+    }
+    return change;
+}
+
 int KeySearch::WindowCostChange(int c0, int r0, int cols, int rows) const
 {
+    if (c0 > 0 && r0 > 0 && c0 + cols < cols_ && r0 + rows < rows_) {
+        // Away from the edges, each shape with its centres and masks fixed.
+        switch (ShapeIndex(cols, rows)) {
+        case ShapeIndex(1, 1):
+            return InnerWindowCostChange<1, 1>(c0, r0);
+        case ShapeIndex(2, 1):
+            return InnerWindowCostChange<2, 1>(c0, r0);
+        case ShapeIndex(1, 2):
+            return InnerWindowCostChange<1, 2>(c0, r0);
+        case ShapeIndex(2, 2):
+            return InnerWindowCostChange<2, 2>(c0, r0);
+        default:
+            break;
+        }
+    }
     int change = 0;
     const auto& masks = MasksOfWindows[ShapeIndex(cols, rows)];
     for (int c = std::max(0, c0 - 1); c < std::min(cols_, c0 + cols + 1); ++c) {

@@ -92,6 +92,7 @@ private:
     void UpdateBlock(int c, int r);
     int NeighbourCostChange(int c0, int r0, int cols, int rows) const;
     int WindowCostChange(int c0, int r0, int cols, int rows) const;
+    template <int Cols, int Rows> int InnerWindowCostChange(int c0, int r0) const;
     int RegionCostChange(int region, int reading) const;
     void FlipWindow(int c0, int r0, int cols, int rows);
     void FlipRegion(int region, int reading);
