@@ -35,6 +35,13 @@ constexpr int PatternCount = 1 << 9;
 // Added to every pattern's count, so that a pattern the messages never show
 // is rare but possible.
 constexpr double PatternPrior = 0.5;
+// A pattern costs how unlikely its centre is given its eight neighbours,
+// plus this share of how rare the whole pattern is. The rarity alone counts
+// every block's ink nine times over and so prefers the reading with less
+// ink wherever strokes of several messages cross, even against strokes
+// broken there; the centre alone lets ink spread wherever the set has much.
+constexpr double RarityWeight = 0.125;
+constexpr unsigned CentreBit = 1U << 4;
 // Every greedy flip lowers the cost, so the sweeps end on their own; this
 // only bounds the time a pathological set can take.
 constexpr int MaxSweeps = 50;
@@ -423,8 +430,11 @@ void KeySearch::LearnPatterns()
                 ++counts[code];
     const double total = double(cols_) * rows_ * FaxCount + PatternCount * PatternPrior;
     for (int pattern = 0; pattern < PatternCount; ++pattern) {
-        const double share = (counts[std::size_t(pattern)] + PatternPrior) / total;
-        patternCost_[std::size_t(pattern)] = int(std::lround(-std::log(share) * PatternScale));
+        const double seen = counts[std::size_t(pattern)] + PatternPrior;
+        const double otherCentre = counts[std::size_t(pattern ^ CentreBit)] + PatternPrior;
+        patternCost_[std::size_t(pattern)] =
+            int(std::lround((-std::log(seen / (seen + otherCentre)) - RarityWeight * std::log(seen / total)) *
+                            PatternScale));
     }
     for (int c = 0; c < cols_; ++c)
         for (int r = 0; r < rows_; ++r)

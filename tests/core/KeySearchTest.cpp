@@ -86,6 +86,28 @@ TEST(EstimateKey, WrongBlocksAreMostlyMarkedUnsureAndSureBlocksRight)
     }
 }
 
+// Where strokes of several messages cross, the cost of the patterns learnt
+// from the true messages must prefer them to the reading the search ends in.
+// Costed only by how rare each whole pattern is, the true messages cost
+// more in every one of these 10 sets: the rarity counts each black block
+// nine times and prefers less ink to whole strokes.
+TEST(KeySearch, PatternsOfTheTrueMessagesPreferThemWhereStrokesCross)
+{
+    int trueCheaper = 0;
+    for (std::uint64_t seed = 1; seed <= 10; ++seed) {
+        const GeneratedSet set = MakeGeneratedSet(SetKind::DenseTexts, seed);
+        const BlockGrid estimate = EstimateKey(set.ShareBlocks, MaxBlockCols, MaxBlockRows).Key;
+        ASSERT_NE(estimate, set.Key); // dense texts keep wrong blocks
+        KeySearch search(set.ShareBlocks, MaxBlockCols, MaxBlockRows);
+        search.SetKey(set.Key);
+        search.LearnPatterns();
+        const std::int64_t trueCost = search.Cost();
+        search.SetKey(estimate);
+        trueCheaper += trueCost < search.Cost();
+    }
+    EXPECT_EQ(trueCheaper, 10) << trueCheaper;
+}
+
 // A search run as EstimateKey runs it, on sets where the search has most to
 // do.
 std::unique_ptr<KeySearch> SearchedSet(SetKind kind, std::uint64_t seed)
