@@ -108,6 +108,36 @@ TEST(KeySearch, PatternsOfTheTrueMessagesPreferThemWhereStrokesCross)
     EXPECT_EQ(trueCheaper, 10) << trueCheaper;
 }
 
+// Where strokes of several messages cross, the key read wrong along three
+// blocks in a row or column can be a reading that no window, region or
+// shape mends: without the greedy end's lines, none of these lines of one of
+// our own dense texts, read wrong, comes back.
+TEST(KeySearch, GreedyEndTakesBackALineNoSmallerMoveMends)
+{
+    const GeneratedSet set = MakeGeneratedSet(SetKind::DenseTexts, 1);
+    KeySearch search(set.ShareBlocks, MaxBlockCols, MaxBlockRows);
+    search.SetKey(set.Key);
+    search.LearnPatterns();
+    search.Settle();
+    const BlockGrid settled = search.Key();
+    struct Line {
+        int C, R;
+        bool Down;
+    };
+    for (const Line line : {Line{17, 27, true}, Line{23, 24, false}, Line{28, 32, false}}) {
+        SCOPED_TRACE(std::to_string(line.C) + "," + std::to_string(line.R) + (line.Down ? " down" : " across"));
+        KeyMove move;
+        for (int k = 0; k < 3; ++k)
+            move.Shape.push_back(line.Down ? line.C * MaxBlockRows + line.R + k
+                                           : (line.C + k) * MaxBlockRows + line.R);
+        search.SetKey(settled);
+        ASSERT_GT(search.CostChange(move), 0);
+        search.Apply(move);
+        search.Settle();
+        EXPECT_EQ(search.Key(), settled);
+    }
+}
+
 // A search run as EstimateKey runs it, on sets where the search has most to
 // do.
 std::unique_ptr<KeySearch> SearchedSet(SetKind kind, std::uint64_t seed)
