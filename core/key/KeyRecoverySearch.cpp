@@ -710,7 +710,7 @@ std::vector<KeyMove> KeySearch::Moves() const
                 moves.push_back({region, reading, 0, 0, 1, 1, {}});
     for (KeyMove& shape : ShapeMoves())
         moves.push_back(std::move(shape));
-    ForEachLine([this, &moves](int c, int r, int length, bool down) {
+    ForEachLine([&moves](int c, int r, int length, bool down) {
         KeyMove line;
         for (int k = 0; k < length; ++k)
             line.Shape.push_back(down ? Index(c, r + k) : Index(c + k, r));
