@@ -29,7 +29,7 @@ constexpr unsigned AllMessages = (1U << FaxCount) - 1;
 constexpr int InkCost = 2;
 constexpr int EdgeCost = 1;
 
-// Pattern costs are whole numbers, PatternScale per factor e of rarity, so
+// Pattern costs are whole numbers, PatternScale per factor e of likelihood, so
 // that the estimate is the same on every machine.
 constexpr int PatternScale = 64;
 constexpr int PatternCount = 1 << 9;
