@@ -14,7 +14,8 @@
 // black" and settles most of the key. Each later round learns how often
 // each 3 x 3 ink pattern occurs in the six messages read with the key so
 // far, anneals under those pattern costs with region and window moves, and
-// ends greedily, so that no single move lowers the cost any more. Greedy
+// ends greedily (windows, regions, shapes and lines), so that no single
+// move lowers the cost any more. Greedy
 // flips alone stop in readings a whole region's flip would better, which
 // the true key beats under the same costs; annealing gets out of them.
 //
@@ -29,13 +30,20 @@ constexpr unsigned AllMessages = (1U << FaxCount) - 1;
 constexpr int InkCost = 2;
 constexpr int EdgeCost = 1;
 
-// Pattern costs are whole numbers, PatternScale per factor e of rarity, so
+// Pattern costs are whole numbers, PatternScale per factor e of likelihood, so
 // that the estimate is the same on every machine.
 constexpr int PatternScale = 64;
 constexpr int PatternCount = 1 << 9;
 // Added to every pattern's count, so that a pattern the messages never show
 // is rare but possible.
 constexpr double PatternPrior = 0.5;
+// A pattern costs how unlikely its centre is given its eight neighbours,
+// plus this share of how rare the whole pattern is. The rarity alone counts
+// every block's ink nine times over and so prefers the reading with less
+// ink wherever strokes of several messages cross, even against strokes
+// broken there; the centre alone lets ink spread wherever the set has much.
+constexpr double RarityWeight = 0.125;
+constexpr unsigned CentreBit = 1U << 4;
 // Every greedy flip lowers the cost, so the sweeps end on their own; this
 // only bounds the time a pathological set can take.
 constexpr int MaxSweeps = 50;
@@ -53,6 +61,15 @@ constexpr int SweepsPerLook = 8;
 // everything.
 constexpr int MinShape = 2;
 constexpr int MaxShape = 2000;
+// Lines of blocks the greedy end tries, across and down, longer than a
+// window: where a stroke that three messages share crosses the strokes of
+// others, its other reading is the line along it, which is no region (the
+// others' ink differs along it) and often no shape.
+constexpr int MinLine = 3;
+constexpr int MaxLine = 4;
+// Only lines whose every block has at least this many messages black either
+// way are tried: the shared stroke and the strokes it crosses.
+constexpr int MinContested = 2;
 // The families of shapes: each message alone, and each pair.
 constexpr int ShapeFamilies = FaxCount * (FaxCount + 1) / 2;
 constexpr int NoShape = std::numeric_limits<int>::max();
@@ -497,8 +514,11 @@ void KeySearch::LearnPatterns()
                 ++counts[code];
     const double total = double(cols_) * rows_ * FaxCount + PatternCount * PatternPrior;
     for (int pattern = 0; pattern < PatternCount; ++pattern) {
-        const double share = (counts[std::size_t(pattern)] + PatternPrior) / total;
-        patternCost_[std::size_t(pattern)] = int(std::lround(-std::log(share) * PatternScale));
+        const double seen = counts[std::size_t(pattern)] + PatternPrior;
+        const double otherCentre = counts[std::size_t(pattern ^ CentreBit)] + PatternPrior;
+        patternCost_[std::size_t(pattern)] =
+            int(std::lround((-std::log(seen / (seen + otherCentre)) - RarityWeight * std::log(seen / total)) *
+                            PatternScale));
     }
     for (int c = 0; c < cols_; ++c)
         for (int r = 0; r < rows_; ++r)
@@ -670,7 +690,7 @@ void KeySearch::FlipBlockBits(int i)
 {
     key_[std::size_t(i)] ^= 1U;
     ink_[std::size_t(i)] ^= AllMessages;
-    if (stale_[WindowLook] && stale_[RegionLook] && stale_[ShapeLook])
+    if (stale_[WindowLook] && stale_[RegionLook] && stale_[ShapeLook] && stale_[LineLook])
         return;
     if (flipped_.size() >= MostFollowedFlips)
         ForgetFlips();
@@ -749,6 +769,53 @@ void KeySearch::Apply(const KeyMove& move)
         FlipWindow(move.C, move.R, move.Cols, move.Rows);
 }
 
+void KeySearch::GatherLine(int c, int r, int length, bool down) const
+{
+    touchedCount_ = 0;
+    flips_.clear();
+    for (int k = 0; k < length; ++k)
+        GatherBlock(down ? Index(c, r + k) : Index(c + k, r));
+}
+
+bool KeySearch::LineContested(int c, int r, int length, bool down) const
+{
+    for (int k = 0; k < length; ++k) {
+        const int count = CountOf(ink_[std::size_t(down ? Index(c, r + k) : Index(c + k, r))]);
+        if (count < MinContested || count > FaxCount - MinContested)
+            return false;
+    }
+    return true;
+}
+
+template <typename Take> void KeySearch::ForEachLine(Take take) const
+{
+    for (int length = MinLine; length <= MaxLine; ++length)
+        for (const bool down : {false, true})
+            for (int c = 0; c + (down ? 1 : length) <= cols_; ++c)
+                for (int r = 0; r + (down ? length : 1) <= rows_; ++r)
+                    if (LineContested(c, r, length, down))
+                        take(c, r, length, down);
+}
+
+bool KeySearch::SettleLines()
+{
+    PerBlock<std::uint8_t> near;
+    if (!NearFlips(LineLook, 2, near))
+        return false;
+    bool flipped = false;
+    ForEachLine([this, &flipped, &near](int c, int r, int length, bool down) {
+        if (!WindowNear(near, c, r, down ? 1 : length, down ? length : 1))
+            return;
+        GatherLine(c, r, length, down);
+        if (GatheredCostChange() >= 0)
+            return;
+        GatherLine(c, r, length, down);
+        FlipGathered();
+        flipped = true;
+    });
+    return flipped;
+}
+
 std::vector<KeyMove> KeySearch::Moves() const
 {
     std::vector<KeyMove> moves;
@@ -762,6 +829,12 @@ std::vector<KeyMove> KeySearch::Moves() const
                 moves.push_back({region, reading, 0, 0, 1, 1, {}});
     for (KeyMove& shape : ShapeMoves())
         moves.push_back(std::move(shape));
+    ForEachLine([&moves](int c, int r, int length, bool down) {
+        KeyMove line;
+        for (int k = 0; k < length; ++k)
+            line.Shape.push_back(down ? Index(c, r + k) : Index(c + k, r));
+        moves.push_back(std::move(line));
+    });
     return moves;
 }
 
@@ -1054,6 +1127,7 @@ void KeySearch::Settle()
         SettleWindows(true);
         bool flipped = SettleRegions(true);
         flipped = SettleShapes(true) || flipped;
+        flipped = SettleLines() || flipped;
         if (!flipped)
             return;
     }

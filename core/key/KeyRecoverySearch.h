@@ -10,12 +10,16 @@
 // move. EstimateKey is the only user in the tool.
 //
 // A move flips the key bits of a set of blocks: a window of 1 x 1 up to
-// 2 x 2 blocks, a region, or a shape. A region is a connected area (each block
-// beside the next, left, right, above or below) where the six share bits
-// are the same up to a common flip: there, all six messages are alike from
-// block to block, and the key is one bit for the whole region, whichever it
-// is. The cost of a key is what the six messages read with it cost under
-// the 3 x 3 ink patterns learnt from the set, in whole numbers.
+// 2 x 2 blocks, a region, a shape, or (in the greedy end) a line of three or
+// four blocks across or down whose every block has two to four messages
+// black. A region is a connected area (each block beside the next, left,
+// right, above or below) where the six share bits are the same up to a
+// common flip: there, all six messages are alike from block to block, and
+// the key is one bit for the whole region, whichever it is. The cost of a
+// key is what the six messages read with it cost under the 3 x 3 ink
+// patterns learnt from the set, in whole numbers: each pattern as unlikely
+// as its centre is given the eight blocks around it, and an eighth of how
+// rare the whole pattern is.
 //
 // A shape is a connected area (as a region's) where one message, or two,
 // keep the colours they have at its first block, as the key reads it now.
@@ -114,6 +118,13 @@ private:
     // cost; whether it took any.
     bool SettleRegions(bool flip);
     bool SettleShapes(bool flip);
+    // Flips the lines near flips since the last look (all when stale)
+    // that lower the cost, one by one; whether it flipped any.
+    bool SettleLines();
+    void GatherLine(int c, int r, int length, bool down) const;
+    bool LineContested(int c, int r, int length, bool down) const;
+    // Calls take(c, r, length, down) for every line of contested blocks.
+    template <typename Take> void ForEachLine(Take take) const;
     // The blocks within `reach` of a block flipped since `seen` in flipped_
     // (all when `stale`); marks them done. Whether there are any.
     bool NearFlips(int look, int reach, std::array<std::uint8_t, CellCount>& near);
@@ -156,9 +167,9 @@ private:
     // on the blocks at most two away from its own. Stale: counted under
     // other patterns, or too many flips to follow.
     std::vector<std::int32_t> flipped_;
-    enum Look { WindowLook, RegionLook, ShapeLook, Looks };
+    enum Look { WindowLook, RegionLook, ShapeLook, LineLook, Looks };
     std::array<std::size_t, Looks> seen_{};
-    std::array<bool, Looks> stale_{true, true, true};
+    std::array<bool, Looks> stale_{true, true, true, true};
     std::vector<int> windowChange_; // window shape k at block i: [k * CellCount + i]
     std::vector<int> regionChange_; // region n reading k: [2 * n + k]
     // For each family of shapes (one message or two), the change of the

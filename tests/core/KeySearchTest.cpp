@@ -86,6 +86,58 @@ TEST(EstimateKey, WrongBlocksAreMostlyMarkedUnsureAndSureBlocksRight)
     }
 }
 
+// Where strokes of several messages cross, the cost of the patterns learnt
+// from the true messages must prefer them to the reading the search ends in.
+// Costed only by how rare each whole pattern is, the true messages cost
+// more in every one of these 10 sets: the rarity counts each black block
+// nine times and prefers less ink to whole strokes.
+TEST(KeySearch, PatternsOfTheTrueMessagesPreferThemWhereStrokesCross)
+{
+    int trueCheaper = 0;
+    for (std::uint64_t seed = 1; seed <= 10; ++seed) {
+        const GeneratedSet set = MakeGeneratedSet(SetKind::DenseTexts, seed);
+        const BlockGrid estimate = EstimateKey(set.ShareBlocks, MaxBlockCols, MaxBlockRows).Key;
+        ASSERT_NE(estimate, set.Key); // dense texts keep wrong blocks
+        KeySearch search(set.ShareBlocks, MaxBlockCols, MaxBlockRows);
+        search.SetKey(set.Key);
+        search.LearnPatterns();
+        const std::int64_t trueCost = search.Cost();
+        search.SetKey(estimate);
+        trueCheaper += trueCost < search.Cost();
+    }
+    EXPECT_EQ(trueCheaper, 10) << trueCheaper;
+}
+
+// Where strokes of several messages cross, the key read wrong along three
+// blocks in a row or column can be a reading that no window, region or
+// shape mends: without the greedy end's lines, none of these lines of one of
+// our own dense texts, read wrong, comes back.
+TEST(KeySearch, GreedyEndTakesBackALineNoSmallerMoveMends)
+{
+    const GeneratedSet set = MakeGeneratedSet(SetKind::DenseTexts, 1);
+    KeySearch search(set.ShareBlocks, MaxBlockCols, MaxBlockRows);
+    search.SetKey(set.Key);
+    search.LearnPatterns();
+    search.Settle();
+    const BlockGrid settled = search.Key();
+    struct Line {
+        int C, R;
+        bool Down;
+    };
+    for (const Line line : {Line{17, 27, true}, Line{23, 24, false}, Line{28, 32, false}}) {
+        SCOPED_TRACE(std::to_string(line.C) + "," + std::to_string(line.R) + (line.Down ? " down" : " across"));
+        KeyMove move;
+        for (int k = 0; k < 3; ++k)
+            move.Shape.push_back(line.Down ? line.C * MaxBlockRows + line.R + k
+                                           : (line.C + k) * MaxBlockRows + line.R);
+        search.SetKey(settled);
+        ASSERT_GT(search.CostChange(move), 0);
+        search.Apply(move);
+        search.Settle();
+        EXPECT_EQ(search.Key(), settled);
+    }
+}
+
 // A search run as EstimateKey runs it, on sets where the search has most to
 // do.
 std::unique_ptr<KeySearch> SearchedSet(SetKind kind, std::uint64_t seed)
