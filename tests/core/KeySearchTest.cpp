@@ -48,7 +48,7 @@ TEST(EstimateKey, IconSetsOfFixedSeedsComeOutExactMostly)
 // 21 to 80 hold three of the few with a wrong patch; on letterhead sets the
 // letterhead is read as blank paper, which only the blocks blank in all six
 // messages own up to. Marked: unsure, and on letterheads also blank in all
-// six. When written: 98 % and 0.05 % on the texts, 100 % and 0 on the
+// six. When written: 100 % and 0 on the texts, 100 % and 0 on the
 // icons (83 % and 0.14 % with sure islands in unsure blocks left sure), 100
 // % and 0 on the letterheads (0 % marked by the unsure blocks alone).
 TEST(EstimateKey, WrongBlocksAreMostlyMarkedUnsureAndSureBlocksRight)

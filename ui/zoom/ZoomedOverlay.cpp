@@ -102,8 +102,9 @@ void ZoomedOverlay::ShowControls()
                          : QStringLiteral("Unsicher bei %1 von %2 Blöcken; „Nur Schlüssel“ zeigt sie rot.")
                                .arg(unsure)
                                .arg(blocks)) +
-            QStringLiteral("\nIn allen sechs leer: %1 Blöcke; was alle sechs gleich tragen, zeigt sich dort nicht.")
-                .arg(laying_.BlankBlocks()));
+            QStringLiteral("\nIn allen sechs leer: %1 %2; was alle sechs gleich tragen, zeigt sich dort nicht.")
+                .arg(laying_.BlankBlocks())
+                .arg(laying_.BlankBlocks() == 1 ? QStringLiteral("Block") : QStringLiteral("Blöcke")));
     }
 }
 
