@@ -5,10 +5,13 @@
 #include "ReplaceFile.h"
 
 #include <chrono>
-#include <functional>
 #include <csignal>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <random>
-#include <thread>
+#include <string>
 
 // A program ended while it replaces a file: whatever the signal and the
 // moment, the folder afterwards holds the previous or the new file, complete,
@@ -100,10 +103,25 @@ TEST_F(KilledWrite, NewFileNeverHasATemporaryName)
     EXPECT_EQ(ReadBytes(Target()), "new content");
 }
 
+// The bytes process `pid` has handed to write calls so far ("wchar" of
+// /proc/PID/io), or nothing once it cannot be read.
+std::optional<std::uint64_t> BytesWrittenBy(pid_t pid)
+{
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    std::string name;
+    std::uint64_t value = 0;
+    while (io >> name >> value)
+        if (name == "wchar:")
+            return value;
+    return std::nullopt;
+}
+
 // Forks a writer that calls `write` again and again, its content of `size`
 // bytes differing each time in its first and last byte, until `signal`
-// comes: once `first` is there, at a moment taken at random within the next
-// 20 ms. The writer must end by that signal.
+// comes: once `first` is there and the writer has written a number of bytes
+// more taken at random, up to four contents' worth, so that the moment is one
+// in its work, however slowly a loaded machine lets it run. The writer must
+// end by that signal.
 void KillAWriterAtRandom(std::size_t size, int signal, const fs::path& first,
                          const std::function<void(const std::string&)>& write, std::mt19937& random)
 {
@@ -121,10 +139,16 @@ void KillAWriterAtRandom(std::size_t size, int signal, const fs::path& first,
             ::_exit(ChildFailed);
         }
     }
-    // The first write under way, then a moment at random within it.
+    // The first write under way, then a moment at random within the writes.
     ASSERT_TRUE(WaitUntil([&] { return fs::exists(first) || HasEnded(child); }));
     ASSERT_FALSE(HasEnded(child)) << "the writer failed before its first file";
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+    const std::optional<std::uint64_t> start = BytesWrittenBy(child);
+    ASSERT_TRUE(start) << "no count of the writer's bytes in /proc";
+    const std::uint64_t moment = *start + std::uniform_int_distribution<std::uint64_t>(0, 4 * size)(random);
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::optional<std::uint64_t> written = BytesWrittenBy(child);
+        return !written || *written >= moment || HasEnded(child);
+    }));
     ASSERT_EQ(::kill(child, signal), 0);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
