@@ -1303,7 +1303,8 @@ KeyEstimate KeySearch::Estimate()
         for (int k = regionStart_[std::size_t(region)]; k < regionStart_[std::size_t(region) + 1]; ++k)
             estimate.Confidence.Cells[std::size_t(regionBlocks_[std::size_t(k)])] = lowest;
     }
-    // Sure islands inside unsure blocks, up to the size of the paper.
+    // Sure islands inside unsure blocks; an area larger than a region the
+    // search takes for blank paper is paper, not an island.
     MarkEnclosedUnsure(estimate.Confidence, cols_, rows_, MaxAnnealedRegion);
     return estimate;
 }
