@@ -2,7 +2,8 @@
 # What a screen reader hears of the designed start, through AT-SPI on a real
 # X server: the window a frame under its caption, the six views pictures
 # named "Fax 1" to "Fax 6", each described by its file in plain text.
-# Run inside xvfb-run and dbus-run-session: ui/screen-reader-check.sh FAXE SAMPLES
+# Run inside an X server (tests/support/run-in-xvfb) and dbus-run-session:
+# ui/screen-reader-check.sh FAXE SAMPLES
 set -u
 faxe=$1
 samples=$2
